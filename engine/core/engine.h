@@ -1,0 +1,115 @@
+#pragma once
+// The engine: one scene, the clock, input, the store, the random source, the routine and
+// delayed-call schedulers, and the services other engine modules attach (tweens, physics, UI).
+//
+// One frame, in this order:
+//   1. input: the events fed since the last frame become this frame's pointer and keys
+//   2. clock: the scaled and unscaled steps
+//   3. Start of every component that has not started yet (Awake and OnEnable ran at creation)
+//   4. Update
+//   5. tweens                              (service phase Phase::Tweens)
+//   6. waiting routines, then delayed calls
+//   7. LateUpdate
+//   8. physics and trigger contacts        (Phase::Physics)
+//   9. end of frame: text labels re-laid out (Phase::EndOfFrame), pending destroys carried
+//      out, then a requested scene load
+// Quit() runs OnApplicationQuit on every awake component once.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/input/input.h"
+#include "engine/random/random.h"
+#include "engine/scene/scene.h"
+#include "engine/store/store.h"
+#include "engine/time/clock.h"
+#include "engine/time/delayed_calls.h"
+#include "engine/time/routine.h"
+
+namespace eng {
+
+enum class Phase { Tweens, Physics, EndOfFrame };
+
+// A module's per-engine state (tweens, physics world, UI layout). Created on first use.
+class Service {
+ public:
+  virtual ~Service() = default;
+  virtual void OnPhase(Phase) {}
+};
+
+class Engine {
+ public:
+  using SceneBuilder = std::function<void(Scene&)>;
+
+  // Becomes the current engine until destroyed (or another is made current).
+  explicit Engine(std::unique_ptr<Store> store = nullptr);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();       // MissingObjectError when there is none
+  static bool HasCurrent();
+  void MakeCurrent();
+
+  Scene& scene() { return *scene_; }
+  Clock& clock() { return clock_; }
+  Input& input() { return input_; }
+  Random& random() { return random_; }
+  Store& store() { return *store_; }
+  void SetStore(std::unique_ptr<Store> store);
+  Routines& routines() { return routines_; }
+  DelayedCalls& delayedCalls() { return delayed_; }
+
+  // The per-engine instance of a service type, made on first use.
+  template <class S>
+  S& Get();
+
+  // --- scenes ---
+  void RegisterScene(const std::string& name, SceneBuilder builder);
+  // Builds the named scene now (objects marked dontDestroyOnLoad are kept). Unknown names are
+  // an Error.
+  void LoadSceneNow(const std::string& name);
+  // Loads at the end of the current frame (the way the game reloads "MainScene").
+  void LoadScene(const std::string& name);
+  const std::string& activeSceneName() const { return activeScene_; }
+  bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+
+  // --- running ---
+  void Frame(float unscaledStep = Clock::kHeadlessStep);
+  void Frames(int count, float unscaledStep = Clock::kHeadlessStep);
+  // Advances whole frames until `seconds` of unscaled time have passed.
+  void RunFor(float seconds, float unscaledStep = Clock::kHeadlessStep);
+  void Quit();                    // runs the quit step once and asks the loop to stop
+  bool quitRequested() const { return quitRequested_; }
+
+ private:
+  void RunPhase(Phase p);
+
+  Clock clock_;
+  Input input_;
+  Random random_;
+  std::unique_ptr<Store> store_;
+  Routines routines_{clock_};
+  DelayedCalls delayed_{clock_};
+  std::unique_ptr<Scene> scene_;
+  std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;  // in creation order
+  std::map<std::string, SceneBuilder> builders_;
+  std::string activeScene_;
+  std::string pendingScene_;
+  bool quitRequested_ = false;
+  Engine* previous_ = nullptr;
+};
+
+template <class S>
+S& Engine::Get() {
+  const std::type_index key(typeid(S));
+  for (auto& [k, s] : services_)
+    if (k == key) return static_cast<S&>(*s);
+  services_.emplace_back(key, std::make_unique<S>(*this));
+  return static_cast<S&>(*services_.back().second);
+}
+
+}  // namespace eng

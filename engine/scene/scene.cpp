@@ -1,0 +1,399 @@
+#include "engine/scene/scene.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_map>
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/scene/guard.h"
+
+namespace eng {
+
+Scene::Scene(Engine* engine) : engine_(engine) {}
+
+Scene::~Scene() {
+  // No callbacks here: the engine clears the scene (with callbacks) before it goes away.
+  objects_.clear();
+}
+
+Engine& Scene::engine() const {
+  if (!engine_) throw MissingObjectError("scene has no engine");
+  return *engine_;
+}
+
+// ---- creating ----
+
+void Scene::Register(std::unique_ptr<GameObject> o) {
+  o->slot_ = objects_.size();
+  objects_.push_back(std::move(o));
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+  auto o = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject& ref = *o;
+  if (parent) {
+    ref.parent_ = parent;
+    parent->children_.push_back(&ref);
+  }
+  Register(std::move(o));
+  return ref;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
+  return CopySubtree(original, parent, parent == nullptr);
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+  GameObject& copy = CopySubtree(original, parent, false);
+  // Placement first, then the creation steps, so Awake sees where it was put.
+  copy.SetPosition(position);
+  copy.SetRotation(rotation);
+  return copy;
+}
+
+namespace {
+struct CopyMapScope {
+  explicit CopyMapScope(detail::CopyMap* m) : prev(detail::ActiveCopyMap()) { detail::ActiveCopyMap() = m; }
+  ~CopyMapScope() { detail::ActiveCopyMap() = prev; }
+  detail::CopyMap* prev;
+};
+}  // namespace
+
+GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, bool keepWorld) {
+  std::vector<GameObject*> src;
+  const_cast<GameObject&>(original).CollectSubtree(src);
+
+  detail::CopyMap map;
+  for (GameObject* o : src) {
+    map.anchors[o->anchor().get()] = std::make_shared<Anchor>();
+    for (auto& c : o->components_) map.anchors[c->anchor().get()] = std::make_shared<Anchor>();
+  }
+
+  std::vector<std::unique_ptr<GameObject>> made;
+  std::unordered_map<const GameObject*, GameObject*> copyOf;
+  {
+    CopyMapScope scope(&map);
+    for (GameObject* o : src) {
+      auto copy = std::unique_ptr<GameObject>(new GameObject(*this, *o));
+      copyOf[o] = copy.get();
+      for (auto& c : o->components_) {
+        if (!c->cloner_)
+          throw Error("cannot copy '" + o->name() + "': component " + c->TypeName() + " is not copyable");
+        std::unique_ptr<Component> cc = c->cloner_(*c);
+        cc->owner_ = copy.get();
+        copy->components_.push_back(std::move(cc));
+      }
+      made.push_back(std::move(copy));
+    }
+  }
+
+  // Hierarchy of the copies mirrors the originals.
+  for (std::size_t i = 1; i < made.size(); ++i) {
+    GameObject* p = copyOf.at(src[i]->parent_);
+    made[i]->parent_ = p;
+    p->children_.push_back(made[i].get());
+  }
+  GameObject& root = *made[0];
+  if (parent) {
+    root.parent_ = parent;
+    parent->children_.push_back(&root);
+  }
+  if (keepWorld) {
+    root.SetPosition(original.position());
+    root.SetRotation(original.rotation());
+    const Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
+    const Vec3 ws = original.lossyScale();
+    auto div = [](float a, float b) { return b == 0 ? a : a / b; };
+    root.localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+  }
+  for (auto& m : made) Register(std::move(m));
+
+  if (root.activeInHierarchy()) {
+    std::vector<GameObject*> copies;
+    root.CollectSubtree(copies);
+    for (GameObject* o : copies) {
+      if (!o->activeInHierarchy()) continue;
+      for (std::size_t k = 0; k < o->components_.size(); ++k) ComponentAdded(*o->components_[k]);
+    }
+  }
+  return root;
+}
+
+// ---- lifecycle of components ----
+
+void Scene::ComponentAdded(Component& c) {
+  if (!c.owner_->activeInHierarchy()) return;  // wakes on its first activation
+  if (buildDepth_ > 0)
+    pendingAwake_.push_back(Ref<Component>(c));
+  else
+    Wake(c);
+}
+
+void Scene::Wake(Component& c) {
+  Ref<Component> alive(c);
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    Guarded(&c, "Awake", [&] { c.Awake(); });
+  }
+  if (alive && c.enabled_ && c.owner_->activeInHierarchy() && !c.owner_->destroyPending_) Enable(c);
+}
+
+void Scene::Enable(Component& c) {
+  if (c.enableSignalled_) return;
+  c.enableSignalled_ = true;
+  Guarded(&c, "OnEnable", [&] { c.OnEnable(); });
+  QueueStart(c);
+}
+
+void Scene::Disable(Component& c) {
+  if (!c.enableSignalled_) return;
+  c.enableSignalled_ = false;
+  Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
+}
+
+void Scene::QueueStart(Component& c) {
+  if (c.started_ || c.startQueued_) return;
+  c.startQueued_ = true;
+  pendingStart_.push_back(Ref<Component>(c));
+}
+
+void Scene::ActivationChanged(GameObject& root, bool nowActive) {
+  std::vector<GameObject*> affected;
+  // Only the objects whose own flag is on change with their ancestor.
+  std::vector<GameObject*> stack{&root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o != &root && !o->active_) continue;
+    affected.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  for (GameObject* o : affected) {
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component& c = *o->components_[k];
+      if (nowActive) {
+        if (!o->activeInHierarchy()) break;  // a step switched it off again
+        if (buildDepth_ > 0 && !c.awoken_)
+          pendingAwake_.push_back(Ref<Component>(c));
+        else
+          Wake(c);
+      } else {
+        Disable(c);
+        if (engine_) {
+          engine_->routines().StopAll(c);
+          engine_->delayedCalls().CancelAll(c);
+        }
+      }
+    }
+  }
+}
+
+Scene::BuildScope::BuildScope(Scene& s) : s_(s) { ++s_.buildDepth_; }
+
+Scene::BuildScope::~BuildScope() {
+  if (--s_.buildDepth_ > 0) return;
+  if (std::uncaught_exceptions() > 0) {
+    s_.pendingAwake_.clear();
+    return;
+  }
+  // Components woken here may create more objects; those wake at once (the scope is closed).
+  auto pending = std::move(s_.pendingAwake_);
+  s_.pendingAwake_.clear();
+  for (auto& ref : pending)
+    if (Component* c = ref.get())
+      if (c->owner_->activeInHierarchy() && !c->owner_->destroyPending_) s_.Wake(*c);
+}
+
+// ---- frame steps ----
+
+void Scene::RunStarts() {
+  for (int round = 0; round < 64 && !pendingStart_.empty(); ++round) {
+    auto batch = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : batch) {
+      Component* c = ref.get();
+      if (!c) continue;
+      c->startQueued_ = false;
+      if (c->started_ || !c->enableSignalled_ || !c->isActiveAndEnabled() || c->destroyPending_) continue;
+      c->started_ = true;
+      Guarded(c, "Start", [&] { c->Start(); });
+    }
+  }
+}
+
+void Scene::RunUpdates() {
+  const std::size_t n = objects_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    GameObject* o = objects_[i].get();
+    if (!o || o->destroyPending_) continue;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (!c->started_ || !c->enabled_ || c->destroyPending_ || !o->activeInHierarchy() || o->destroyPending_) continue;
+      Guarded(c, "Update", [&] { c->Update(); });
+    }
+  }
+}
+
+void Scene::RunLateUpdates() {
+  const std::size_t n = objects_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    GameObject* o = objects_[i].get();
+    if (!o || o->destroyPending_) continue;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (!c->started_ || !c->enabled_ || c->destroyPending_ || !o->activeInHierarchy() || o->destroyPending_) continue;
+      Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
+    }
+  }
+}
+
+void Scene::RunQuit() {
+  if (quitRun_) return;
+  quitRun_ = true;
+  const std::size_t n = objects_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    GameObject* o = objects_[i].get();
+    if (!o || !o->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (c->awoken_) Guarded(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+    }
+  }
+}
+
+// ---- destroying ----
+
+void Scene::Destroy(GameObject& object, bool detachNow) {
+  if (object.destroyPending_) return;
+  std::vector<GameObject*> sub;
+  object.CollectSubtree(sub);
+  for (GameObject* o : sub) {
+    o->destroyPending_ = true;
+    if (engine_)
+      for (auto& c : o->components_) {
+        engine_->routines().StopAll(*c);
+        engine_->delayedCalls().CancelAll(*c);
+      }
+  }
+  if (detachNow && object.parent_) {
+    const Vec3 wp = object.position();
+    const Quat wr = object.rotation();
+    auto& sib = object.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &object), sib.end());
+    object.parent_ = nullptr;
+    object.localPosition_ = wp;
+    object.localRotation_ = wr;
+  }
+  pendingDestroy_.push_back(Ref<GameObject>(object));
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.destroyPending_) return;
+  component.destroyPending_ = true;
+  if (engine_) {
+    engine_->routines().StopAll(component);
+    engine_->delayedCalls().CancelAll(component);
+  }
+  pendingComponentDestroy_.push_back(Ref<Component>(component));
+}
+
+void Scene::DestroyImmediate(GameObject& object) { DestroyNow(object); }
+
+void Scene::DestroyNow(GameObject& object) {
+  std::vector<GameObject*> sub;
+  object.CollectSubtree(sub);
+  for (GameObject* o : sub) {
+    const bool wasActive = o->activeInHierarchy();
+    o->destroyPending_ = true;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component& c = *o->components_[k];
+      if (wasActive) Disable(c);
+      if (engine_) {
+        engine_->routines().StopAll(c);
+        engine_->delayedCalls().CancelAll(c);
+      }
+    }
+  }
+  for (GameObject* o : sub)
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component& c = *o->components_[k];
+      if (c.awoken_) Guarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
+    }
+  if (object.parent_) {
+    auto& sib = object.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &object), sib.end());
+    object.parent_ = nullptr;
+  }
+  // Children first, so no object outlives the list it sits in.
+  for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
+    GameObject* o = *it;
+    o->children_.clear();
+    if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) objects_[o->slot_].reset();
+  }
+}
+
+void Scene::FlushDestroys() {
+  for (int round = 0; round < 64 && (!pendingDestroy_.empty() || !pendingComponentDestroy_.empty()); ++round) {
+    auto objs = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& ref : objs)
+      if (GameObject* o = ref.get()) DestroyNow(*o);
+
+    auto comps = std::move(pendingComponentDestroy_);
+    pendingComponentDestroy_.clear();
+    for (auto& ref : comps) {
+      Component* c = ref.get();
+      if (!c) continue;
+      GameObject* o = c->owner_;
+      if (o->activeInHierarchy()) Disable(*c);
+      if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+      auto& list = o->components_;
+      list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
+    }
+  }
+  // Compact the creation-order list.
+  std::size_t w = 0;
+  for (std::size_t r = 0; r < objects_.size(); ++r) {
+    if (!objects_[r]) continue;
+    if (w != r) objects_[w] = std::move(objects_[r]);
+    objects_[w]->slot_ = w;
+    ++w;
+  }
+  objects_.resize(w);
+}
+
+void Scene::Clear(bool keepSurvivors) {
+  for (GameObject* r : Roots()) {
+    if (keepSurvivors && r->dontDestroyOnLoad) continue;
+    if (r->slot_ < objects_.size() && objects_[r->slot_].get() == r) DestroyNow(*r);
+  }
+  pendingDestroy_.clear();
+  pendingComponentDestroy_.clear();
+  pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](auto& r) { return !r; }),
+                      pendingStart_.end());
+  FlushDestroys();
+}
+
+// ---- finding ----
+
+GameObject* Scene::FindByName(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (o && !o->destroyPending_ && o->activeInHierarchy() && o->name() == name) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+  std::vector<GameObject*> out;
+  for (const auto& o : objects_)
+    if (o && !o->parent_) out.push_back(o.get());
+  return out;
+}
+
+int Scene::ObjectCount() const {
+  int n = 0;
+  for (const auto& o : objects_) n += o ? 1 : 0;
+  return n;
+}
+
+}  // namespace eng

@@ -1,0 +1,33 @@
+#include "engine/store/store.h"
+
+namespace eng {
+
+int MemoryStore::GetInt(std::string_view key, int def) const {
+  auto it = values_.find(std::string(key));
+  if (it == values_.end()) return def;
+  if (auto* v = std::get_if<std::int32_t>(&it->second)) return *v;
+  return def;
+}
+
+float MemoryStore::GetFloat(std::string_view key, float def) const {
+  auto it = values_.find(std::string(key));
+  if (it == values_.end()) return def;
+  if (auto* v = std::get_if<float>(&it->second)) return *v;
+  return def;
+}
+
+std::string MemoryStore::GetString(std::string_view key, std::string_view def) const {
+  auto it = values_.find(std::string(key));
+  if (it == values_.end()) return std::string(def);
+  if (auto* v = std::get_if<std::string>(&it->second)) return *v;
+  return std::string(def);
+}
+
+void MemoryStore::SetInt(std::string_view key, int value) { values_[std::string(key)] = std::int32_t(value); }
+void MemoryStore::SetFloat(std::string_view key, float value) { values_[std::string(key)] = value; }
+void MemoryStore::SetString(std::string_view key, std::string_view value) {
+  values_[std::string(key)] = std::string(value);
+}
+bool MemoryStore::HasKey(std::string_view key) const { return values_.count(std::string(key)) > 0; }
+
+}  // namespace eng

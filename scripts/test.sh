@@ -1,0 +1,10 @@
+#!/bin/sh
+# Sets up a fresh Debian machine, builds everything (warnings are errors) and runs every test.
+# Extra arguments go to ctest, e.g. scripts/test.sh -R Routine
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+"$here/scripts/setup-debian.sh"
+cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHAVINGS_WERROR=ON
+cmake --build "$here/build-test"
+jobs=$(nproc 2>/dev/null || echo 2)
+ctest --test-dir "$here/build-test" --output-on-failure -j "$jobs" "$@"

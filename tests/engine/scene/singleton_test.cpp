@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "engine/scene/mono_singleton.h"
+
+using namespace eng;
+
+namespace {
+struct Manager : MonoSingleton<Manager> {
+  int id = 0;
+};
+}  // namespace
+
+TEST(MonoSingleton, FindsTheFirstActiveRemembersItAndSearchesAgainAfterDestroy) {
+  Engine engine;
+  Scene& s = engine.scene();
+  EXPECT_FALSE(Manager::Ins());  // none: absent, never created
+  EXPECT_THROW(Manager::Ins()->id, MissingObjectError);
+  EXPECT_EQ(s.ObjectCount(), 0);
+
+  auto& hidden = s.CreateObject("hidden");
+  hidden.SetActive(false);
+  hidden.AddComponent<Manager>().id = 1;
+  auto& first = s.CreateObject("first");
+  first.AddComponent<Manager>().id = 2;
+  auto& second = s.CreateObject("second");
+  second.AddComponent<Manager>().id = 3;
+
+  EXPECT_EQ(Manager::Ins()->id, 2);
+  hidden.SetActive(true);
+  EXPECT_EQ(Manager::Ins()->id, 2);  // remembered, not searched again
+
+  s.Destroy(first);
+  engine.Frame();
+  EXPECT_EQ(Manager::Ins()->id, 1);  // the first active one in creation order now
+}
+
+TEST(MonoSingleton, ANewEngineSearchesItsOwnScene) {
+  {
+    Engine engine;
+    engine.scene().CreateObject("m").AddComponent<Manager>().id = 5;
+    EXPECT_EQ(Manager::Ins()->id, 5);
+  }
+  Engine engine;
+  engine.scene().CreateObject("m").AddComponent<Manager>().id = 6;
+  EXPECT_EQ(Manager::Ins()->id, 6);
+}
