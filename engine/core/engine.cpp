@@ -12,8 +12,9 @@ Engine*& CurrentEngine() {
 }
 }  // namespace
 
-Engine::Engine(std::unique_ptr<Store> store)
+Engine::Engine(std::unique_ptr<Store> store, std::optional<InstallSecret> secret)
     : store_(store ? std::move(store) : std::make_unique<MemoryStore>()),
+      tamper_(std::make_unique<TamperStore>(*store_, secret ? *secret : RandomSecret())),
       scene_(std::make_unique<Scene>(this)),
       previous_(CurrentEngine()) {
   CurrentEngine() = this;
@@ -35,10 +36,6 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return CurrentEngine() != nullptr; }
 void Engine::MakeCurrent() { CurrentEngine() = this; }
-
-void Engine::SetStore(std::unique_ptr<Store> store) {
-  if (store) store_ = std::move(store);
-}
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
 

@@ -16,6 +16,7 @@
 // Quit() runs OnApplicationQuit on every awake component once.
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -24,7 +25,9 @@
 #include "engine/input/input.h"
 #include "engine/random/random.h"
 #include "engine/scene/scene.h"
+#include "engine/store/install_secret.h"
 #include "engine/store/store.h"
+#include "engine/store/tamper_store.h"
 #include "engine/time/clock.h"
 #include "engine/time/delayed_calls.h"
 #include "engine/time/routine.h"
@@ -44,8 +47,9 @@ class Engine {
  public:
   using SceneBuilder = std::function<void(Scene&)>;
 
-  // Becomes the current engine until destroyed (or another is made current).
-  explicit Engine(std::unique_ptr<Store> store = nullptr);
+  // Becomes the current engine until destroyed (or another is made current). With no store the
+  // engine keeps a memory store; with no secret the tamper-evident layer gets a random one.
+  explicit Engine(std::unique_ptr<Store> store = nullptr, std::optional<InstallSecret> secret = {});
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -58,8 +62,8 @@ class Engine {
   Clock& clock() { return clock_; }
   Input& input() { return input_; }
   Random& random() { return random_; }
-  Store& store() { return *store_; }
-  void SetStore(std::unique_ptr<Store> store);
+  Store& store() { return *store_; }                // the plain store
+  TamperStore& tamperStore() { return *tamper_; }   // the tamper-evident layer over it
   Routines& routines() { return routines_; }
   DelayedCalls& delayedCalls() { return delayed_; }
 
@@ -92,6 +96,7 @@ class Engine {
   Input input_;
   Random random_;
   std::unique_ptr<Store> store_;
+  std::unique_ptr<TamperStore> tamper_;
   Routines routines_{clock_};
   DelayedCalls delayed_{clock_};
   std::unique_ptr<Scene> scene_;

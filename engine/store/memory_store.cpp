@@ -1,5 +1,7 @@
 #include "engine/store/store.h"
 
+#include <algorithm>
+
 namespace eng {
 
 int MemoryStore::GetInt(std::string_view key, int def) const {
@@ -29,5 +31,12 @@ void MemoryStore::SetString(std::string_view key, std::string_view value) {
   values_[std::string(key)] = std::string(value);
 }
 bool MemoryStore::HasKey(std::string_view key) const { return values_.count(std::string(key)) > 0; }
+
+std::vector<std::string> MemoryStore::Keys() const {
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : values_) keys.push_back(k);
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 namespace eng {
 
@@ -22,6 +23,7 @@ class Store {
   virtual void SetFloat(std::string_view key, float value) = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual bool HasKey(std::string_view key) const = 0;
+  virtual std::vector<std::string> Keys() const = 0;  // every key, sorted
 };
 
 // In memory only: tests and the automation runner's fresh installs.
@@ -34,6 +36,7 @@ class MemoryStore final : public Store {
   void SetFloat(std::string_view key, float value) override;
   void SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) const override;
+  std::vector<std::string> Keys() const override;
 
  private:
   using Value = std::variant<std::int32_t, float, std::string>;

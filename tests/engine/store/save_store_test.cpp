@@ -1,0 +1,204 @@
+#include "engine/store/save_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/log/log.h"
+#include "engine/store/sqlite_store.h"
+#include "temp_dir.h"
+
+namespace eng {
+namespace {
+
+using eng::testing::ReadBytes;
+using eng::testing::TempDir;
+using eng::testing::WriteBytes;
+
+std::vector<std::filesystem::path> Aside(const std::filesystem::path& dir, const std::string& suffix = "") {
+  std::vector<std::filesystem::path> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    std::string name = e.path().filename().string();
+    bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+    if (name.starts_with("save.db.damaged-") && (suffix.empty() ? !companion : name.ends_with(suffix)))
+      out.push_back(e.path());
+  }
+  return out;
+}
+
+// A real save of a few hundred kilobytes, closed cleanly, so it can be damaged in various ways.
+std::string MakeSaveBytes(const std::filesystem::path& file) {
+  {
+    auto r = SqliteStore::Open(file);
+    EXPECT_TRUE(r.store) << r.error;
+    for (int i = 0; i < 3000; ++i) r.store->SetString("key" + std::to_string(i), std::string(100, char('a' + i % 26)));
+  }
+  return ReadBytes(file);
+}
+
+TEST(SaveStore, CreatesTheFolderAndAFileStore) {
+  TempDir dir;
+  const auto dataDir = dir / "nested/data";
+  LogCapture log;
+  {
+    auto store = OpenSaveStore(dataDir);
+    ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+    store->SetInt("LevelNo", 3);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dataDir / "save.db"));
+  EXPECT_EQ(OpenSaveStore(dataDir)->GetInt("LevelNo"), 3);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(SaveStore, KeepsADamagedFileAsideAndStartsAFreshStore) {
+  const struct {
+    const char* name;
+    std::function<std::string(const std::filesystem::path&)> damage;  // writes save.db, answers its bytes
+  } cases[] = {
+      {"text garbage",
+       [](const std::filesystem::path& f) {
+         std::string text;
+         for (int i = 0; i < 200; ++i) text += "LevelNo=12 Coin=400 this is not a database\n";
+         WriteBytes(f, text);
+         return text;
+       }},
+      {"a lone byte", [](const std::filesystem::path& f) { WriteBytes(f, "x"); return std::string("x"); }},
+      {"truncated to half",
+       [](const std::filesystem::path& f) {
+         std::string bytes = MakeSaveBytes(f);
+         bytes.resize(bytes.size() / 2);
+         WriteBytes(f, bytes);
+         return bytes;
+       }},
+      {"pages overwritten",
+       [](const std::filesystem::path& f) {
+         std::string bytes = MakeSaveBytes(f);
+         for (std::size_t i = 4096; i < 4 * 4096; ++i) bytes[i] = char(i * 31 % 251);
+         WriteBytes(f, bytes);
+         return bytes;
+       }},
+      {"header overwritten",
+       [](const std::filesystem::path& f) {
+         std::string bytes = MakeSaveBytes(f);
+         for (std::size_t i = 0; i < 100; ++i) bytes[i] = '\xee';
+         WriteBytes(f, bytes);
+         return bytes;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir / "save.db";
+    const std::string original = c.damage(file);
+    LogCapture log;
+    {
+      auto store = OpenSaveStore(dir.Path());
+      auto errors = log.Find(LogLevel::Error, file.string());
+      ASSERT_EQ(errors.size(), 1u);
+      EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
+
+      auto aside = Aside(dir.Path());
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_NE(errors[0].find(aside[0].string()), std::string::npos) << errors[0];
+      EXPECT_EQ(ReadBytes(aside[0]), original);
+
+      ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+      EXPECT_EQ(store->GetInt("LevelNo", 0), 0);
+      EXPECT_EQ(store->GetString("key1", "none"), "none");
+      store->SetInt("Coin", 77);
+    }
+    log.Clear();
+    EXPECT_EQ(OpenSaveStore(dir.Path())->GetInt("Coin"), 77);
+    EXPECT_TRUE(log.Lines().empty());
+  }
+}
+
+// Leaves a save whose last commit is only in its write-ahead log, as after a killed process,
+// with the main file's middle pages damaged.
+void MakeDamagedSaveWithLog(const std::filesystem::path& file) {
+  std::string bytes = MakeSaveBytes(file);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  ASSERT_EQ(sqlite3_exec(db, "INSERT OR REPLACE INTO entries VALUES ('late', 0, 1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 0u);
+  ASSERT_EQ(ReadBytes(file), bytes);  // the log was not folded in
+  for (std::size_t i = 20 * 4096; i < 40 * 4096; ++i) bytes[i] = '\0';
+  WriteBytes(file, bytes);
+}
+
+TEST(SaveStore, MovesTheLogFilesAsideWithTheDamagedFile) {
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  } cases[] = {
+      {"not a database",
+       [](const std::filesystem::path& f) {
+         WriteBytes(f, std::string(5000, '#'));
+         WriteBytes(f.string() + "-wal", "old log");
+         WriteBytes(f.string() + "-shm", "old index");
+       }},
+      {"damaged database with a log", MakeDamagedSaveWithLog},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir / "save.db";
+    c.make(file);
+    const std::string main = ReadBytes(file), wal = ReadBytes(file.string() + "-wal");
+    LogCapture log;
+    auto store = OpenSaveStore(dir.Path());
+    ASSERT_EQ(Aside(dir.Path()).size(), 1u);
+    const std::string aside = Aside(dir.Path())[0].string();
+    EXPECT_EQ(ReadBytes(aside), main);
+    EXPECT_EQ(ReadBytes(aside + "-wal"), wal);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal") &&
+                 ReadBytes(file.string() + "-wal") == wal);  // the fresh store does not replay it
+    ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+    EXPECT_EQ(store->GetInt("late", -1), -1);
+    store->SetInt("Coin", 1);
+    EXPECT_EQ(store->GetInt("Coin"), 1);
+  }
+}
+
+TEST(SaveStore, NeverOverwritesAnEarlierDamagedFile) {
+  TempDir dir;
+  const auto file = dir / "save.db";
+  LogCapture log;
+  WriteBytes(file, "first");
+  auto a = MoveDamagedFileAside(file);
+  WriteBytes(file, "second");
+  auto b = MoveDamagedFileAside(file);
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(*a, *b);
+  EXPECT_EQ(ReadBytes(*a), "first");
+  EXPECT_EQ(ReadBytes(*b), "second");
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST(SaveStore, FallsBackToMemoryWhenNoFileCanBeWritten) {
+  TempDir dir;
+  WriteBytes(dir / "a-file", "x");
+  std::filesystem::create_directories(dir / "folder-as-file" / "save.db");
+  const std::filesystem::path cases[] = {dir / "a-file" / "data", dir / "folder-as-file"};
+  for (const auto& dataDir : cases) {
+    SCOPED_TRACE(dataDir.string());
+    LogCapture log;
+    auto store = OpenSaveStore(dataDir);
+    ASSERT_NE(dynamic_cast<MemoryStore*>(store.get()), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "progress will not be saved"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, dataDir.string()));
+    store->SetInt("Coin", 5);
+    EXPECT_EQ(store->GetInt("Coin"), 5);
+  }
+  // Not damage: nothing was moved aside.
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder-as-file" / "save.db"));
+  EXPECT_TRUE(Aside(dir / "folder-as-file").empty());
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,0 +1,257 @@
+#include "engine/store/sqlite_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+
+#include "engine/log/log.h"
+#include "engine/store/store.h"
+#include "temp_dir.h"
+
+namespace eng {
+namespace {
+
+using eng::testing::TempDir;
+
+// The typed-store rules, checked on both stores. For the SQLite store every check also runs
+// after closing and reopening the file, as after a restart.
+class StoreContract : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override { Reopen(); }
+  bool OnDisk() const { return GetParam(); }
+  Store& S() { return *store_; }
+  void Reopen() {
+    if (!OnDisk()) {
+      if (!store_) store_ = std::make_unique<MemoryStore>();
+      return;
+    }
+    store_.reset();
+    SqliteStore::OpenResult r = SqliteStore::Open(dir_ / "save.db");
+    ASSERT_TRUE(r.store) << r.error;
+    store_ = std::move(r.store);
+  }
+  // Runs `check` now and, on disk, again after a reopen.
+  void NowAndAfterRestart(const std::function<void()>& check) {
+    check();
+    if (!OnDisk()) return;
+    Reopen();
+    SCOPED_TRACE("after reopening the file");
+    check();
+  }
+
+  TempDir dir_;
+  std::unique_ptr<Store> store_;
+};
+
+INSTANTIATE_TEST_SUITE_P(MemoryAndSqlite, StoreContract, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "SqliteStore" : "MemoryStore"; });
+
+TEST_P(StoreContract, AnswersTheDefaultForAMissingKey) {
+  EXPECT_EQ(S().GetInt("LevelNo", 42), 42);
+  EXPECT_EQ(S().GetFloat("BossHealth", 2.5f), 2.5f);
+  EXPECT_EQ(S().GetString("ScrapersData", "dflt"), "dflt");
+  EXPECT_EQ(S().GetInt("LevelNo"), 0);
+  EXPECT_FALSE(S().HasKey("LevelNo"));
+}
+
+TEST_P(StoreContract, RoundTripsEvery32BitIntAndFloatExactly) {
+  const int ints[] = {0, 1, -1, 50, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+  const std::uint32_t floatBits[] = {
+      std::bit_cast<std::uint32_t>(0.0f),   std::bit_cast<std::uint32_t>(-0.0f),
+      std::bit_cast<std::uint32_t>(0.1f),   std::bit_cast<std::uint32_t>(-1234.5f),
+      std::bit_cast<std::uint32_t>(std::numeric_limits<float>::denorm_min()),
+      std::bit_cast<std::uint32_t>(std::numeric_limits<float>::max()),
+      std::bit_cast<std::uint32_t>(-std::numeric_limits<float>::infinity()),
+      0x7fc12345u,  // a NaN with a payload
+      0xffffffffu,  // the all-ones NaN: the top bit must not turn into a negative value
+  };
+  for (std::size_t i = 0; i < std::size(ints); ++i) S().SetInt("i" + std::to_string(i), ints[i]);
+  for (std::size_t i = 0; i < std::size(floatBits); ++i)
+    S().SetFloat("f" + std::to_string(i), std::bit_cast<float>(floatBits[i]));
+  NowAndAfterRestart([&] {
+    for (std::size_t i = 0; i < std::size(ints); ++i) EXPECT_EQ(S().GetInt("i" + std::to_string(i), 7), ints[i]);
+    for (std::size_t i = 0; i < std::size(floatBits); ++i)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(S().GetFloat("f" + std::to_string(i), 7.0f)), floatBits[i])
+          << "float " << i;
+  });
+}
+
+TEST_P(StoreContract, RoundTripsAnyStringAndAnyKey) {
+  const std::string texts[] = {"", "0|0|0|0|1|", std::string("a\0b", 3), "Größe ✓", std::string(20000, 'x'),
+                               "\xff\xfe not UTF-8"};
+  // Keys are data, never SQL.
+  const std::string keys[] = {"", "Coin", "coin", "it's", "x'); DROP TABLE entries; --", std::string("k\0z", 3)};
+  for (std::size_t i = 0; i < std::size(texts); ++i) S().SetString("t" + std::to_string(i), texts[i]);
+  for (std::size_t i = 0; i < std::size(keys); ++i) S().SetInt(keys[i], int(i) + 100);
+  NowAndAfterRestart([&] {
+    for (std::size_t i = 0; i < std::size(texts); ++i) EXPECT_EQ(S().GetString("t" + std::to_string(i), "?"), texts[i]);
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+      EXPECT_TRUE(S().HasKey(keys[i])) << i;
+      EXPECT_EQ(S().GetInt(keys[i], -1), int(i) + 100) << i;
+    }
+    EXPECT_FALSE(S().HasKey("k"));  // a key up to an embedded NUL is another key
+  });
+}
+
+TEST_P(StoreContract, AnswersTheDefaultForAKeyOfAnotherType) {
+  S().SetInt("int", 5);
+  S().SetFloat("float", 5.0f);
+  S().SetString("string", "5");
+  NowAndAfterRestart([&] {
+    EXPECT_EQ(S().GetFloat("int", -1.0f), -1.0f);
+    EXPECT_EQ(S().GetString("int", "d"), "d");
+    EXPECT_EQ(S().GetInt("float", -1), -1);
+    EXPECT_EQ(S().GetString("float", "d"), "d");
+    EXPECT_EQ(S().GetInt("string", -1), -1);  // text is never parsed as a number
+    EXPECT_EQ(S().GetFloat("string", -1.0f), -1.0f);
+    for (const char* k : {"int", "float", "string"}) EXPECT_TRUE(S().HasKey(k)) << k;
+    EXPECT_EQ(S().Keys(), (std::vector<std::string>{"float", "int", "string"}));
+  });
+}
+
+TEST_P(StoreContract, ASetReplacesTheValueAndItsType) {
+  S().SetInt("Tutorial", 3);
+  S().SetInt("Tutorial", -1);
+  S().SetInt("Mute", 1);
+  S().SetString("Mute", "on");
+  NowAndAfterRestart([&] {
+    EXPECT_EQ(S().GetInt("Tutorial", 0), -1);
+    EXPECT_EQ(S().GetInt("Mute", 9), 9);
+    EXPECT_EQ(S().GetString("Mute"), "on");
+  });
+}
+
+// Opens the file read-only through SQLite itself, as a second process would.
+struct RawReader {
+  explicit RawReader(const std::filesystem::path& file) {
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  }
+  ~RawReader() { sqlite3_close(db); }
+  std::string One(const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    std::string out = "<none>";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+      out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return out;
+  }
+  sqlite3* db = nullptr;
+};
+
+TEST(SqliteStore, CommitsEverySetAtOnceInAWriteAheadLog) {
+  TempDir dir;
+  auto r = SqliteStore::Open(dir / "save.db");
+  ASSERT_TRUE(r.store) << r.error;
+  RawReader other(dir / "save.db");
+  EXPECT_EQ(other.One("PRAGMA journal_mode"), "wal");
+  r.store->SetInt("Coin", 123);
+  // Seen by another connection straight away: nothing waits in an open transaction.
+  EXPECT_EQ(other.One("SELECT value FROM entries WHERE key = 'Coin'"), "123");
+  r.store->SetInt("Coin", 124);
+  EXPECT_EQ(other.One("SELECT value FROM entries WHERE key = 'Coin'"), "124");
+  EXPECT_TRUE(r.store->CheckIntegrity());
+}
+
+// Kills a child process while it writes, over and over, and checks that every write the child
+// saw complete is in the file and that the file stays sound.
+TEST(SqliteStore, KeepsEveryCompletedWriteWhenKilled) {
+  TempDir dir;
+  const std::filesystem::path file = dir / "save.db";
+  std::mt19937 rng(std::random_device{}());
+  std::vector<int> confirmed;
+  int next = 0;
+  for (int round = 0; round < 6; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      auto r = SqliteStore::Open(file);
+      if (!r.store) _exit(2);
+      for (int i = next; i < next + 2000000; ++i) {
+        r.store->SetInt("k" + std::to_string(i), i);
+        r.store->SetInt("last", i);
+        if (write(fds[1], &i, sizeof i) != sizeof i) _exit(3);
+      }
+      _exit(4);  // never reached in time: the parent kills it long before
+    }
+    close(fds[1]);
+    // Never leaves a writer running if an assertion below gives up early.
+    struct KillOnExit {
+      pid_t pid;
+      bool armed = true;
+      ~KillOnExit() {
+        if (!armed) return;
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+      }
+    } guard{pid};
+
+    const std::size_t killAfter = 20 + rng() % 600;
+    std::vector<int> reported;
+    int v;
+    while (reported.size() < killAfter && read(fds[0], &v, sizeof v) == sizeof v) reported.push_back(v);
+    ASSERT_EQ(kill(pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    guard.armed = false;
+    // What the child reported before it died is still in the pipe.
+    while (read(fds[0], &v, sizeof v) == sizeof v) reported.push_back(v);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended with status " << status;
+    ASSERT_GE(reported.size(), killAfter);
+    confirmed.insert(confirmed.end(), reported.begin(), reported.end());
+
+    LogCapture log;
+    auto r = SqliteStore::Open(file);
+    ASSERT_TRUE(r.store) << r.error;
+    EXPECT_TRUE(r.store->CheckIntegrity());
+    EXPECT_GE(r.store->GetInt("last", -1), reported.back());
+    int missing = 0;
+    for (int i : confirmed) missing += r.store->GetInt("k" + std::to_string(i), -1) != i;
+    EXPECT_EQ(missing, 0) << "of " << confirmed.size() << " confirmed writes";
+    EXPECT_TRUE(log.Lines().empty());
+    next = reported.back() + 1;
+  }
+}
+
+TEST(SqliteStore, ReportsAFileItCannotOpenWithoutCallingItDamaged) {
+  TempDir dir;
+  std::filesystem::create_directory(dir / "save.db");  // a folder where the file should be
+  const std::filesystem::path cases[] = {dir / "no" / "such" / "folder" / "save.db", dir / "save.db"};
+  for (const auto& file : cases) {
+    auto r = SqliteStore::Open(file);
+    EXPECT_FALSE(r.store);
+    EXPECT_EQ(r.failure, SqliteStore::Failure::CannotOpen) << r.error;
+    EXPECT_NE(r.error.find(file.string()), std::string::npos) << r.error;
+  }
+}
+
+TEST(SqliteStore, TakesAnotherProgramsDatabaseForDamageNotForASave) {
+  TempDir dir;
+  const auto file = dir / "save.db";
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE entries (key TEXT, type INTEGER, value)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  auto r = SqliteStore::Open(file);
+  EXPECT_FALSE(r.store);
+  EXPECT_EQ(r.failure, SqliteStore::Failure::Damaged);
+  EXPECT_NE(r.error.find(file.string()), std::string::npos) << r.error;
+}
+
+}  // namespace
+}  // namespace eng
