@@ -1,0 +1,44 @@
+#pragma once
+// A mesh deformed by blend-shape weights: each shape adds weight/100 of its deltas.
+// Weights are 0-100; SetBlendShapeWeight clamps to that range (NaN reads as 0), and an index
+// outside the mesh's shapes is an IndexError. The deformed vertices and normals are computed on
+// demand and cached until a weight or the mesh (its version) changes.
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/mesh.h"
+#include "engine/render/renderer.h"
+
+namespace eng {
+
+class SkinnedMeshRenderer : public Renderer {
+ public:
+  SkinnedMeshRenderer() = default;
+  SkinnedMeshRenderer(MeshPtr mesh, MaterialPtr material) : Renderer(std::move(material)) {
+    SetMesh(std::move(mesh));
+  }
+
+  static constexpr float kMaxWeight = 100;
+
+  const MeshPtr& sharedMesh() const { return mesh_; }
+  void SetMesh(MeshPtr mesh);  // weights start at 0
+
+  int blendShapeCount() const;
+  void SetBlendShapeWeight(int index, float weight);
+  float GetBlendShapeWeight(int index) const;
+
+  const std::vector<Vec3>& deformedVertices() const;
+  const std::vector<Vec3>& deformedNormals() const;  // the mesh normals plus shape normal deltas
+
+ private:
+  void Refresh() const;
+  void CheckIndex(int index) const;
+  MeshPtr mesh_;
+  std::vector<float> weights_;
+  mutable std::vector<Vec3> vertices_, normals_;
+  mutable bool dirty_ = true;
+  mutable std::uint64_t meshVersion_ = 0;
+  mutable const Mesh* cachedMesh_ = nullptr;
+};
+
+}  // namespace eng
