@@ -40,6 +40,10 @@ LogCapture::~LogCapture() {
   c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 
+void LogCapture::KeepLast(std::size_t n) {
+  if (lines_.size() > n) lines_.erase(lines_.begin(), lines_.end() - std::ptrdiff_t(n));
+}
+
 std::vector<std::string> LogCapture::Find(LogLevel level, std::string_view part) const {
   std::vector<std::string> out;
   for (const LogLine& l : lines_)

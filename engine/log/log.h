@@ -35,6 +35,7 @@ class LogCapture {
   std::vector<std::string> Find(LogLevel level, std::string_view part = {}) const;
   bool Contains(LogLevel level, std::string_view part) const { return !Find(level, part).empty(); }
   void Clear() { lines_.clear(); }
+  void KeepLast(std::size_t n);  // drops older lines beyond the latest n
 
  private:
   std::vector<LogLine> lines_;

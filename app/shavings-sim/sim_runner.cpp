@@ -1,0 +1,221 @@
+#include "sim_runner.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/store/save_store.h"
+#include "engine/store/install_secret.h"
+#include "game/scene/main_scene.h"
+
+using nlohmann::json;
+
+namespace sim {
+
+namespace {
+
+constexpr long long kMaxFrames = 60LL * 60 * 60 * 4;  // four hours of game time per command
+constexpr std::size_t kLogLines = 200;
+
+struct CommandError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+json Fail(const std::string& error) { return json{{"ok", false}, {"error", error}}; }
+
+const json& Field(const json& c, const char* name) {
+  auto it = c.find(name);
+  if (it == c.end()) throw CommandError(std::string("missing field \"") + name + "\"");
+  return *it;
+}
+
+double Number(const json& c, const char* name) {
+  const json& v = Field(c, name);
+  if (!v.is_number()) throw CommandError(std::string("field \"") + name + "\" must be a number");
+  const double d = v.get<double>();
+  if (!std::isfinite(d)) throw CommandError(std::string("field \"") + name + "\" must be finite");
+  return d;
+}
+
+long long Count(const json& c, const char* name, long long max) {
+  const json& v = Field(c, name);
+  if (!v.is_number_integer() && !v.is_number_unsigned())
+    throw CommandError(std::string("field \"") + name + "\" must be a whole number");
+  // Read as signed; an unsigned value past the signed range is simply too large.
+  if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(max))
+    throw CommandError(std::string("field \"") + name + "\" must be at most " + std::to_string(max));
+  const long long n = v.get<long long>();
+  if (n < 0 || n > max)
+    throw CommandError(std::string("field \"") + name + "\" must be between 0 and " + std::to_string(max));
+  return n;
+}
+
+std::string Text(const json& c, const char* name) {
+  const json& v = Field(c, name);
+  if (!v.is_string()) throw CommandError(std::string("field \"") + name + "\" must be a string");
+  return v.get<std::string>();
+}
+
+}  // namespace
+
+Runner::Runner(Options options) : options_(std::move(options)) { Boot(); }
+
+Runner::~Runner() { Shutdown(); }
+
+void Runner::Boot() {
+  engine_ = std::make_unique<eng::Engine>(eng::OpenSaveStore(options_.dataDir),
+                                          eng::LoadOrCreateInstallSecret(options_.dataDir));
+  engine_->random().Seed(options_.seed);
+  RegisterScenes(*engine_);
+  engine_->LoadSceneNow(kMainScene);
+}
+
+void Runner::Shutdown() {
+  if (!engine_) return;
+  engine_->Quit();
+  engine_.reset();
+}
+
+void Runner::Quit() {
+  if (engine_) engine_->Quit();
+}
+
+void Runner::Frames(long long n) {
+  for (long long i = 0; i < n; ++i) engine_->Frame(eng::Clock::kHeadlessStep);
+}
+
+std::string Runner::HandleLine(std::string_view line) {
+  json answer;
+  try {
+    json command = json::parse(line.begin(), line.end());
+    answer = Handle(command);
+  } catch (const json::parse_error& e) {
+    answer = Fail(std::string("malformed JSON: ") + e.what());
+  } catch (const std::exception& e) {
+    answer = Fail(e.what());
+  }
+  // Invalid UTF-8 in an echoed text must not break the answer line.
+  return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+json Runner::Handle(const json& c) {
+  try {
+    if (!c.is_object()) return Fail("a command is a JSON object");
+    const std::string cmd = Text(c, "cmd");
+    eng::Input& input = engine_->input();
+
+    if (cmd == "frames") {
+      Frames(Count(c, "n", kMaxFrames));
+      return {{"ok", true}, {"frame", engine_->clock().frameCount()}};
+    }
+    if (cmd == "seconds") {
+      const double s = Number(c, "s");
+      if (s < 0 || s * 60 > double(kMaxFrames)) throw CommandError("field \"s\" is out of range");
+      Frames(std::llround(s * 60.0));
+      return {{"ok", true}, {"frame", engine_->clock().frameCount()}};
+    }
+    if (cmd == "until") {
+      const std::string phase = Text(c, "phase");
+      const double maxS = Number(c, "max_s");
+      if (maxS < 0 || maxS * 60 > double(kMaxFrames)) throw CommandError("field \"max_s\" is out of range");
+      const long long limit = std::llround(maxS * 60.0);
+      for (long long i = 0;; ++i) {
+        const json p = State()["phase"];
+        if (p.is_string() && p.get<std::string>() == phase) return {{"ok", true}, {"frames", i}};
+        if (i >= limit) return Fail("timeout");
+        Frames(1);
+      }
+    }
+    if (cmd == "pointer") {
+      const std::string action = Text(c, "action");
+      const eng::Vec2 p{float(Number(c, "x")), float(Number(c, "y"))};
+      if (action == "down")
+        input.FeedPointerDown(p);
+      else if (action == "move")
+        input.FeedPointerMove(p);
+      else if (action == "up")
+        input.FeedPointerUp(p);
+      else
+        throw CommandError("field \"action\" must be \"down\", \"move\" or \"up\"");
+      Frames(1);
+      return {{"ok", true}};
+    }
+    if (cmd == "key") {
+      const std::string name = Text(c, "key");
+      const eng::Key key = eng::KeyFromName(name);
+      if (key == eng::Key::None) throw CommandError("unknown key \"" + name + "\"");
+      input.FeedKey(key);
+      Frames(1);
+      return {{"ok", true}};
+    }
+    if (cmd == "state") return {{"ok", true}, {"state", State()}};
+    if (cmd == "store") {
+      json all = json::object();
+      eng::Store& store = engine_->store();
+      for (const std::string& key : store.Keys()) {
+        // The type is whichever typed read finds the key (two defaults rule out a coincidence).
+        if (store.GetInt(key, 1) != 1 || store.GetInt(key, 2) != 2)
+          all[key] = {{"type", "int"}, {"value", store.GetInt(key)}};
+        else if (!std::isnan(store.GetFloat(key, std::numeric_limits<float>::quiet_NaN())))
+          all[key] = {{"type", "float"}, {"value", store.GetFloat(key)}};
+        else
+          all[key] = {{"type", "string"}, {"value", store.GetString(key)}};
+      }
+      return {{"ok", true}, {"store", all}};
+    }
+    if (cmd == "set") {
+      const std::string key = Text(c, "key");
+      if (key.empty()) throw CommandError("field \"key\" must not be empty");
+      eng::Store& store = engine_->store();
+      if (c.contains("int")) {
+        const json& v = c["int"];
+        if (!v.is_number_integer() || v.get<long long>() < std::numeric_limits<int>::min() ||
+            v.get<long long>() > std::numeric_limits<int>::max())
+          throw CommandError("field \"int\" must be a 32-bit whole number");
+        store.SetInt(key, int(v.get<long long>()));
+      } else if (c.contains("float")) {
+        const double v = Number(c, "float");
+        if (std::fabs(v) > double(std::numeric_limits<float>::max()))
+          throw CommandError("field \"float\" is out of the 32-bit float range");
+        store.SetFloat(key, float(v));
+      } else if (c.contains("string")) {
+        store.SetString(key, Text(c, "string"));
+      } else {
+        throw CommandError("set needs one of \"int\", \"float\" or \"string\"");
+      }
+      return {{"ok", true}};
+    }
+    if (cmd == "restart") {
+      Shutdown();
+      Boot();
+      return {{"ok", true}};
+    }
+    if (cmd == "tap" || cmd == "drag" || cmd == "ui")
+      return Fail("\"" + cmd + "\" needs the board and the menus, which this build does not have yet");
+    return Fail("unknown command \"" + cmd + "\"");
+  } catch (const CommandError& e) {
+    return Fail(e.what());
+  } catch (const json::exception& e) {
+    return Fail(std::string("bad command: ") + e.what());
+  }
+}
+
+json Runner::State() {
+  json s;
+  eng::Engine& e = *engine_;
+  // Parts of the game that have not landed answer null.
+  for (const char* absent : {"level", "coins", "phase", "sky", "level_type", "chest_goal", "board", "buy",
+                             "automerge", "drop_visible", "trash_active", "columns", "boss", "camera"})
+    s[absent] = nullptr;
+  s["time_scale"] = e.clock().timeScale();
+  s["frame"] = e.clock().frameCount();
+  s["labels"] = json::object();
+  s["events"] = json::array();
+  s["haptics"] = json::array();
+  log_.KeepLast(kLogLines);
+  json lines = json::array();
+  for (const eng::LogLine& l : log_.Lines()) lines.push_back({{"level", eng::LevelName(l.level)}, {"text", l.text}});
+  s["log"] = lines;
+  return s;
+}
+
+}  // namespace sim

@@ -1,0 +1,50 @@
+#pragma once
+// The automation runner: the real game, headless, at exactly 1/60 s per frame, driven by one
+// JSON command per line and answering exactly one JSON line per command:
+//   {"ok":true,...} or {"ok":false,"error":"..."}.
+// Tests, bots, QA scripts and balance runs speak this protocol; its names are a public interface.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+
+namespace sim {
+
+struct Options {
+  std::filesystem::path dataDir;  // the save store and the install secret live here
+  std::uint64_t seed = 1;
+};
+
+class Runner {
+ public:
+  explicit Runner(Options options);
+  ~Runner();
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  // One command line in, one JSON line out (no newline). Never throws.
+  std::string HandleLine(std::string_view line);
+  nlohmann::json Handle(const nlohmann::json& command);
+  // End of input: the quit step.
+  void Quit();
+
+  eng::Engine& engine() { return *engine_; }
+  nlohmann::json State();
+
+ private:
+  void Boot();
+  void Shutdown();
+  void Frames(long long n);
+
+  Options options_;
+  eng::LogCapture log_{/*echo=*/false};
+  std::unique_ptr<eng::Engine> engine_;
+};
+
+}  // namespace sim

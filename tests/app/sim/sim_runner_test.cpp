@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "sim_runner.h"
+
+using nlohmann::json;
+
+namespace {
+std::filesystem::path FreshDir() {
+  std::random_device rd;
+  auto dir = std::filesystem::temp_directory_path() / ("shavings-sim-" + std::to_string(rd()));
+  std::filesystem::remove_all(dir);
+  return dir;
+}
+json Ask(sim::Runner& r, const std::string& line) { return json::parse(r.HandleLine(line)); }
+}  // namespace
+
+TEST(SimRunner, AnswersEveryRandomOrTruncatedLineWithOneJsonLine) {
+  const auto dir = FreshDir();
+  sim::Runner runner({.dataDir = dir, .seed = 3});
+  const std::vector<std::string> good = {
+      R"({"cmd":"frames","n":2})", R"({"cmd":"seconds","s":0.05})", R"({"cmd":"pointer","action":"down","x":360,"y":640})",
+      R"({"cmd":"pointer","action":"up","x":360,"y":640})", R"({"cmd":"key","key":"R"})", R"({"cmd":"state"})",
+      R"({"cmd":"set","key":"Coin","int":70})", R"({"cmd":"store"})", R"({"cmd":"until","phase":"x","max_s":0.02})"};
+  std::mt19937 gen(11);
+  int answered = 0;
+  for (int i = 0; i < 400; ++i) {
+    std::string line = good[gen() % good.size()];
+    switch (gen() % 4) {
+      case 0: line = line.substr(0, gen() % (line.size() + 1)); break;          // truncated
+      case 1: line[gen() % line.size()] = char(gen() % 256); break;              // one byte garbled
+      case 2: for (char& ch : line) if (gen() % 8 == 0) ch = char(32 + gen() % 95); break;
+      default: break;
+    }
+    const std::string out = runner.HandleLine(line);
+    ASSERT_EQ(out.find('\n'), std::string::npos);
+    const json answer = json::parse(out);  // always valid JSON
+    ASSERT_TRUE(answer.contains("ok"));
+    if (!answer["ok"].get<bool>()) {
+      ASSERT_TRUE(answer["error"].is_string());
+    }
+    ++answered;
+  }
+  EXPECT_EQ(answered, 400);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(SimRunner, RejectsBadFieldsClearlyAndKeepsTheStoreAcrossARestart) {
+  const auto dir = FreshDir();
+  sim::Runner runner({.dataDir = dir});
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  for (Case c : {Case{R"({"cmd":"frames"})", "missing field \"n\""},
+                 Case{R"({"cmd":"frames","n":1.5})", "must be a whole number"},
+                 Case{R"({"cmd":"frames","n":18446744073709551615})", "at most"},
+                 Case{R"({"cmd":"key","key":"F13"})", "unknown key"},
+                 Case{R"({"cmd":"pointer","action":"hover","x":1,"y":1})", "action"},
+                 Case{R"({"cmd":"set","key":"Coin","int":4294967296})", "32-bit"},
+                 Case{R"({"cmd":"until","phase":"won","max_s":0})", "timeout"},
+                 Case{R"([1,2])", "JSON object"},
+                 Case{R"({"cmd":"dance"})", "unknown command \"dance\""}}) {
+    const json a = Ask(runner, c.line);
+    EXPECT_FALSE(a["ok"].get<bool>()) << c.line;
+    EXPECT_NE(a["error"].get<std::string>().find(c.error), std::string::npos) << a.dump();
+  }
+  EXPECT_TRUE(Ask(runner, R"({"cmd":"set","key":"Coin","int":70})")["ok"].get<bool>());
+  EXPECT_TRUE(Ask(runner, R"({"cmd":"set","key":"BossHealth","float":2.5})")["ok"].get<bool>());
+  EXPECT_TRUE(Ask(runner, R"({"cmd":"set","key":"ScrapersData","string":"0|1|"})")["ok"].get<bool>());
+  EXPECT_TRUE(Ask(runner, R"({"cmd":"restart"})")["ok"].get<bool>());
+  const json store = Ask(runner, R"({"cmd":"store"})")["store"];
+  EXPECT_EQ(store["Coin"], (json{{"type", "int"}, {"value", 70}}));
+  EXPECT_EQ(store["BossHealth"], (json{{"type", "float"}, {"value", 2.5}}));
+  EXPECT_EQ(store["ScrapersData"], (json{{"type", "string"}, {"value", "0|1|"}}));
+  EXPECT_EQ(Ask(runner, R"({"cmd":"frames","n":60})")["frame"], 60);
+  std::filesystem::remove_all(dir);
+}
