@@ -1,0 +1,28 @@
+#include "game/tuning/data_of_buy_button.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/tuning/inf_list_json.h"
+#include "game/tuning/tuning_file.h"
+#include "game/tuning/tuning_reader.h"
+
+DataOfBuyButton DataOfBuyButton::FromJson(const nlohmann::json& json, const std::string& file) {
+  TuningReader r(json, file);
+  DataOfBuyButton d;
+  d.sprites = r.StringList("sprites");
+  d.buttonPrices = r.IntInfList("buttonPrices");
+  d.buyCounts = r.IntInfList("buyCounts");
+  r.Done();
+  return d;
+}
+
+nlohmann::ordered_json DataOfBuyButton::ToJson() const {
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  j["sprites"] = sprites;
+  j["buttonPrices"] = InfListToJson(buttonPrices);
+  j["buyCounts"] = InfListToJson(buyCounts);
+  return j;
+}
+
+DataOfBuyButton DataOfBuyButton::Load(const std::filesystem::path& file) { return FromJson(ReadTuningFile(file), file.string()); }
+void DataOfBuyButton::Save(const std::filesystem::path& file) const { WriteTuningFile(file, ToJson()); }

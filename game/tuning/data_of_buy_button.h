@@ -1,0 +1,24 @@
+#pragma once
+// DataOfBuyButton: the buy-scraper button, by buy level k (from 0). Asset: data/tuning/DataOfBuyButton.json.
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "game/tuning/inf_list.h"
+
+struct DataOfBuyButton {
+  // Icon names of a scraper by level, index L - 1 (picture k shows a level k + 1 scraper). The
+  // scene builder resolves each name to a picture. A plain list: read it with eng::At, since an
+  // index past its end is an error.
+  std::vector<std::string> sprites;
+  InfList<int> buttonPrices;  // price of one scraper at buy level k, the same for every purchase of the level
+  InfList<int> buyCounts;     // purchases at buy level k after which the button moves to level k + 1
+
+  static constexpr const char* kAssetName = "DataOfBuyButton";
+
+  static DataOfBuyButton Load(const std::filesystem::path& file);
+  static DataOfBuyButton FromJson(const nlohmann::json& json, const std::string& file);
+  nlohmann::ordered_json ToJson() const;
+  void Save(const std::filesystem::path& file) const;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// DataOfGrids: the merge board. Asset: data/tuning/DataOfGrids.json.
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+#include "game/tuning/inf_list.h"
+
+struct DataOfGrids {
+  // Level numbers after which the board grows: one extra row for every entry (stored or continued)
+  // smaller than the current level number, at most three. Must keep rising past its end.
+  InfList<int> levelNosOfAddingRow;
+  int trashOpenLevel = 10;  // first level number with the trash available
+
+  static constexpr const char* kAssetName = "DataOfGrids";
+
+  static DataOfGrids Load(const std::filesystem::path& file);
+  static DataOfGrids FromJson(const nlohmann::json& json, const std::string& file);
+  nlohmann::ordered_json ToJson() const;
+  void Save(const std::filesystem::path& file) const;
+};

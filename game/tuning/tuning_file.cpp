@@ -1,0 +1,137 @@
+#include "game/tuning/tuning_file.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/base/errors.h"
+
+namespace {
+
+constexpr std::uintmax_t kMaxFileSize = 16u << 20;
+
+std::string Where(const std::filesystem::path& file) { return file.string(); }
+
+// nlohmann's messages start with "[json.exception.parse_error.101] "; the rest is what matters.
+std::string ParseMessage(const char* what) {
+  std::string text(what);
+  const auto cut = text.find("] ");
+  return cut == std::string::npos ? text : text.substr(cut + 2);
+}
+
+void AppendFloat(std::string& out, double d) {
+  const float f = static_cast<float>(d);
+  if (!std::isfinite(d) || !std::isfinite(f)) throw eng::DataError("cannot write the non-finite number " + std::to_string(d));
+  char buf[64];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  std::string text(buf, end);
+  if (text.find_first_of(".eE") == std::string::npos) text += ".0";
+  out += text;
+}
+
+bool IsPlain(const nlohmann::ordered_json& v) { return !v.is_object() && !v.is_array(); }
+
+void Format(std::string& out, const nlohmann::ordered_json& v, int indent) {
+  const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
+  const std::string close(static_cast<std::size_t>(indent), ' ');
+  if (v.is_object()) {
+    if (v.empty()) {
+      out += "{}";
+      return;
+    }
+    out += "{\n";
+    bool first = true;
+    for (const auto& [key, item] : v.items()) {
+      if (!first) out += ",\n";
+      first = false;
+      out += pad + nlohmann::ordered_json(key).dump() + ": ";
+      Format(out, item, indent + 2);
+    }
+    out += "\n" + close + "}";
+  } else if (v.is_array()) {
+    bool plain = true;
+    for (const auto& item : v) plain = plain && IsPlain(item);
+    if (plain) {
+      out += "[";
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        if (i) out += ", ";
+        Format(out, v[i], indent);
+      }
+      out += "]";
+      return;
+    }
+    out += "[\n";
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      if (i) out += ",\n";
+      out += pad;
+      Format(out, v[i], indent + 2);
+    }
+    out += "\n" + close + "]";
+  } else if (v.is_number_float()) {
+    AppendFloat(out, v.get<double>());
+  } else {
+    out += v.dump();
+  }
+}
+
+}  // namespace
+
+nlohmann::json ReadTuningFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) throw eng::DataError(Where(file) + ": file not found");
+  if (!std::filesystem::is_regular_file(file, ec)) throw eng::DataError(Where(file) + ": not a regular file");
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) throw eng::DataError(Where(file) + ": cannot be read (" + ec.message() + ")");
+  if (size > kMaxFileSize) throw eng::DataError(Where(file) + ": too large for a tuning asset (" + std::to_string(size) + " bytes)");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw eng::DataError(Where(file) + ": cannot be opened");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw eng::DataError(Where(file) + ": cannot be read");
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    throw eng::DataError(Where(file) + ": not valid JSON: " + ParseMessage(e.what()));
+  }
+  if (!json.is_object()) throw eng::DataError(Where(file) + ": expected a JSON object at the top level");
+  return json;
+}
+
+std::string FormatTuningJson(const nlohmann::ordered_json& value) {
+  std::string out;
+  Format(out, value, 0);
+  return out;
+}
+
+void WriteTuningFile(const std::filesystem::path& file, const nlohmann::ordered_json& value) {
+  std::string text;
+  try {
+    text = FormatTuningJson(value) + "\n";
+  } catch (const nlohmann::json::exception& e) {
+    throw eng::DataError(Where(file) + ": cannot be written: " + ParseMessage(e.what()));
+  } catch (const eng::DataError& e) {
+    throw eng::DataError(Where(file) + ": cannot be written: " + e.what());
+  }
+  const std::filesystem::path tmp =
+      file.parent_path() / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()));
+  auto fail = [&](const std::string& why) {
+    std::error_code ignored;
+    std::filesystem::remove(tmp, ignored);
+    throw eng::DataError(Where(file) + ": cannot be written: " + why);
+  };
+  std::FILE* out = std::fopen(tmp.c_str(), "wb");
+  if (!out) fail("cannot create " + tmp.string());
+  const bool wrote = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+  const bool flushed = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
+  const bool closed = std::fclose(out) == 0;
+  if (!wrote || !flushed || !closed) fail("writing " + tmp.string() + " failed");
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) fail(ec.message());
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Reading and writing one tuning asset file. Every failure is an eng::DataError whose message
+// starts with the file's path, so a tool or the game can print it as one line.
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
+// The file's JSON; it must hold an object at the top. Missing, unreadable, oversized (over 16 MiB)
+// and malformed files are DataErrors naming the file.
+nlohmann::json ReadTuningFile(const std::filesystem::path& file);
+
+// Writes `value` as FormatTuningJson text to a temporary file beside `file`, flushes it to disk
+// and renames it over `file`, so a failure at any point leaves the old file whole.
+void WriteTuningFile(const std::filesystem::path& file, const nlohmann::ordered_json& value);
+
+// Objects indented by two spaces, arrays of plain values on one line, floats in their shortest
+// single-precision form (0.1 rather than 0.10000000149011612). A non-finite number is a DataError.
+std::string FormatTuningJson(const nlohmann::ordered_json& value);
