@@ -50,6 +50,12 @@ int main(int argc, char** argv) {
   }
   std::istream& in = script.empty() ? std::cin : file;
 
+  try {
+    options.data = LoadGameData(DefaultGameDataDir());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "shavings-sim: %s\n", e.what());
+    return 1;
+  }
   sim::Runner runner(options);
   std::string line;
   while (std::getline(in, line)) {

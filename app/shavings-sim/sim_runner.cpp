@@ -3,9 +3,15 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/store/save_store.h"
-#include "engine/store/install_secret.h"
-#include "game/scene/main_scene.h"
+#include "engine/analytics/analytics.h"
+#include "engine/analytics/local_analytics.h"
+#include "engine/haptics/haptics.h"
+#include "engine/haptics/recording_haptics_device.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_properties.h"
+#include "game/core/level_system.h"
+#include "game/scene/game_launch.h"
+#include "game/ui/menu_manager.h"
 
 using nlohmann::json;
 
@@ -57,16 +63,15 @@ std::string Text(const json& c, const char* name) {
 
 }  // namespace
 
-Runner::Runner(Options options) : options_(std::move(options)) { Boot(); }
+Runner::Runner(Options options) : options_(std::move(options)) {
+  if (!options_.data) options_.data = LoadGameData(DefaultGameDataDir());
+  Boot();
+}
 
 Runner::~Runner() { Shutdown(); }
 
 void Runner::Boot() {
-  engine_ = std::make_unique<eng::Engine>(eng::OpenSaveStore(options_.dataDir),
-                                          eng::LoadOrCreateInstallSecret(options_.dataDir));
-  engine_->random().Seed(options_.seed);
-  RegisterScenes(*engine_);
-  engine_->LoadSceneNow(kMainScene);
+  engine_ = StartGame({.saveDir = options_.dataDir, .data = options_.data, .seed = options_.seed});
 }
 
 void Runner::Shutdown() {
@@ -206,11 +211,41 @@ json Runner::State() {
   for (const char* absent : {"level", "coins", "phase", "sky", "level_type", "chest_goal", "board", "buy",
                              "automerge", "drop_visible", "trash_active", "columns", "boss", "camera"})
     s[absent] = nullptr;
+  if (auto* ls = LevelSystem::Ins().get()) {
+    s["level"] = ls->levelNo;
+    s["coins"] = ls->Coin();
+    s["sky"] = ls->skyIndex();
+  }
+  if (auto* gm = GameManager::Ins().get()) {
+    if (gm->lastOutcome() == GameManager::Outcome::Won)
+      s["phase"] = "won";
+    else if (gm->isDropping)
+      s["phase"] = gm->lastOutcome() == GameManager::Outcome::Failed ? "returning" : "dropping";
+    else
+      s["phase"] = "building";
+  }
+  if (auto* lp = LevelProperties::Ins().get()) {
+    s["level_type"] = LevelTypeName(lp->type);
+    s["chest_goal"] = lp->chestGoal;
+  }
   s["time_scale"] = e.clock().timeScale();
   s["frame"] = e.clock().frameCount();
-  s["labels"] = json::object();
-  s["events"] = json::array();
-  s["haptics"] = json::array();
+
+  json labels = json::object();
+  if (auto* menus = MenuManager::Ins().get()) {
+    if (auto* l = menus->LevelNoTXT.get()) labels["MenuManager.LevelNoTXT"] = l->text();
+    if (auto* l = menus->CoinTXT.get()) labels["MenuManager.CoinTXT"] = l->text();
+  }
+  s["labels"] = labels;
+
+  json events = json::array();
+  if (auto* local = e.Get<eng::Analytics>().backendAs<eng::LocalAnalytics>())
+    for (const eng::AnalyticsEvent& ev : local->events()) events.push_back({{"event", ev.name()}, {"level", ev.level}});
+  s["events"] = events;
+  json haptics = json::array();
+  if (auto* rec = e.Get<eng::Haptics>().deviceAs<eng::RecordingHapticsDevice>())
+    for (const std::string& name : rec->names()) haptics.push_back(name);
+  s["haptics"] = haptics;
   log_.KeepLast(kLogLines);
   json lines = json::array();
   for (const eng::LogLine& l : log_.Lines()) lines.push_back({{"level", eng::LevelName(l.level)}, {"text", l.text}});

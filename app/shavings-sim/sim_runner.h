@@ -13,12 +13,14 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "game/scene/game_data.h"
 
 namespace sim {
 
 struct Options {
   std::filesystem::path dataDir;  // the save store and the install secret live here
   std::uint64_t seed = 1;
+  std::shared_ptr<const GameData> data;  // the authored assets; loaded from the default folder when null
 };
 
 class Runner {

@@ -1,11 +1,86 @@
 #include "game/scene/main_scene.h"
 
+#include <array>
+
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_node.h"
+#include "engine/ui/text_label.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_properties.h"
+#include "game/core/level_system.h"
+#include "game/ui/menu_manager.h"
+
 namespace {
 
-void BuildMainScene(eng::Scene& scene) {
-  // The managers, the board, the columns and the menus join here as their subsystems land.
-  scene.CreateObject("MainScene");
+// Five skies, one per band of five levels: gradients from the top colour to the horizon colour.
+std::vector<eng::MaterialPtr> MakeSkies() {
+  struct Sky {
+    const char* name;
+    eng::Color top, horizon;
+  };
+  const std::array<Sky, 5> skies{{
+      {"Sky_Morning", {0.45f, 0.70f, 0.95f, 1}, {0.95f, 0.88f, 0.75f, 1}},
+      {"Sky_Noon", {0.25f, 0.55f, 0.95f, 1}, {0.80f, 0.92f, 1.00f, 1}},
+      {"Sky_Dusk", {0.55f, 0.35f, 0.70f, 1}, {1.00f, 0.65f, 0.45f, 1}},
+      {"Sky_Night", {0.05f, 0.08f, 0.22f, 1}, {0.25f, 0.30f, 0.55f, 1}},
+      {"Sky_Mint", {0.30f, 0.75f, 0.70f, 1}, {0.90f, 1.00f, 0.90f, 1}},
+  }};
+  std::vector<eng::MaterialPtr> out;
+  for (const Sky& s : skies) {
+    auto m = std::make_shared<eng::Material>(s.name, "Skybox/Gradient");
+    m->SetColor("_TopColor", s.top);
+    m->SetColor("_HorizonColor", s.horizon);
+    out.push_back(std::move(m));
+  }
+  return out;
 }
+
+eng::TextLabel& MakeLabel(eng::Scene& scene, eng::GameObject& parent, const char* name, eng::Vec2 anchor,
+                          eng::Vec2 position, float fontSize) {
+  auto& o = scene.CreateObject(name, &parent);
+  auto& rect = o.AddComponent<eng::RectNode>();
+  rect.anchorMin = rect.anchorMax = anchor;
+  rect.anchoredPosition = position;
+  rect.sizeDelta = {320, 80};
+  auto& label = o.AddComponent<eng::TextLabel>();
+  label.fontSize = fontSize;
+  return label;
+}
+
 }  // namespace
 
-void RegisterScenes(eng::Engine& engine) { engine.RegisterScene(kMainScene, BuildMainScene); }
+void BuildMainScene(eng::Scene& scene, const GameData& data) {
+  // Managers first, LevelSystem before every other (they read the level number when they wake).
+  auto& managers = scene.CreateObject("Managers");
+  auto& levelSystem = scene.CreateObject("LevelSystem", &managers).AddComponent<LevelSystem>();
+  levelSystem.levelIncomeOBJ = data.tuning.levelIncomeOBJ;
+  levelSystem.Skyboxes = MakeSkies();
+  levelSystem.LevelParent = eng::Ref<eng::GameObject>(scene.CreateObject("Level"));
+
+  auto& gameManager = scene.CreateObject("GameManager", &managers).AddComponent<GameManager>();
+  gameManager.dataOfScrapers = data.tuning.dataOfScrapers;
+  gameManager.dataOfBuyButton = data.tuning.dataOfBuyButton;
+  gameManager.dataOfAutoMerge = data.tuning.dataOfAutoMerge;
+  scene.CreateObject("LevelProperties", &managers).AddComponent<LevelProperties>();
+
+  // The camera looks down at the board from above and in front, as a portrait phone is held.
+  auto& camera = scene.CreateObject("Main Camera");
+  camera.SetTag(eng::Camera::kMainTag);
+  camera.SetPosition({0, 12, -14});
+  camera.SetRotation(eng::Euler(35, 0, 0));
+  camera.AddComponent<eng::Camera>().fieldOfView = 50;
+
+  // The heads-up display.
+  auto& canvas = scene.CreateObject("Canvas");
+  canvas.AddComponent<eng::Canvas>();
+  canvas.AddComponent<eng::RectNode>();
+  auto& menus = scene.CreateObject("MenuManager", &managers).AddComponent<MenuManager>();
+  menus.LevelNoTXT = eng::Ref<eng::TextLabel>(MakeLabel(scene, canvas, "LevelNoTXT", {0.5f, 1}, {0, -90}, 48));
+  menus.CoinTXT = eng::Ref<eng::TextLabel>(MakeLabel(scene, canvas, "CoinTXT", {1, 1}, {-150, -90}, 40));
+}
+
+void RegisterScenes(eng::Engine& engine, std::shared_ptr<const GameData> data) {
+  engine.RegisterScene(kMainScene, [data](eng::Scene& scene) { BuildMainScene(scene, *data); });
+}

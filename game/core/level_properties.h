@@ -1,0 +1,17 @@
+#pragma once
+// The level's type and its chest goal.
+#include <cstdint>
+
+#include "engine/scene/mono_singleton.h"
+
+class LevelProperties : public eng::MonoSingleton<LevelProperties> {
+ public:
+  enum class LevelType : std::int32_t { Normal = 0, Hard = 1, Boss = 2 };
+
+  LevelType type = LevelType::Normal;  // written by the level generator before Start
+  int chestGoal = 2;
+
+  void Start() override;
+};
+
+const char* LevelTypeName(LevelProperties::LevelType type);  // "Normal", "Hard", "Boss"

@@ -1,0 +1,67 @@
+#include "game/core/level_system.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/base/errors.h"
+#include "engine/render/sky.h"
+#include "game/core/game_manager.h"
+#include "game/ui/menu_manager.h"
+
+namespace {
+
+// A level number or a balance never wraps past the 32-bit range.
+int SaturatingAdd(int a, int b) {
+  const long long s = static_cast<long long>(a) + b;
+  if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(s);
+}
+
+}  // namespace
+
+int LevelSystem::SkyIndexFor(int levelNo) { return ((levelNo % 25) - 1) / 5; }
+
+void LevelSystem::Awake() {
+  eng::Engine& e = eng::Engine::Current();
+  e.clock().SetTargetFrameRate(60);
+  e.input().multiTouch = false;
+  e.input().screen.neverSleep = true;
+  LevelPrefabs = levelIncomeOBJ.LevelPrefabs;
+  GetStartPrefs();
+
+  skyIndex_ = SkyIndexFor(levelNo);
+  e.Get<eng::Sky>().SetSkybox(eng::At(Skyboxes, skyIndex_));
+}
+
+void LevelSystem::GetStartPrefs() {
+  eng::TamperStore& store = eng::Engine::Current().tamperStore();
+  levelNo = store.GetInt("LevelNo", 0);
+  if (levelNo <= 0) levelNo = 1;  // nothing stored, or a damaged value, starts at the first level
+  if (auto& menus = MenuManager::Ins()) menus->LevelNoTXT->SetText("LEVEL " + std::to_string(levelNo));
+  coin = store.GetInt("Coin", 50);
+  if (auto& menus = MenuManager::Ins()) menus->CoinTXT->SetText(std::to_string(coin));
+}
+
+void LevelSystem::SetCoin(int value) {
+  coin = value;
+  eng::Engine::Current().tamperStore().SetInt("Coin", coin);
+  // The buy and auto-merge buttons refresh their looks here once the board lands.
+}
+
+void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scraperLevel) {
+  (void)giftCount;
+  (void)scraperCount;
+  (void)scraperLevel;
+  GameManager::Ins()->isGamePlaying = false;
+  if (gain == 0) {
+    const float amount = eng::Engine::Current().random().Range(15.0f, 20.0f) * float(levelNo) + 123.0f;
+    gain = amount >= float(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(amount);
+  }
+  levelNo = SaturatingAdd(levelNo, 1);
+  eng::Engine::Current().tamperStore().SetInt("LevelNo", levelNo);
+  // Still to join with the menus: GiveChestRewards pays `gain`, and WinScOpen follows 1.0 s later.
+  (void)gain;
+}
+
+void LevelSystem::FailLevel() { GameManager::Ins()->isGamePlaying = false; }

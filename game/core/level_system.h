@@ -1,0 +1,37 @@
+#pragma once
+// The level number, the coin balance, the start-up settings and the sky of the level.
+#include <string>
+#include <vector>
+
+#include "engine/render/material.h"
+#include "engine/scene/mono_singleton.h"
+#include "game/tuning/level_income.h"
+
+class LevelSystem : public eng::MonoSingleton<LevelSystem> {
+ public:
+  std::vector<std::string> LevelPrefabs;      // copied from levelIncomeOBJ at start-up
+  LevelIncome levelIncomeOBJ;
+  eng::Ref<eng::GameObject> LevelParent;      // parent of the level's scene objects
+  std::vector<eng::MaterialPtr> Skyboxes;     // one sky per band of five levels; five are used
+  int levelNo = 0;
+  int coin = 0;
+
+  int Coin() const { return coin; }
+  // The one setter of the balance: stores it, saves "Coin" (tamper-evident) and refreshes the
+  // looks of the two spending buttons. The coin label is the caller's business.
+  void SetCoin(int value);
+
+  // Finishes a won level: pays (or invents) the gain, advances and saves "LevelNo".
+  void CompleteLvl(int gain, int giftCount, int scraperCount, int scraperLevel);
+  void FailLevel();
+
+  // The sky of a level: ((levelNo mod 25) - 1) / 5, truncated toward zero.
+  static int SkyIndexFor(int levelNo);
+  int skyIndex() const { return skyIndex_; }
+
+  void Awake() override;
+
+ private:
+  void GetStartPrefs();
+  int skyIndex_ = 0;
+};

@@ -1,0 +1,19 @@
+#include "game/scene/game_data.h"
+
+#include <cstdlib>
+
+#ifndef SHAVINGS_DATA_DIR
+#define SHAVINGS_DATA_DIR "data"
+#endif
+
+std::filesystem::path DefaultGameDataDir() {
+  if (const char* env = std::getenv("SHAVINGS_DATA"); env && *env) return env;
+  return SHAVINGS_DATA_DIR;
+}
+
+std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& dir) {
+  auto data = std::make_shared<GameData>();
+  data->dir = dir;
+  data->tuning = LoadTuning(dir / "tuning");
+  return data;
+}

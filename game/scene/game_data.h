@@ -1,0 +1,17 @@
+#pragma once
+// The authored data the scene is built from, loaded once at start-up from data/.
+#include <filesystem>
+#include <memory>
+
+#include "game/tuning/tuning_set.h"
+
+struct GameData {
+  std::filesystem::path dir;  // the data folder (holds tuning/ and levels/)
+  TuningSet tuning;
+};
+
+// The data folder: $SHAVINGS_DATA when set, else the one this build was made from.
+std::filesystem::path DefaultGameDataDir();
+
+// Loads every asset; a malformed or missing one is an eng::DataError naming the file and field.
+std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& dir);

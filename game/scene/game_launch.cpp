@@ -1,0 +1,17 @@
+#include "game/scene/game_launch.h"
+
+#include "engine/analytics/analytics.h"
+#include "engine/analytics/local_analytics.h"
+#include "engine/store/install_secret.h"
+#include "engine/store/save_store.h"
+#include "game/scene/main_scene.h"
+
+std::unique_ptr<eng::Engine> StartGame(const GameLaunch& launch) {
+  auto engine = std::make_unique<eng::Engine>(eng::OpenSaveStore(launch.saveDir),
+                                              eng::LoadOrCreateInstallSecret(launch.saveDir));
+  engine->random().Seed(launch.seed);
+  engine->Get<eng::Analytics>().SetBackend(std::make_unique<eng::LocalAnalytics>(engine->clock(), launch.saveDir));
+  RegisterScenes(*engine, launch.data);
+  engine->LoadSceneNow(kMainScene);
+  return engine;
+}

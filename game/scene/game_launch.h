@@ -1,0 +1,18 @@
+#pragma once
+// Starting the game on an engine, the same way for the window, the headless game and the
+// automation runner: the save store and install secret of the data folder, the local analytics
+// writing there, the seed, and "MainScene" loaded.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/engine.h"
+#include "game/scene/game_data.h"
+
+struct GameLaunch {
+  std::filesystem::path saveDir;  // the user's data folder (--data-dir)
+  std::shared_ptr<const GameData> data;
+  std::uint64_t seed = 5489u;
+};
+
+std::unique_ptr<eng::Engine> StartGame(const GameLaunch& launch);

@@ -1,0 +1,65 @@
+// The game's start-up, seen through the automation runner as a player's first launch would be.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "sim_runner.h"
+
+using nlohmann::json;
+
+namespace {
+struct FreshInstall {
+  FreshInstall() {
+    std::random_device rd;
+    dir = std::filesystem::temp_directory_path() / ("shavings-start-" + std::to_string(rd()));
+    std::filesystem::remove_all(dir);
+  }
+  ~FreshInstall() { std::filesystem::remove_all(dir); }
+  std::filesystem::path dir;
+};
+json Ask(sim::Runner& r, const std::string& line) { return json::parse(r.HandleLine(line)); }
+json State(sim::Runner& r) { return Ask(r, R"({"cmd":"state"})")["state"]; }
+}  // namespace
+
+TEST(StartUp, FirstLaunchIsLevelOneWithFiftyCoinsAndTheFirstSky) {
+  FreshInstall install;
+  sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr});
+  const json s = State(runner);
+  EXPECT_EQ(s["level"], 1);
+  EXPECT_EQ(s["coins"], 50);
+  EXPECT_EQ(s["sky"], 0);
+  EXPECT_EQ(s["phase"], "building");
+  EXPECT_EQ(s["labels"]["MenuManager.LevelNoTXT"], "LEVEL 1");
+  EXPECT_EQ(s["labels"]["MenuManager.CoinTXT"], "50");
+}
+
+TEST(StartUp, TheStoredLevelChoosesTheSkyAndBadValuesReadAsDefaults) {
+  FreshInstall install;
+  sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr});
+  struct Case {
+    const char* set;
+    int level, sky, coins;
+  };
+  for (Case c : {Case{R"({"cmd":"set","key":"LevelNo","int":0})", 1, 0, 50},
+                 Case{R"({"cmd":"set","key":"LevelNo","int":24})", 24, 4, 50},
+                 Case{R"({"cmd":"set","key":"LevelNo","int":25})", 25, 0, 50},
+                 Case{R"({"cmd":"set","key":"LevelNo","int":26})", 26, 0, 50},
+                 Case{R"({"cmd":"set","key":"LevelNo","string":"garbage"})", 1, 0, 50},
+                 Case{R"({"cmd":"set","key":"Coin","float":12.5})", 1, 0, 50}}) {
+    ASSERT_TRUE(Ask(runner, c.set)["ok"].get<bool>());
+    ASSERT_TRUE(Ask(runner, R"({"cmd":"restart"})")["ok"].get<bool>());
+    const json s = State(runner);
+    EXPECT_EQ(s["level"], c.level) << c.set;
+    EXPECT_EQ(s["sky"], c.sky) << c.set;
+    EXPECT_EQ(s["coins"], c.coins) << c.set;
+    EXPECT_EQ(s["labels"]["MenuManager.LevelNoTXT"], "LEVEL " + std::to_string(c.level));
+  }
+}
+
+TEST(StartUp, TheAnalyticsBecomeReadyOnTheirOwnAndSetTheTimeScale) {
+  FreshInstall install;
+  sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr});
+  runner.engine().clock().SetTimeScale(0);  // a scene that waits for the publisher's SDK
+  Ask(runner, R"({"cmd":"seconds","s":1})");
+  EXPECT_EQ(State(runner)["time_scale"], 1.0);
+}
