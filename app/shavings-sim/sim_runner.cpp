@@ -7,6 +7,8 @@
 #include "engine/analytics/local_analytics.h"
 #include "engine/haptics/haptics.h"
 #include "engine/haptics/recording_haptics_device.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_node.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
@@ -194,8 +196,30 @@ json Runner::Handle(const json& c) {
       Boot();
       return {{"ok", true}};
     }
-    if (cmd == "tap" || cmd == "drag" || cmd == "ui")
-      return Fail("\"" + cmd + "\" needs the board and the menus, which this build does not have yet");
+    if (cmd == "ui") {
+      const std::string name = Text(c, "name");
+      // The control is pressed and released at the centre of its rectangle, through the same
+      // pointer path a finger takes.
+      eng::Button* button = nullptr;
+      for (eng::Button* b : engine_->scene().FindAll<eng::Button>())
+        if (b->name() == name && b->isActiveAndEnabled()) {
+          button = b;
+          break;
+        }
+      if (!button) return Fail("no control named \"" + name + "\" is on screen");
+      auto* rect = button->gameObject().GetComponent<eng::RectNode>();
+      if (!rect) return Fail("control \"" + name + "\" has no screen rectangle");
+      const eng::Rect r = rect->screenRect();
+      const eng::Vec2 centre = (r.min + r.max) * 0.5f;
+      const bool clickable = button->IsClickable();
+      input.FeedPointerDown(centre);
+      Frames(1);
+      input.FeedPointerUp(centre);
+      Frames(1);
+      return {{"ok", true}, {"interactable", clickable}};
+    }
+    if (cmd == "tap" || cmd == "drag")
+      return Fail("\"" + cmd + "\" needs the board, which this build does not have yet");
     return Fail("unknown command \"" + cmd + "\"");
   } catch (const CommandError& e) {
     return Fail(e.what());

@@ -15,5 +15,7 @@ std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& dir) {
   auto data = std::make_shared<GameData>();
   data->dir = dir;
   data->tuning = LoadTuning(dir / "tuning");
+  data->vibs = LoadVibs(dir / "tuning" / kHapticEffectsFile);
+  data->sounds = LoadSounds(dir / "tuning" / kSoundsFile);
   return data;
 }

@@ -3,11 +3,17 @@
 #include <filesystem>
 #include <memory>
 
+#include <vector>
+
 #include "game/tuning/tuning_set.h"
+#include "game/ui/sound.h"
+#include "game/ui/vib.h"
 
 struct GameData {
   std::filesystem::path dir;  // the data folder (holds tuning/ and levels/)
   TuningSet tuning;
+  std::vector<Vib> vibs;      // the haptic effect table
+  std::vector<Sound> sounds;  // the sound table
 };
 
 // The data folder: $SHAVINGS_DATA when set, else the one this build was made from.

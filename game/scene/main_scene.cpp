@@ -4,13 +4,18 @@
 
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text_label.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
+#include "game/ui/audio_manager.h"
 #include "game/ui/menu_manager.h"
+#include "game/ui/settings_script.h"
+#include "game/ui/vibration.h"
 
 namespace {
 
@@ -49,6 +54,47 @@ eng::TextLabel& MakeLabel(eng::Scene& scene, eng::GameObject& parent, const char
   return label;
 }
 
+eng::RectNode& MakeRect(eng::Scene& scene, eng::GameObject& parent, const char* name, eng::Vec2 anchor,
+                        eng::Vec2 position, eng::Vec2 size) {
+  auto& o = scene.CreateObject(name, &parent);
+  auto& rect = o.AddComponent<eng::RectNode>();
+  rect.anchorMin = rect.anchorMax = anchor;
+  rect.anchoredPosition = position;
+  rect.sizeDelta = size;
+  return rect;
+}
+
+// The settings button in the top-left corner and its two toggles below it. Each toggle is a
+// background image (the node that grows) with its icon as the child image.
+void BuildSettingsPanel(eng::Scene& scene, eng::GameObject& canvas) {
+  auto& panel = scene.CreateObject("SettingsPanel", &canvas);
+  panel.AddComponent<eng::RectNode>();
+  auto& settings = panel.AddComponent<SettingsScript>();
+  settings.muteSprite = "Icon_SoundOff";
+  settings.unmuteSprite = "Icon_SoundOn";
+  settings.vibrationOnSprite = "Icon_VibrationOn";
+  settings.vibrationOffSprite = "Icon_VibrationOff";
+
+  auto& toggleButton = MakeRect(scene, panel, "Settings", {0, 1}, {80, -90}, {110, 110});
+  toggleButton.gameObject().AddComponent<eng::Image>().sprite = "Icon_Settings";
+  eng::Ref<SettingsScript> script(settings);
+  toggleButton.gameObject().AddComponent<eng::Button>().AddListener([script] { script->ToggleSettingsButtons(); });
+
+  auto makeToggle = [&](const char* name, float y, const char* icon, void (SettingsScript::*action)()) {
+    auto& back = MakeRect(scene, panel, name, {0, 1}, {80, y}, {100, 100});
+    back.gameObject().AddComponent<eng::Image>();
+    back.gameObject().AddComponent<eng::Button>().AddListener([script, action] { (script.Get().*action)(); });
+    auto& iconRect = MakeRect(scene, back.gameObject(), (std::string(name) + "Icon").c_str(), {0.5f, 0.5f}, {0, 0},
+                              {70, 70});
+    auto& image = iconRect.gameObject().AddComponent<eng::Image>();
+    image.sprite = icon;
+    image.raycastTarget = false;  // the press belongs to the button behind it
+    return eng::Ref<eng::Image>(image);
+  };
+  settings.soundButtonImage = makeToggle("Sound", -210, "Icon_SoundOn", &SettingsScript::ToggleSound);
+  settings.vibrationButtonImage = makeToggle("Vibration", -320, "Icon_VibrationOn", &SettingsScript::ToggleVibration);
+}
+
 }  // namespace
 
 void BuildMainScene(eng::Scene& scene, const GameData& data) {
@@ -64,6 +110,9 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   gameManager.dataOfBuyButton = data.tuning.dataOfBuyButton;
   gameManager.dataOfAutoMerge = data.tuning.dataOfAutoMerge;
   scene.CreateObject("LevelProperties", &managers).AddComponent<LevelProperties>();
+  scene.CreateObject("Vibration", &managers).AddComponent<Vibration>(data.vibs);
+  // The sound player outlives scene loads, so only the first load makes it.
+  if (!AudioManager::Ins()) scene.CreateObject("AudioManager").AddComponent<AudioManager>(data.sounds);
 
   // The camera looks down at the board from above and in front, as a portrait phone is held.
   auto& camera = scene.CreateObject("Main Camera");
@@ -79,6 +128,7 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   auto& menus = scene.CreateObject("MenuManager", &managers).AddComponent<MenuManager>();
   menus.LevelNoTXT = eng::Ref<eng::TextLabel>(MakeLabel(scene, canvas, "LevelNoTXT", {0.5f, 1}, {0, -90}, 48));
   menus.CoinTXT = eng::Ref<eng::TextLabel>(MakeLabel(scene, canvas, "CoinTXT", {1, 1}, {-150, -90}, 40));
+  BuildSettingsPanel(scene, canvas);
 }
 
 void RegisterScenes(eng::Engine& engine, std::shared_ptr<const GameData> data) {

@@ -63,3 +63,16 @@ TEST(StartUp, TheAnalyticsBecomeReadyOnTheirOwnAndSetTheTimeScale) {
   Ask(runner, R"({"cmd":"seconds","s":1})");
   EXPECT_EQ(State(runner)["time_scale"], 1.0);
 }
+
+TEST(StartUp, TheSettingsTogglesWorkThroughThePointerAndSilenceHaptics) {
+  FreshInstall install;
+  sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr});
+  EXPECT_TRUE(Ask(runner, R"({"cmd":"ui","name":"Settings"})")["ok"].get<bool>());
+  Ask(runner, R"({"cmd":"seconds","s":0.3})");  // the toggles grow in
+  EXPECT_TRUE(Ask(runner, R"({"cmd":"ui","name":"Vibration"})")["ok"].get<bool>());
+  EXPECT_TRUE(Ask(runner, R"({"cmd":"ui","name":"Sound"})")["ok"].get<bool>());
+  const json store = Ask(runner, R"({"cmd":"store"})")["store"];
+  EXPECT_EQ(store["Vibration"]["value"], 1);
+  EXPECT_EQ(store["Mute"]["value"], 1);
+  EXPECT_FALSE(Ask(runner, R"({"cmd":"ui","name":"Nowhere"})")["ok"].get<bool>());
+}

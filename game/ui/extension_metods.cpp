@@ -1,0 +1,60 @@
+#include "game/ui/extension_metods.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/scene/game_object.h"
+
+namespace {
+
+eng::Vec3 Replaced(eng::Vec3 v, std::optional<float> x, std::optional<float> y, std::optional<float> z) {
+  if (x) v.x = *x;
+  if (y) v.y = *y;
+  if (z) v.z = *z;
+  return v;
+}
+
+float Wrap360(float degrees) {
+  float a = std::fmod(degrees, 360.0f);
+  if (a < 0) a += 360.0f;
+  return a >= 360.0f ? 0.0f : a;
+}
+
+}  // namespace
+
+void ExtensionMetods::ScaleChange(eng::GameObject& obj, eng::Vec3 scale, float duration, eng::Easing ease,
+                                  bool punch) {
+  eng::KillTweens(obj);
+  if (punch) {
+    eng::PunchScale(obj, scale, duration, 10, 1).SetEase(ease).SetUnscaledTime();
+  } else {
+    eng::TweenScale(obj, scale, duration).SetEase(ease).SetUnscaledTime();
+  }
+}
+
+eng::Tween ExtensionMetods::FloatChange(float startValue, float endValue, float duration,
+                                        std::function<void(float)> onUpdate, std::function<void()> onComplete) {
+  auto value = std::make_shared<float>(startValue);
+  eng::Tween t = eng::TweenValue(startValue, endValue, duration, [value](float v) { *value = v; });
+  if (onUpdate) t.OnUpdate([value, onUpdate = std::move(onUpdate)] { onUpdate(*value); });
+  if (onComplete) t.OnComplete(std::move(onComplete));
+  return t;
+}
+
+void ExtensionMetods::SetPosition(eng::GameObject& t, std::optional<float> x, std::optional<float> y,
+                                  std::optional<float> z, bool local) {
+  if (local) t.SetLocalPosition(Replaced(t.localPosition(), x, y, z));
+  else t.SetPosition(Replaced(t.position(), x, y, z));
+}
+
+void ExtensionMetods::SetRotation(eng::GameObject& t, std::optional<float> x, std::optional<float> y,
+                                  std::optional<float> z) {
+  eng::Vec3 e = t.eulerAngles();
+  e = {Wrap360(e.x), Wrap360(e.y), Wrap360(e.z)};
+  t.SetRotation(eng::Euler(Replaced(e, x, y, z)));
+}
+
+void ExtensionMetods::SetScale(eng::GameObject& t, std::optional<float> x, std::optional<float> y,
+                               std::optional<float> z) {
+  t.SetLocalScale(Replaced(t.localScale(), x, y, z));
+}

@@ -1,0 +1,33 @@
+#pragma once
+// One named sound of the AudioManager table: its clip and how it is played. `source` is the
+// audio source AudioManager makes for it when created; it is not authored.
+//
+// Authored in data/tuning/Sounds.json:
+//   {"sounds": [{"name": "Click", "clip": {"name": "click", "length": 0.12},
+//                "volume": 0.8, "pitch": 1.0, "loop": false}, ...]}
+// Every field is required: volume 0..1, pitch -3..3 (0 would hold the sound still, so it is
+// refused), clip length in seconds above 0.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/scene/object.h"
+
+struct Sound {
+  std::string name;
+  eng::AudioClipPtr clip;
+  float volume = 0;
+  float pitch = 0;
+  bool loop = false;
+  eng::Ref<eng::AudioSource> source;  // made by AudioManager when created
+};
+
+inline constexpr const char* kSoundsFile = "Sounds.json";
+
+// Reads a sound table. A missing, unreadable or malformed file, or a field that is missing,
+// mistyped, out of range or unknown, is an eng::DataError of the form
+//   "<file>: field '<path>': <what>"   e.g. "...: field 'sounds[1].volume': must be within 0..1"
+// Names may repeat (the first entry wins at play time); a repeat is logged as a warning.
+std::vector<Sound> LoadSounds(const std::filesystem::path& file);
