@@ -1,9 +1,13 @@
 #include "game/ui/extension_metods.h"
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
+#include "engine/log/log.h"
 #include "engine/scene/game_object.h"
+#include "game/core/level_system.h"
+#include "game/ui/menu_manager.h"
 
 namespace {
 
@@ -57,4 +61,23 @@ void ExtensionMetods::SetRotation(eng::GameObject& t, std::optional<float> x, st
 void ExtensionMetods::SetScale(eng::GameObject& t, std::optional<float> x, std::optional<float> y,
                                std::optional<float> z) {
   t.SetLocalScale(Replaced(t.localScale(), x, y, z));
+}
+
+bool ExtensionMetods::Coin(int cost, bool buy, std::function<void()> onSuccess) {
+  eng::Store& store = eng::Engine::Current().store();
+  const int balance = store.GetInt("Coin", 0);
+  if (balance < cost) {
+    eng::LogError("Yeterli para yok!");
+    return false;
+  }
+  if (!buy) return true;
+  // A negative cost (a refund) never wraps the balance past the 32-bit range.
+  const long long left = static_cast<long long>(balance) - cost;
+  const int newBalance = left > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(left);
+  store.SetInt("Coin", newBalance);
+  LevelSystem::Ins()->SetCoin(newBalance);
+  if (auto* menus = MenuManager::Ins().get())
+    if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(newBalance));
+  if (onSuccess) onSuccess();
+  return true;
 }

@@ -26,6 +26,12 @@ class ExtensionMetods {
   static eng::Tween FloatChange(float startValue, float endValue, float duration = 0.2f,
                                 std::function<void(float)> onUpdate = {}, std::function<void()> onComplete = {});
 
+  // The coin-spending check of the market. Reads the saved balance ("Coin", plain store, 0 when
+  // absent); too few coins log "Yeterli para yok!" as an error and answer false. With `buy` the
+  // cost is paid: the plain entry, LevelSystem.Coin and the coin label take the new balance, then
+  // onSuccess runs. Without `buy` it only answers whether the cost is affordable.
+  static bool Coin(int cost, bool buy = false, std::function<void()> onSuccess = {});
+
   // Replace the given axes of the world position (the local one when `local`) and keep the rest.
   static void SetPosition(eng::GameObject& t, std::optional<float> x = {}, std::optional<float> y = {},
                           std::optional<float> z = {}, bool local = false);
