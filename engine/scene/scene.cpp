@@ -222,7 +222,9 @@ void Scene::RunStarts() {
   }
 }
 
-void Scene::RunUpdates() {
+// Objects made during the pass wait for the next frame (they have not started yet anyway).
+template <class Step>
+void Scene::RunStep(std::string_view name, Step step) {
   const std::size_t n = objects_.size();
   for (std::size_t i = 0; i < n; ++i) {
     GameObject* o = objects_[i].get();
@@ -230,22 +232,17 @@ void Scene::RunUpdates() {
     for (std::size_t k = 0; k < o->components_.size(); ++k) {
       Component* c = o->components_[k].get();
       if (!c->started_ || !c->enabled_ || c->destroyPending_ || !o->activeInHierarchy() || o->destroyPending_) continue;
-      Guarded(c, "Update", [&] { c->Update(); });
+      Guarded(c, name, [&] { step(*c); });
     }
   }
 }
 
+void Scene::RunUpdates() {
+  RunStep("Update", [](Component& c) { c.Update(); });
+}
+
 void Scene::RunLateUpdates() {
-  const std::size_t n = objects_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    GameObject* o = objects_[i].get();
-    if (!o || o->destroyPending_) continue;
-    for (std::size_t k = 0; k < o->components_.size(); ++k) {
-      Component* c = o->components_[k].get();
-      if (!c->started_ || !c->enabled_ || c->destroyPending_ || !o->activeInHierarchy() || o->destroyPending_) continue;
-      Guarded(c, "LateUpdate", [&] { c->LateUpdate(); });
-    }
-  }
+  RunStep("LateUpdate", [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::RunQuit() {

@@ -101,6 +101,8 @@ class Scene {
   void QueueStart(Component& c);
   void DestroyNow(GameObject& o);
   GameObject& CopySubtree(const GameObject& original, GameObject* parent, bool keepWorld);
+  template <class Step>
+  void RunStep(std::string_view name, Step step);
 
   Engine* engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
