@@ -1,6 +1,7 @@
 // shavings-sim [--data-dir DIR] [--seed N] [--script FILE]: the automation runner.
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -9,7 +10,7 @@
 #include "sim_runner.h"
 
 namespace {
-const char* kUsage = "usage: shavings-sim [--data-dir DIR] [--seed N] [--script FILE]\n";
+const char* kUsage = "usage: shavings-sim [--data-dir DIR] [--seed N] [--script FILE] [--scene NAME]\n";
 }
 
 int main(int argc, char** argv) {
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         if (v.empty() || v.size() > 19 || v.find_first_not_of("0123456789") != std::string::npos)
           throw std::runtime_error("--seed expects a whole number, got \"" + v + "\"");
         options.seed = std::stoull(v);
+      } else if (args[i] == "--scene" && i + 1 < args.size()) {
+        options.scene = args[++i];
       } else if (args[i] == "--script" && i + 1 < args.size()) {
         script = args[++i];
       } else {
@@ -56,7 +59,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "shavings-sim: %s\n", e.what());
     return 1;
   }
-  sim::Runner runner(options);
+  std::unique_ptr<sim::Runner> made;
+  try {
+    made = std::make_unique<sim::Runner>(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "shavings-sim: %s\n", e.what());
+    return 2;
+  }
+  sim::Runner& runner = *made;
   std::string line;
   while (std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines are not commands

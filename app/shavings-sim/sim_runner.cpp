@@ -73,7 +73,7 @@ Runner::Runner(Options options) : options_(std::move(options)) {
 Runner::~Runner() { Shutdown(); }
 
 void Runner::Boot() {
-  engine_ = StartGame({.saveDir = options_.dataDir, .data = options_.data, .seed = options_.seed});
+  engine_ = StartGame({.saveDir = options_.dataDir, .data = options_.data, .seed = options_.seed, .scene = options_.scene});
 }
 
 void Runner::Shutdown() {

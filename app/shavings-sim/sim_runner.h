@@ -21,6 +21,7 @@ struct Options {
   std::filesystem::path dataDir;  // the save store and the install secret live here
   std::uint64_t seed = 1;
   std::shared_ptr<const GameData> data;  // the authored assets; loaded from the default folder when null
+  std::string scene = "MainScene";        // --scene: a demo scene of a stand-alone module instead
 };
 
 class Runner {

@@ -4,6 +4,7 @@
 #include "engine/analytics/local_analytics.h"
 #include "engine/store/install_secret.h"
 #include "engine/store/save_store.h"
+#include "game/scene/demo_scenes.h"
 #include "game/scene/main_scene.h"
 
 std::unique_ptr<eng::Engine> StartGame(const GameLaunch& launch) {
@@ -12,6 +13,8 @@ std::unique_ptr<eng::Engine> StartGame(const GameLaunch& launch) {
   engine->random().Seed(launch.seed);
   engine->Get<eng::Analytics>().SetBackend(std::make_unique<eng::LocalAnalytics>(engine->clock(), launch.saveDir));
   RegisterScenes(*engine, launch.data);
-  engine->LoadSceneNow(kMainScene);
+  RegisterDemoScenes(*engine);
+  if (!engine->HasScene(launch.scene)) throw eng::Error("no scene named \"" + launch.scene + "\" (scenes: " + SceneNames() + ")");
+  engine->LoadSceneNow(launch.scene);
   return engine;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "game/scene/game_data.h"
@@ -13,6 +14,8 @@ struct GameLaunch {
   std::filesystem::path saveDir;  // the user's data folder (--data-dir)
   std::shared_ptr<const GameData> data;
   std::uint64_t seed = 5489u;
+  std::string scene = "MainScene";  // or one of the demo scenes of the stand-alone modules
 };
 
+// An unknown scene name is an eng::Error naming it and the scenes there are.
 std::unique_ptr<eng::Engine> StartGame(const GameLaunch& launch);

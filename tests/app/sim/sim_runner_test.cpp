@@ -18,7 +18,7 @@ json Ask(sim::Runner& r, const std::string& line) { return json::parse(r.HandleL
 
 TEST(SimRunner, AnswersEveryRandomOrTruncatedLineWithOneJsonLine) {
   const auto dir = FreshDir();
-  sim::Runner runner({.dataDir = dir, .seed = 3, .data = nullptr});
+  sim::Runner runner({.dataDir = dir, .seed = 3, .data = nullptr, .scene = "MainScene"});
   const std::vector<std::string> good = {
       R"({"cmd":"frames","n":2})", R"({"cmd":"seconds","s":0.05})", R"({"cmd":"pointer","action":"down","x":360,"y":640})",
       R"({"cmd":"pointer","action":"up","x":360,"y":640})", R"({"cmd":"key","key":"R"})", R"({"cmd":"state"})",
@@ -48,7 +48,7 @@ TEST(SimRunner, AnswersEveryRandomOrTruncatedLineWithOneJsonLine) {
 
 TEST(SimRunner, RejectsBadFieldsClearlyAndKeepsTheStoreAcrossARestart) {
   const auto dir = FreshDir();
-  sim::Runner runner({.dataDir = dir, .seed = 1, .data = nullptr});
+  sim::Runner runner({.dataDir = dir, .seed = 1, .data = nullptr, .scene = "MainScene"});
   struct Case {
     const char* line;
     const char* error;

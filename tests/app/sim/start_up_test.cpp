@@ -23,7 +23,7 @@ json State(sim::Runner& r) { return Ask(r, R"({"cmd":"state"})")["state"]; }
 
 TEST(StartUp, FirstLaunchIsLevelOneWithFiftyCoinsAndTheFirstSky) {
   FreshInstall install;
-  sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr});
+  sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr, .scene = "MainScene"});
   const json s = State(runner);
   EXPECT_EQ(s["level"], 1);
   EXPECT_EQ(s["coins"], 50);
@@ -35,7 +35,7 @@ TEST(StartUp, FirstLaunchIsLevelOneWithFiftyCoinsAndTheFirstSky) {
 
 TEST(StartUp, TheStoredLevelChoosesTheSkyAndBadValuesReadAsDefaults) {
   FreshInstall install;
-  sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr});
+  sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr, .scene = "MainScene"});
   struct Case {
     const char* set;
     int level, sky, coins;
@@ -58,7 +58,7 @@ TEST(StartUp, TheStoredLevelChoosesTheSkyAndBadValuesReadAsDefaults) {
 
 TEST(StartUp, TheAnalyticsBecomeReadyOnTheirOwnAndSetTheTimeScale) {
   FreshInstall install;
-  sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr});
+  sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr, .scene = "MainScene"});
   runner.engine().clock().SetTimeScale(0);  // a scene that waits for the publisher's SDK
   Ask(runner, R"({"cmd":"seconds","s":1})");
   EXPECT_EQ(State(runner)["time_scale"], 1.0);
@@ -66,7 +66,7 @@ TEST(StartUp, TheAnalyticsBecomeReadyOnTheirOwnAndSetTheTimeScale) {
 
 TEST(StartUp, TheSettingsTogglesWorkThroughThePointerAndSilenceHaptics) {
   FreshInstall install;
-  sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr});
+  sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr, .scene = "MainScene"});
   EXPECT_TRUE(Ask(runner, R"({"cmd":"ui","name":"Settings"})")["ok"].get<bool>());
   Ask(runner, R"({"cmd":"seconds","s":0.3})");  // the toggles grow in
   EXPECT_TRUE(Ask(runner, R"({"cmd":"ui","name":"Vibration"})")["ok"].get<bool>());
