@@ -9,12 +9,13 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <unordered_set>
 
 #include "engine/base/errors.h"
+#include "engine/log/log.h"
+#include "game/tuning/tuning_reader.h"
 
 namespace {
-
-constexpr std::uintmax_t kMaxFileSize = 16u << 20;
 
 std::string Where(const std::filesystem::path& file) { return file.string(); }
 
@@ -82,13 +83,13 @@ void Format(std::string& out, const nlohmann::ordered_json& v, int indent) {
 
 }  // namespace
 
-nlohmann::json ReadTuningFile(const std::filesystem::path& file) {
+nlohmann::json ReadTuningFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) throw eng::DataError(Where(file) + ": file not found");
   if (!std::filesystem::is_regular_file(file, ec)) throw eng::DataError(Where(file) + ": not a regular file");
   const auto size = std::filesystem::file_size(file, ec);
   if (ec) throw eng::DataError(Where(file) + ": cannot be read (" + ec.message() + ")");
-  if (size > kMaxFileSize) throw eng::DataError(Where(file) + ": too large for a tuning asset (" + std::to_string(size) + " bytes)");
+  if (size > maxBytes) throw eng::DataError(Where(file) + ": too large for a tuning asset (" + std::to_string(size) + " bytes)");
   std::ifstream in(file, std::ios::binary);
   if (!in) throw eng::DataError(Where(file) + ": cannot be opened");
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -101,6 +102,24 @@ nlohmann::json ReadTuningFile(const std::filesystem::path& file) {
   }
   if (!json.is_object()) throw eng::DataError(Where(file) + ": expected a JSON object at the top level");
   return json;
+}
+
+void ReadNamedTable(const std::filesystem::path& file, std::string_view key, std::uintmax_t maxBytes,
+                    const std::function<std::string(TuningReader&)>& read) {
+  const std::string where = Where(file);
+  const nlohmann::json doc = ReadTuningFile(file, maxBytes);
+  TuningReader top(doc, where);
+  const nlohmann::json& records = top.Array(key, 1);
+  top.Done();
+  std::unordered_set<std::string> seen;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const std::string path = top.FieldPath(key) + "[" + std::to_string(i) + "]";
+    TuningReader record(records[i], where, path);
+    const std::string name = read(record);
+    if (!seen.insert(name).second)
+      eng::LogWarning(where + ": field '" + path + ".name': '" + name +
+                      "' appears again; the first entry of that name is the one played");
+  }
 }
 
 std::string FormatTuningJson(const nlohmann::ordered_json& value) {

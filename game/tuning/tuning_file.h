@@ -1,13 +1,27 @@
 #pragma once
 // Reading and writing one tuning asset file. Every failure is an eng::DataError whose message
 // starts with the file's path, so a tool or the game can print it as one line.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
-// The file's JSON; it must hold an object at the top. Missing, unreadable, oversized (over 16 MiB)
-// and malformed files are DataErrors naming the file.
-nlohmann::json ReadTuningFile(const std::filesystem::path& file);
+class TuningReader;
+
+inline constexpr std::uintmax_t kMaxTuningFileSize = 16u << 20;
+
+// The file's JSON; it must hold an object at the top. Missing, unreadable, oversized (over
+// `maxBytes`) and malformed files are DataErrors naming the file.
+nlohmann::json ReadTuningFile(const std::filesystem::path& file, std::uintmax_t maxBytes = kMaxTuningFileSize);
+
+// A table of named records played by name, such as the sound and haptic tables:
+//   {"<key>": [{"name": "...", ...}, ...]}  with at least one record.
+// `read` reads record i from a reader at "<key>[i]" (calling its Done) and returns the record's
+// name. Names may repeat, since a lookup finds the first; a repeat is logged as a warning.
+void ReadNamedTable(const std::filesystem::path& file, std::string_view key, std::uintmax_t maxBytes,
+                    const std::function<std::string(TuningReader&)>& read);
 
 // Writes `value` as FormatTuningJson text to a temporary file beside `file`, flushes it to disk
 // and renames it over `file`, so a failure at any point leaves the old file whole.

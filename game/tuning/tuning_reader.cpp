@@ -49,6 +49,14 @@ float AsFloat(const json& v, const std::string& file, const std::string& path) {
   return static_cast<float>(d);
 }
 
+// f to six decimals without trailing zeros: 1.5 rather than 1.500000, 3 rather than 3.000000.
+std::string Text(float f) {
+  std::string s = std::to_string(f);
+  while (s.size() > 1 && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+
 std::string AsString(const json& v, const std::string& file, const std::string& path) {
   if (!v.is_string()) FailAt(file, path, "expected a string, found " + Kind(v));
   return v.get<std::string>();
@@ -79,8 +87,17 @@ std::string TuningReader::FieldPath(std::string_view key) const {
 
 void TuningReader::Fail(std::string_view key, std::string_view what) const { FailAt(file_, FieldPath(key), what); }
 
+void TuningReader::Know(std::string_view key) {
+  if (std::find(taken_.begin(), taken_.end(), key) == taken_.end()) taken_.emplace_back(key);
+}
+
+bool TuningReader::Has(std::string_view key) {
+  Know(key);
+  return object_.contains(std::string(key));
+}
+
 const json& TuningReader::Take(std::string_view key) {
-  taken_.emplace_back(key);
+  Know(key);
   const auto it = object_.find(std::string(key));
   if (it == object_.end()) Fail(key, "missing");
   return *it;
@@ -89,6 +106,35 @@ const json& TuningReader::Take(std::string_view key) {
 int TuningReader::Int(std::string_view key) { return AsInt(Take(key), file_, FieldPath(key)); }
 float TuningReader::Float(std::string_view key) { return AsFloat(Take(key), file_, FieldPath(key)); }
 std::string TuningReader::String(std::string_view key) { return AsString(Take(key), file_, FieldPath(key)); }
+
+float TuningReader::FloatIn(std::string_view key, float lo, float hi) {
+  const float f = Float(key);
+  if (f < lo || f > hi) Fail(key, "must be within " + Text(lo) + ".." + Text(hi) + " (is " + Text(f) + ")");
+  return f;
+}
+
+bool TuningReader::Bool(std::string_view key) {
+  const json& v = Take(key);
+  if (!v.is_boolean()) Fail(key, "expected true or false, found " + Kind(v));
+  return v.get<bool>();
+}
+
+std::string TuningReader::Name(std::string_view key) {
+  std::string s = String(key);
+  if (s.empty()) Fail(key, "must not be empty");
+  return s;
+}
+
+TuningReader TuningReader::Object(std::string_view key) { return TuningReader(Take(key), file_, FieldPath(key)); }
+
+const json& TuningReader::Array(std::string_view key, std::size_t atLeast) {
+  const json& v = Take(key);
+  if (!v.is_array()) Fail(key, "expected an array, found " + Kind(v));
+  if (v.size() < atLeast)
+    Fail(key, atLeast == 1 ? std::string("must hold at least one entry")
+                           : "must hold at least " + std::to_string(atLeast) + " entries");
+  return v;
+}
 
 std::vector<int> TuningReader::IntList(std::string_view key) {
   return AsList<int>(Take(key), file_, FieldPath(key), AsInt);
@@ -100,7 +146,7 @@ std::vector<std::string> TuningReader::StringList(std::string_view key) {
 
 template <class T>
 InfList<T> TuningReader::AnyInfList(std::string_view key) {
-  TuningReader inner(Take(key), file_, FieldPath(key));
+  TuningReader inner = Object(key);
   const json& modeValue = inner.Take("additionMode");
   std::optional<std::int32_t> mode;
   if (modeValue.is_string()) {

@@ -3,21 +3,18 @@
 #include <random>
 
 #include "sim_runner.h"
+#include "tests/support/temp_dir.h"
 
 using nlohmann::json;
 
 namespace {
-std::filesystem::path FreshDir() {
-  std::random_device rd;
-  auto dir = std::filesystem::temp_directory_path() / ("shavings-sim-" + std::to_string(rd()));
-  std::filesystem::remove_all(dir);
-  return dir;
-}
+using eng::testing::TempDir;
 json Ask(sim::Runner& r, const std::string& line) { return json::parse(r.HandleLine(line)); }
 }  // namespace
 
 TEST(SimRunner, AnswersEveryRandomOrTruncatedLineWithOneJsonLine) {
-  const auto dir = FreshDir();
+  const TempDir root("shavings-sim");
+  const auto dir = root / "data";  // not made yet, as on a first launch
   sim::Runner runner({.dataDir = dir, .seed = 3, .data = nullptr, .scene = "MainScene"});
   const std::vector<std::string> good = {
       R"({"cmd":"frames","n":2})", R"({"cmd":"seconds","s":0.05})", R"({"cmd":"pointer","action":"down","x":360,"y":640})",
@@ -43,11 +40,11 @@ TEST(SimRunner, AnswersEveryRandomOrTruncatedLineWithOneJsonLine) {
     ++answered;
   }
   EXPECT_EQ(answered, 400);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(SimRunner, RejectsBadFieldsClearlyAndKeepsTheStoreAcrossARestart) {
-  const auto dir = FreshDir();
+  const TempDir root("shavings-sim");
+  const auto dir = root / "data";  // not made yet, as on a first launch
   sim::Runner runner({.dataDir = dir, .seed = 1, .data = nullptr, .scene = "MainScene"});
   struct Case {
     const char* line;
@@ -75,5 +72,4 @@ TEST(SimRunner, RejectsBadFieldsClearlyAndKeepsTheStoreAcrossARestart) {
   EXPECT_EQ(store["BossHealth"], (json{{"type", "float"}, {"value", 2.5}}));
   EXPECT_EQ(store["ScrapersData"], (json{{"type", "string"}, {"value", "0|1|"}}));
   EXPECT_EQ(Ask(runner, R"({"cmd":"frames","n":60})")["frame"], 60);
-  std::filesystem::remove_all(dir);
 }

@@ -1,21 +1,15 @@
 // The game's start-up, seen through the automation runner as a player's first launch would be.
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include "sim_runner.h"
+#include "tests/support/temp_dir.h"
 
 using nlohmann::json;
 
 namespace {
 struct FreshInstall {
-  FreshInstall() {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("shavings-start-" + std::to_string(rd()));
-    std::filesystem::remove_all(dir);
-  }
-  ~FreshInstall() { std::filesystem::remove_all(dir); }
-  std::filesystem::path dir;
+  eng::testing::TempDir root{"shavings-start"};
+  std::filesystem::path dir = root / "data";  // not made yet, as on a first launch
 };
 json Ask(sim::Runner& r, const std::string& line) { return json::parse(r.HandleLine(line)); }
 json State(sim::Runner& r) { return Ask(r, R"({"cmd":"state"})")["state"]; }

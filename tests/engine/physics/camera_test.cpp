@@ -1,23 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/engine.h"
 #include "engine/render/camera.h"
-#include "engine/scene/game_object.h"
+#include "tests/engine/physics/physics_fixture.h"
 
 using namespace eng;
 
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float tol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
-
-struct CameraFixture : ::testing::Test {
-  Engine engine;
-  GameObject& rig = engine.scene().CreateObject("camera");
-  Camera& cam = rig.AddComponent<Camera>();
+struct CameraFixture : PhysicsFixture {
+  Camera& cam = Make<Camera>("camera");
+  GameObject& rig = cam.gameObject();
   CameraFixture() {
     engine.input().screen = {800, 600};
     rig.SetTag(Camera::kMainTag);

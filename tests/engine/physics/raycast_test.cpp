@@ -2,34 +2,19 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/scene/game_object.h"
+#include "tests/engine/physics/physics_fixture.h"
 
 using namespace eng;
 
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float tol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
-
-struct RaycastFixture : ::testing::Test {
-  Engine engine;
+struct RaycastFixture : PhysicsFixture {
   PhysicsWorld& world = engine.Get<PhysicsWorld>();
 
-  template <class C>
-  C& Make(const char* name, Vec3 position, int layer = 0) {
-    GameObject& o = engine.scene().CreateObject(name);
-    o.SetPosition(position);
-    o.SetLayer(layer);
-    return o.AddComponent<C>();
-  }
   Ray Forward(Vec3 from = {0, 0, -10}) const { return {from, {0, 0, 1}}; }
 };
 

@@ -2,26 +2,18 @@
 
 #include <cmath>
 
-#include "engine/core/engine.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
-#include "engine/scene/game_object.h"
+#include "tests/engine/physics/physics_fixture.h"
 
 using namespace eng;
 
 namespace {
 
-void ExpectNear(Vec3 a, Vec3 b, float tol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
-
-struct BodyFixture : ::testing::Test {
-  Engine engine;
-  GameObject& o = engine.scene().CreateObject("body");
-  RigidBody& body = o.AddComponent<RigidBody>();
+struct BodyFixture : PhysicsFixture {
+  RigidBody& body = Make<RigidBody>("body");
+  GameObject& o = body.gameObject();
   static constexpr float dt = 1.0f / 60.0f;
 };
 

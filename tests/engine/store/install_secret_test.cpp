@@ -5,7 +5,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/hmac_sha256.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -52,19 +52,19 @@ TEST(InstallSecret, ReplacesADamagedFileWithAWarning) {
     TempDir dir;
     WriteBytes(dir / "install.key", bytes);
     LogCapture log;
-    const InstallSecret s = LoadOrCreateInstallSecret(dir.Path());
+    const InstallSecret s = LoadOrCreateInstallSecret(dir.path());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, (dir / "install.key").string()));
     EXPECT_EQ(ReadBytes(dir / "install.key"), AsBytes(s));
-    EXPECT_EQ(LoadOrCreateInstallSecret(dir.Path()), s);
+    EXPECT_EQ(LoadOrCreateInstallSecret(dir.path()), s);
   }
 }
 
 TEST(InstallSecret, NarrowsAFileOthersCanReadAndNeverLogsTheSecret) {
   TempDir dir;
-  const InstallSecret made = LoadOrCreateInstallSecret(dir.Path());
+  const InstallSecret made = LoadOrCreateInstallSecret(dir.path());
   ASSERT_EQ(chmod((dir / "install.key").c_str(), 0644), 0);
   LogCapture log;
-  EXPECT_EQ(LoadOrCreateInstallSecret(dir.Path()), made);
+  EXPECT_EQ(LoadOrCreateInstallSecret(dir.path()), made);
   EXPECT_EQ(Mode(dir / "install.key"), 0600u);
   EXPECT_EQ(log.Find(LogLevel::Warning).size(), 1u);
   for (const LogLine& line : log.Lines()) {

@@ -8,7 +8,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/sqlite_store.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {
@@ -94,12 +94,12 @@ TEST(SaveStore, KeepsADamagedFileAsideAndStartsAFreshStore) {
     const std::string original = c.damage(file);
     LogCapture log;
     {
-      auto store = OpenSaveStore(dir.Path());
+      auto store = OpenSaveStore(dir.path());
       auto errors = log.Find(LogLevel::Error, file.string());
       ASSERT_EQ(errors.size(), 1u);
       EXPECT_NE(errors[0].find("damaged"), std::string::npos) << errors[0];
 
-      auto aside = Aside(dir.Path());
+      auto aside = Aside(dir.path());
       ASSERT_EQ(aside.size(), 1u);
       EXPECT_NE(errors[0].find(aside[0].string()), std::string::npos) << errors[0];
       EXPECT_EQ(ReadBytes(aside[0]), original);
@@ -110,7 +110,7 @@ TEST(SaveStore, KeepsADamagedFileAsideAndStartsAFreshStore) {
       store->SetInt("Coin", 77);
     }
     log.Clear();
-    EXPECT_EQ(OpenSaveStore(dir.Path())->GetInt("Coin"), 77);
+    EXPECT_EQ(OpenSaveStore(dir.path())->GetInt("Coin"), 77);
     EXPECT_TRUE(log.Lines().empty());
   }
 }
@@ -151,9 +151,9 @@ TEST(SaveStore, MovesTheLogFilesAsideWithTheDamagedFile) {
     c.make(file);
     const std::string main = ReadBytes(file), wal = ReadBytes(file.string() + "-wal");
     LogCapture log;
-    auto store = OpenSaveStore(dir.Path());
-    ASSERT_EQ(Aside(dir.Path()).size(), 1u);
-    const std::string aside = Aside(dir.Path())[0].string();
+    auto store = OpenSaveStore(dir.path());
+    ASSERT_EQ(Aside(dir.path()).size(), 1u);
+    const std::string aside = Aside(dir.path())[0].string();
     EXPECT_EQ(ReadBytes(aside), main);
     EXPECT_EQ(ReadBytes(aside + "-wal"), wal);
     EXPECT_FALSE(std::filesystem::exists(file.string() + "-wal") &&

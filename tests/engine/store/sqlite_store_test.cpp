@@ -14,7 +14,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/store.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/sqlite_store.h"
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace eng {
 namespace {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -9,17 +8,13 @@
 #include "game/tuning/tuning_file.h"
 #include "game/tuning/tuning_set.h"
 #include "tests/game/tuning/tuning_test_dir.h"
+#include "tests/support/data_file_test.h"
 
 namespace {
 
-std::string DataErrorOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const eng::DataError& e) {
-    return e.what();
-  }
-  return "(no DataError)";
-}
+using eng::testing::DataErrorOf;
+using eng::testing::ReadBytes;
+using eng::testing::WriteBytes;
 
 // The board's row count for a level number, restated here to check the authored rows.
 int RowsAdded(const DataOfGrids& grids, int levelNo) {
@@ -102,7 +97,7 @@ TEST(TuningAssets, EveryTableSurvivesASaveAndALoad) {
   for (std::size_t i = 0; i < t.priceLists.size(); ++i) EXPECT_EQ(back.priceLists[i].ToJson(), t.priceLists[i].ToJson());
   // Saving again gives the same bytes: the text form is stable.
   t.dataOfScrapers.Save(dir / "again.json");
-  EXPECT_EQ(ReadText(dir / "again.json"), ReadText(dir / "DataOfScrapers.json"));
+  EXPECT_EQ(ReadBytes(dir / "again.json"), ReadBytes(dir / "DataOfScrapers.json"));
 }
 
 TEST(TuningAssets, FloatsAreWrittenInTheirShortestSinglePrecisionForm) {
@@ -115,10 +110,10 @@ TEST(TuningAssets, FloatsAreWrittenInTheirShortestSinglePrecisionForm) {
   EXPECT_NE(text.find("\"additionMode\": \"OranaGore\""), std::string::npos) << text;
 
   ScratchDir dir;
-  WriteText(dir / "DataOfScrapers.json", "kept");
+  WriteBytes(dir / "DataOfScrapers.json", "kept");
   d.GeneralScrapeSpeed = std::nanf("");
   EXPECT_THROW(d.Save(dir / "DataOfScrapers.json"), eng::DataError);
-  EXPECT_EQ(ReadText(dir / "DataOfScrapers.json"), "kept");
+  EXPECT_EQ(ReadBytes(dir / "DataOfScrapers.json"), "kept");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
@@ -167,7 +162,7 @@ TEST(TuningAssets, AMalformedAssetNamesTheFileAndTheField) {
     ScratchDir dir;
     dir.CopyAuthored();
     const auto file = dir / c.file;
-    WriteText(file, c.text);
+    WriteBytes(file, c.text);
     const std::string message = DataErrorOf([&] { LoadTuning(dir.path()); });
     EXPECT_TRUE(message.starts_with(file.string() + ": " + c.message)) << "got: " << message << "\nwanted: " << c.message;
   }
@@ -202,7 +197,7 @@ TEST(TuningAssets, LoadingChecksWhatPlayReliesOn) {
     ScratchDir dir;
     dir.CopyAuthored();
     const auto file = dir / c.file;
-    WriteText(file, c.text);
+    WriteBytes(file, c.text);
     const std::string message = DataErrorOf([&] { LoadTuning(dir.path()); });
     if (c.message.empty()) {
       EXPECT_EQ(message, "(no DataError)");

@@ -11,6 +11,9 @@
 
 namespace {
 
+using eng::testing::ReadBytes;
+using eng::testing::WriteBytes;
+
 class TuningTool : public ::testing::Test {
  protected:
   void SetUp() override { dir.CopyAuthored(); }
@@ -65,7 +68,7 @@ TEST_F(TuningTool, ClearListKeepsTheFirstTwoEntries) {
 
 TEST_F(TuningTool, RunsThePriceLadderOperationsWithTheirOptionalValue) {
   const auto file = dir / "PriceList5.json";
-  WriteText(file, R"({"Values": [100, 250], "TumListeyiCarp": 1.0, "Adet": 5})");
+  WriteBytes(file, R"({"Values": [100, 250], "TumListeyiCarp": 1.0, "Adet": 5})");
   struct Step {
     std::vector<std::string> args;
     std::vector<int> values;
@@ -122,27 +125,27 @@ TEST_F(TuningTool, BuildsANewTableFromItsDefaults) {
 }
 
 TEST_F(TuningTool, ShowPrintsTheContinuationAndWritesNothing) {
-  const std::string before = ReadText(dir / "DataOfGrids.json");
+  const std::string before = ReadBytes(dir / "DataOfGrids.json");
   const auto r = Run({File("DataOfGrids.json"), "Show", "levelNosOfAddingRow", "5"});
   ASSERT_EQ(r.exitCode, 0) << r.error;
   EXPECT_NE(r.output.find("\n0  3\n1  7\n2  12\n3 ~17\n4 ~22\n"), std::string::npos) << r.output;
-  EXPECT_EQ(ReadText(dir / "DataOfGrids.json"), before);
+  EXPECT_EQ(ReadBytes(dir / "DataOfGrids.json"), before);
 }
 
 TEST_F(TuningTool, AnOperationThatChangesNothingLeavesTheFileAsWritten) {
   const auto file = dir / "DataOfGrids.json";
   const std::string compact = R"({"levelNosOfAddingRow":{"additionMode":0,"list":[3,7]},"trashOpenLevel":10})";
-  WriteText(file, compact);
+  WriteBytes(file, compact);
   const auto r = Run({file.string(), "ClearList", "levelNosOfAddingRow"});
   EXPECT_EQ(r.exitCode, 0) << r.error;
   EXPECT_NE(r.output.find("nothing changed"), std::string::npos);
-  EXPECT_EQ(ReadText(file), compact);
+  EXPECT_EQ(ReadBytes(file), compact);
 }
 
 TEST_F(TuningTool, RefusesBadInputWithOneLineAndLeavesTheFileUntouched) {
-  WriteText(dir / "PriceList9.json", R"({"Values": [5, 0, 100], "TumListeyiCarp": 1.0, "Adet": 10})");
-  WriteText(dir / "Broken.json", "{\"Values\": [1, 2");
-  WriteText(dir / "notes.json", "{}");
+  WriteBytes(dir / "PriceList9.json", R"({"Values": [5, 0, 100], "TumListeyiCarp": 1.0, "Adet": 10})");
+  WriteBytes(dir / "Broken.json", "{\"Values\": [1, 2");
+  WriteBytes(dir / "notes.json", "{}");
   struct Case {
     std::vector<std::string> args;
     int exitCode;
@@ -182,7 +185,7 @@ TEST_F(TuningTool, RefusesBadInputWithOneLineAndLeavesTheFileUntouched) {
       {{File("PriceList9.json"), "ListeyiDevamEttirOran", "20"}, 1, "the file is unchanged"},
   };
   std::vector<std::pair<std::filesystem::path, std::string>> before;
-  for (const auto& e : std::filesystem::directory_iterator(dir.path())) before.emplace_back(e.path(), ReadText(e.path()));
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) before.emplace_back(e.path(), ReadBytes(e.path()));
   for (const auto& c : cases) {
     const auto r = Run(c.args);
     std::string line = c.args.empty() ? "(none)" : c.args.back();
@@ -192,7 +195,7 @@ TEST_F(TuningTool, RefusesBadInputWithOneLineAndLeavesTheFileUntouched) {
     EXPECT_TRUE(r.output.empty()) << r.output;
   }
   EXPECT_EQ(FileCount(), static_cast<int>(before.size())) << "no file made or lost";
-  for (const auto& [path, text] : before) EXPECT_EQ(ReadText(path), text) << path;
+  for (const auto& [path, text] : before) EXPECT_EQ(ReadBytes(path), text) << path;
 }
 
 }  // namespace

@@ -3,19 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/recording_audio_device.h"
-#include "engine/base/errors.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
 #include "game/ui/sound.h"
+#include "tests/support/data_file_test.h"
 
 namespace {
 
@@ -152,20 +150,9 @@ TEST(AudioManagerTable, TheAuthoredTableLoadsWithPlayableSounds) {
   }
 }
 
-struct AudioManagerTableFile : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("shavings_sound_test_" + std::to_string(::getpid()));
-  fs::path file = dir / "Sounds.json";
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
-  void Write(const std::string& text) { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; }
-  std::string ErrorOf() {
-    try {
-      LoadSounds(file);
-    } catch (const eng::DataError& e) {
-      return e.what();
-    }
-    return "(loaded)";
-  }
+struct AudioManagerTableFile : eng::testing::DataFileTest {
+  AudioManagerTableFile() : DataFileTest(kSoundsFile) {}
+  void Load() const override { LoadSounds(file); }
 };
 
 TEST_F(AudioManagerTableFile, ReadsEveryField) {
@@ -187,34 +174,31 @@ TEST_F(AudioManagerTableFile, RefusesMalformedTablesNamingTheFileAndField) {
     std::string text;
     std::string message;
   } cases[] = {
-      {"{", "is not valid JSON"},
-      {"{}", "field 'sounds': is missing"},
+      {"{", "not valid JSON"},
+      {"{}", "field 'sounds': missing"},
       {R"({"sounds": 1})", "field 'sounds': expected an array"},
       {R"({"sounds": [[]]})", "field 'sounds[0]': expected an object"},
-      {one(R"("volume": 1, "pitch": 1, "loop": false)"), "field 'sounds[0].clip': is missing"},
+      {one(R"("volume": 1, "pitch": 1, "loop": false)"), "field 'sounds[0].clip': missing"},
       {one(R"("clip": "c", "volume": 1, "pitch": 1, "loop": false)"), "field 'sounds[0].clip': expected an object"},
-      {one(R"("clip": {"name": "c"}, "volume": 1, "pitch": 1, "loop": false)"), "field 'sounds[0].clip.length': is missing"},
+      {one(R"("clip": {"name": "c"}, "volume": 1, "pitch": 1, "loop": false)"), "field 'sounds[0].clip.length': missing"},
       {one(R"("clip": {"name": "c", "length": 0}, "volume": 1, "pitch": 1, "loop": false)"),
        "field 'sounds[0].clip.length': must be above 0"},
       {one(R"("clip": {"name": "c", "length": 1, "file": "c.ogg"}, "volume": 1, "pitch": 1, "loop": false)"),
-       "field 'sounds[0].clip.file': is not a known field"},
-      {one(clip + R"(, "pitch": 1, "loop": false)"), "field 'sounds[0].volume': is missing"},
+       "field 'sounds[0].clip.file': unknown field"},
+      {one(clip + R"(, "pitch": 1, "loop": false)"), "field 'sounds[0].volume': missing"},
       {one(clip + R"(, "volume": 1.2, "pitch": 1, "loop": false)"), "field 'sounds[0].volume': must be within 0..1"},
       {one(clip + R"(, "volume": 1, "pitch": 4, "loop": false)"), "field 'sounds[0].pitch': must be within -3..3"},
       {one(clip + R"(, "volume": 1, "pitch": 0, "loop": false)"), "field 'sounds[0].pitch': must not be 0"},
       {one(clip + R"(, "volume": 1, "pitch": 1, "loop": 1)"), "field 'sounds[0].loop': expected true or false"},
-      {one(clip + R"(, "volume": 1, "pitch": 1)"), "field 'sounds[0].loop': is missing"},
-      {one(clip + R"(, "volume": 1, "pitch": 1, "loop": false, "Volume": 1)"), "field 'sounds[0].Volume': is not a known field"},
+      {one(clip + R"(, "volume": 1, "pitch": 1)"), "field 'sounds[0].loop': missing"},
+      {one(clip + R"(, "volume": 1, "pitch": 1, "loop": false, "Volume": 1)"), "field 'sounds[0].Volume': unknown field"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    Write(c.text);
-    const std::string error = ErrorOf();
-    EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << error;
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    ExpectRefused(c.text, c.message);
   }
   fs::remove(file);
-  EXPECT_EQ(ErrorOf(), file.string() + ": cannot be read (missing or not a file)");
+  EXPECT_EQ(ErrorOf(), file.string() + ": file not found");
 }
 
 }  // namespace

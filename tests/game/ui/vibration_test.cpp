@@ -4,17 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "engine/base/errors.h"
 #include "engine/core/engine.h"
 #include "engine/haptics/haptics.h"
 #include "engine/haptics/recording_haptics_device.h"
 #include "engine/log/log.h"
 #include "game/ui/vib.h"
+#include "tests/support/data_file_test.h"
 
 namespace {
 
@@ -126,21 +124,9 @@ TEST(VibrationTable, TheAuthoredTableHoldsEveryEffectTheGamePlays) {
   }
 }
 
-struct VibrationTableFile : ::testing::Test {
-  fs::path dir = fs::temp_directory_path() / ("shavings_vib_test_" + std::to_string(::getpid()));
-  fs::path file = dir / "HapticEffects.json";
-  void SetUp() override { fs::create_directories(dir); }
-  void TearDown() override { fs::remove_all(dir); }
-  void Write(const std::string& text) { std::ofstream(file, std::ios::binary | std::ios::trunc) << text; }
-  // The DataError's message, or a note that there was none.
-  std::string ErrorOf() {
-    try {
-      LoadVibs(file);
-    } catch (const eng::DataError& e) {
-      return e.what();
-    }
-    return "(loaded)";
-  }
+struct VibrationTableFile : eng::testing::DataFileTest {
+  VibrationTableFile() : DataFileTest(kHapticEffectsFile) {}
+  void Load() const override { LoadVibs(file); }
 };
 
 TEST_F(VibrationTableFile, ReadsOptionalFieldsWithTheirDefaults) {
@@ -176,14 +162,14 @@ TEST_F(VibrationTableFile, RefusesMalformedTablesNamingTheFileAndField) {
     std::string text;
     std::string message;  // after "<file>: "
   } cases[] = {
-      {"", "is not valid JSON"},
-      {R"({"vibs": [)", "is not valid JSON"},
-      {"[]", "field '(top)': expected an object"},
-      {"{}", "field 'vibs': is missing"},
+      {"", "not valid JSON"},
+      {R"({"vibs": [)", "not valid JSON"},
+      {"[]", "expected a JSON object at the top level"},
+      {"{}", "field 'vibs': missing"},
       {R"({"vibs": {}})", "field 'vibs': expected an array"},
       {R"({"vibs": []})", "field 'vibs': must hold at least one entry"},
       {R"({"vibs": ["Merge"]})", "field 'vibs[0]': expected an object"},
-      {R"({"vibs": [{"pulses": [)" + pulse + "]}]}", "field 'vibs[0].name': is missing"},
+      {R"({"vibs": [{"pulses": [)" + pulse + "]}]}", "field 'vibs[0].name': missing"},
       {R"({"vibs": [{"name": 3, "pulses": [)" + pulse + "]}]}", "field 'vibs[0].name': expected a string"},
       {R"({"vibs": [{"name": "", "pulses": [)" + pulse + "]}]}", "field 'vibs[0].name': must not be empty"},
       {R"({"vibs": [{"name": "A", "strength": "high", "pulses": [)" + pulse + "]}]}",
@@ -191,12 +177,12 @@ TEST_F(VibrationTableFile, RefusesMalformedTablesNamingTheFileAndField) {
       {R"({"vibs": [{"name": "A", "strength": 1.5, "pulses": [)" + pulse + "]}]}",
        "field 'vibs[0].strength': must be within 0..1 (is 1.5)"},
       {R"({"vibs": [{"name": "A", "strength": 1e300, "pulses": [)" + pulse + "]}]}",
-       "field 'vibs[0].strength': is out of the float range"},
-      {R"({"vibs": [{"name": "A"}]})", "field 'vibs[0].pulses': is missing"},
+       "field 'vibs[0].strength': expected a number within the float range"},
+      {R"({"vibs": [{"name": "A"}]})", "field 'vibs[0].pulses': missing"},
       {R"({"vibs": [{"name": "A", "pulses": []}]})", "field 'vibs[0].pulses': must hold at least one entry"},
       {R"({"vibs": [{"name": "A", "pulses": [)" + pulse + R"(]}, {"name": "B", "pulses": [{"duration": 0, "intensity": 1}]}]})",
        "field 'vibs[1].pulses[0].duration': must be above 0"},
-      {R"({"vibs": [{"name": "A", "pulses": [{"intensity": 1}]}]})", "field 'vibs[0].pulses[0].duration': is missing"},
+      {R"({"vibs": [{"name": "A", "pulses": [{"intensity": 1}]}]})", "field 'vibs[0].pulses[0].duration': missing"},
       {R"({"vibs": [{"name": "A", "pulses": [{"duration": 0.1, "intensity": -0.1}]}]})",
        "field 'vibs[0].pulses[0].intensity': must be within 0..1"},
       {R"({"vibs": [{"name": "A", "pulses": [{"duration": 0.1, "intensity": 1, "pause": -1}]}]})",
@@ -204,22 +190,19 @@ TEST_F(VibrationTableFile, RefusesMalformedTablesNamingTheFileAndField) {
       {R"({"vibs": [{"name": "A", "pulses": [{"duration": true, "intensity": 1}]}]})",
        "field 'vibs[0].pulses[0].duration': expected a number"},
       {R"({"vibs": [{"name": "A", "strenght": 1, "pulses": [)" + pulse + "]}]}",
-       "field 'vibs[0].strenght': is not a known field"},
-      {R"({"vibs": [{"name": "A", "pulses": [)" + pulse + "]}], \"effects\": []}", "field 'effects': is not a known field"},
+       "field 'vibs[0].strenght': unknown field (expected name, strength, pulses)"},
+      {R"({"vibs": [{"name": "A", "pulses": [)" + pulse + "]}], \"effects\": []}", "field 'effects': unknown field (expected vibs)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    Write(c.text);
-    const std::string error = ErrorOf();
-    EXPECT_EQ(error.rfind(file.string() + ": ", 0), 0u) << error;
-    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    ExpectRefused(c.text, c.message);
   }
 }
 
 TEST_F(VibrationTableFile, RefusesAMissingFileOrAFolder) {
-  EXPECT_EQ(ErrorOf(), file.string() + ": cannot be read (missing or not a file)");
+  EXPECT_EQ(ErrorOf(), file.string() + ": file not found");
   fs::create_directories(file);
-  EXPECT_EQ(ErrorOf(), file.string() + ": cannot be read (missing or not a file)");
+  EXPECT_EQ(ErrorOf(), file.string() + ": not a regular file");
 }
 
 }  // namespace
