@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "game/encounters/auto_shoot_demo_scene.h"
 #include "game/scene/main_scene.h"
+#include "game/scrape/spiral_demo_scene.h"
 
 namespace {
 
@@ -11,8 +13,10 @@ struct Demo {
   void (*build)(eng::Scene&);
 };
 
-// The modules' demo builders join this table as they land.
-constexpr std::array<Demo, 0> kDemos{};
+constexpr std::array kDemos{
+    Demo{"SpiralDemo", BuildSpiralDemoScene},
+    Demo{"AutoShootDemo", BuildAutoShootDemoScene},
+};
 
 }  // namespace
 
