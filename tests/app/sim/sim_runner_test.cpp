@@ -65,11 +65,11 @@ TEST(SimRunner, RejectsBadFieldsClearlyAndKeepsTheStoreAcrossARestart) {
   }
   EXPECT_TRUE(Ask(runner, R"({"cmd":"set","key":"Coin","int":70})")["ok"].get<bool>());
   EXPECT_TRUE(Ask(runner, R"({"cmd":"set","key":"BossHealth","float":2.5})")["ok"].get<bool>());
-  EXPECT_TRUE(Ask(runner, R"({"cmd":"set","key":"ScrapersData","string":"0|1|"})")["ok"].get<bool>());
+  EXPECT_TRUE(Ask(runner, R"({"cmd":"set","key":"qa.note","string":"0|1|"})")["ok"].get<bool>());
   EXPECT_TRUE(Ask(runner, R"({"cmd":"restart"})")["ok"].get<bool>());
   const json store = Ask(runner, R"({"cmd":"store"})")["store"];
   EXPECT_EQ(store["Coin"], (json{{"type", "int"}, {"value", 70}}));
   EXPECT_EQ(store["BossHealth"], (json{{"type", "float"}, {"value", 2.5}}));
-  EXPECT_EQ(store["ScrapersData"], (json{{"type", "string"}, {"value", "0|1|"}}));
+  EXPECT_EQ(store["qa.note"], (json{{"type", "string"}, {"value", "0|1|"}}));
   EXPECT_EQ(Ask(runner, R"({"cmd":"frames","n":60})")["frame"], 60);
 }

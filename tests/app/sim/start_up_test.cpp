@@ -70,3 +70,17 @@ TEST(StartUp, TheSettingsTogglesWorkThroughThePointerAndSilenceHaptics) {
   EXPECT_EQ(store["Mute"]["value"], 1);
   EXPECT_FALSE(Ask(runner, R"({"cmd":"ui","name":"Nowhere"})")["ok"].get<bool>());
 }
+
+TEST(StartUp, EveryDemoSceneRunsInTheRunnerWithoutErrors) {
+  for (const char* scene : {"SpiralDemo", "AutoShootDemo", "RunnerDemo", "SpawnerDemo", "ProjectorDemo"}) {
+    FreshInstall install;
+    sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr, .scene = scene});
+    Ask(runner, R"({"cmd":"pointer","action":"down","x":360,"y":400})");
+    Ask(runner, R"({"cmd":"pointer","action":"move","x":500,"y":400})");
+    Ask(runner, R"({"cmd":"seconds","s":2})");
+    Ask(runner, R"({"cmd":"pointer","action":"up","x":500,"y":400})");
+    Ask(runner, R"({"cmd":"seconds","s":1})");
+    for (const json& line : State(runner)["log"])
+      EXPECT_NE(line["level"], "error") << scene << ": " << line["text"];
+  }
+}
