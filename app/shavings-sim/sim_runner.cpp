@@ -7,8 +7,13 @@
 #include "engine/analytics/local_analytics.h"
 #include "engine/haptics/haptics.h"
 #include "engine/haptics/recording_haptics_device.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_node.h"
+#include "game/board/auto_merge.h"
+#include "game/board/buy_button.h"
+#include "game/board/grid_controller.h"
+#include "game/board/trash.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
@@ -23,6 +28,7 @@ namespace {
 
 constexpr long long kMaxFrames = 60LL * 60 * 60 * 4;  // four hours of game time per command
 constexpr std::size_t kLogLines = 200;
+constexpr int kDragFrames = 10;  // a drag moves over this many frames between press and release
 
 struct CommandError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -61,6 +67,38 @@ std::string Text(const json& c, const char* name) {
   const json& v = Field(c, name);
   if (!v.is_string()) throw CommandError(std::string("field \"") + name + "\" must be a string");
   return v.get<std::string>();
+}
+
+// The screen point of board cell `value` (cell order) or, where allowed, of the trash, as the
+// main camera sees it: where a finger would touch.
+eng::Vec2 BoardPoint(const json& value, const char* name, bool trashAllowed) {
+  const GridController* board = GridController::Ins().get();
+  const eng::Camera* camera = eng::Camera::Main();
+  if (!board || !camera) throw CommandError("this scene has no board");
+  eng::Vec3 world;
+  if (value.is_string() && trashAllowed) {
+    if (value.get<std::string>() != "trash")
+      throw CommandError(std::string("field \"") + name + "\" must be a cell index or \"trash\"");
+    const Trash* trash = Trash::Ins().get();
+    if (!trash) throw CommandError("this scene has no trash");
+    // Where the trash stands, shown or not: a release there over a hidden trash returns the scraper.
+    world = trash->AllParent ? trash->AllParent->position() : trash->gameObject().position();
+  } else {
+    const long long cells = static_cast<long long>(board->grids.size());
+    if (!value.is_number_integer() && !value.is_number_unsigned())
+      throw CommandError(std::string("field \"") + name + "\" must be a cell index" +
+                         (trashAllowed ? " or \"trash\"" : ""));
+    if (value.is_number_unsigned() ? value.get<std::uint64_t>() >= std::uint64_t(cells)
+                                   : (value.get<long long>() < 0 || value.get<long long>() >= cells))
+      throw CommandError(std::string("field \"") + name + "\" must be a cell index from 0 to " +
+                         std::to_string(cells - 1));
+    const Grid* cell = board->grids[std::size_t(value.get<long long>())].get();
+    if (!cell) throw CommandError("that cell is gone");
+    world = cell->gameObject().position();
+  }
+  const eng::Vec3 screen = camera->WorldToScreenPoint(world);
+  if (screen.z <= 0) throw CommandError(std::string("field \"") + name + "\" is behind the camera");
+  return {screen.x, screen.y};
 }
 
 }  // namespace
@@ -218,8 +256,27 @@ json Runner::Handle(const json& c) {
       Frames(1);
       return {{"ok", true}, {"interactable", clickable}};
     }
-    if (cmd == "tap" || cmd == "drag")
-      return Fail("\"" + cmd + "\" needs the board, which this build does not have yet");
+    if (cmd == "tap") {
+      const eng::Vec2 at = BoardPoint(Field(c, "cell"), "cell", false);
+      input.FeedPointerDown(at);
+      Frames(1);
+      input.FeedPointerUp(at);
+      Frames(1);
+      return {{"ok", true}};
+    }
+    if (cmd == "drag") {
+      const eng::Vec2 from = BoardPoint(Field(c, "from"), "from", false);
+      const eng::Vec2 to = BoardPoint(Field(c, "to"), "to", true);
+      input.FeedPointerDown(from);
+      Frames(1);
+      for (int i = 1; i <= kDragFrames; ++i) {
+        input.FeedPointerMove(from + (to - from) * (float(i) / float(kDragFrames)));
+        Frames(1);
+      }
+      input.FeedPointerUp(to);
+      Frames(1);
+      return {{"ok", true}};
+    }
     return Fail("unknown command \"" + cmd + "\"");
   } catch (const CommandError& e) {
     return Fail(e.what());
@@ -252,6 +309,16 @@ json Runner::State() {
     s["level_type"] = LevelTypeName(lp->type);
     s["chest_goal"] = lp->chestGoal;
   }
+  if (auto* board = GridController::Ins().get()) s["board"] = board->ScrapersData();
+  if (auto* buy = BuyButton::Ins().get())
+    s["buy"] = {{"tier", buy->scraperLevel}, {"counter", buy->buyCounter}, {"target", buy->targetBuyCount},
+                {"price", buy->priceNow}, {"gray", buy->gray()}};
+  if (auto* merge = AutoMerge::Ins().get())
+    s["automerge"] = {{"left", merge->mergeCounter}, {"size", merge->maxMergeCount}, {"price", merge->priceNow},
+                      {"packs", merge->level}, {"gray", merge->gray()}};
+  if (auto* menus = MenuManager::Ins().get())
+    if (auto* drop = menus->dropBTN.get()) s["drop_visible"] = drop->activeInHierarchy();
+  if (auto* trash = Trash::Ins().get()) s["trash_active"] = trash->isActive;
   s["time_scale"] = e.clock().timeScale();
   s["frame"] = e.clock().frameCount();
 
@@ -259,6 +326,15 @@ json Runner::State() {
   if (auto* menus = MenuManager::Ins().get()) {
     if (auto* l = menus->LevelNoTXT.get()) labels["MenuManager.LevelNoTXT"] = l->text();
     if (auto* l = menus->CoinTXT.get()) labels["MenuManager.CoinTXT"] = l->text();
+  }
+  if (auto* buy = BuyButton::Ins().get()) {
+    if (auto* l = buy->tmpScraperLevel.get()) labels["BuyButton.tmpScraperLevel"] = l->text();
+    if (auto* l = buy->tmpCounter.get()) labels["BuyButton.tmpCounter"] = l->text();
+    if (auto* l = buy->tmpPrice.get()) labels["BuyButton.tmpPrice"] = l->text();
+  }
+  if (auto* merge = AutoMerge::Ins().get()) {
+    if (auto* l = merge->tmpCounter.get()) labels["AutoMerge.tmpCounter"] = l->text();
+    if (auto* l = merge->tmpPrice.get()) labels["AutoMerge.tmpPrice"] = l->text();
   }
   s["labels"] = labels;
 

@@ -5,6 +5,8 @@
 
 #include "engine/base/errors.h"
 #include "engine/render/sky.h"
+#include "game/board/auto_merge.h"
+#include "game/board/buy_button.h"
 #include "game/core/game_manager.h"
 #include "game/ui/menu_manager.h"
 
@@ -46,7 +48,8 @@ void LevelSystem::GetStartPrefs() {
 void LevelSystem::SetCoin(int value) {
   coin = value;
   eng::Engine::Current().tamperStore().SetInt("Coin", coin);
-  // The buy and auto-merge buttons refresh their looks here once the board lands.
+  if (auto* buy = BuyButton::Ins().get()) buy->GrayControl();
+  if (auto* merge = AutoMerge::Ins().get()) merge->GrayControl();
 }
 
 void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scraperLevel) {

@@ -12,6 +12,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
+#include "game/scene/board_builder.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/settings_script.h"
@@ -68,7 +69,7 @@ eng::RectNode& MakeRect(eng::Scene& scene, eng::GameObject& parent, const char* 
 // background image (the node that grows) with its icon as the child image.
 void BuildSettingsPanel(eng::Scene& scene, eng::GameObject& canvas) {
   auto& panel = scene.CreateObject("SettingsPanel", &canvas);
-  panel.AddComponent<eng::RectNode>();
+  panel.AddComponent<eng::RectNode>().Stretch();  // the whole screen, so the corner anchors are the screen's
   auto& settings = panel.AddComponent<SettingsScript>();
   settings.muteSprite = "Icon_SoundOff";
   settings.unmuteSprite = "Icon_SoundOn";
@@ -114,10 +115,11 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   // The sound player outlives scene loads, so only the first load makes it.
   if (!AudioManager::Ins()) scene.CreateObject("AudioManager").AddComponent<AudioManager>(data.sounds);
 
-  // The camera looks down at the board from above and in front, as a portrait phone is held.
+  // The camera looks down at the board from above and in front, as a portrait phone is held;
+  // far enough back that five board columns and four rows fit the portrait screen.
   auto& camera = scene.CreateObject("Main Camera");
   camera.SetTag(eng::Camera::kMainTag);
-  camera.SetPosition({0, 12, -14});
+  camera.SetPosition({0, 15.5f, -18});
   camera.SetRotation(eng::Euler(35, 0, 0));
   camera.AddComponent<eng::Camera>().fieldOfView = 50;
 
@@ -129,6 +131,7 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   menus.LevelNoTXT = eng::Ref<eng::TextLabel>(MakeLabel(scene, canvas, "LevelNoTXT", {0.5f, 1}, {0, -90}, 48));
   menus.CoinTXT = eng::Ref<eng::TextLabel>(MakeLabel(scene, canvas, "CoinTXT", {1, 1}, {-150, -90}, 40));
   BuildSettingsPanel(scene, canvas);
+  BuildBoard(scene, data);
 }
 
 void RegisterScenes(eng::Engine& engine, std::shared_ptr<const GameData> data) {

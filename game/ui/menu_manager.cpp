@@ -12,3 +12,11 @@ void MenuManager::Awake() {
 }
 
 void MenuManager::OnTarvelReady() { eng::Engine::Current().clock().SetTimeScale(1.0f); }
+
+void MenuManager::DropButtonOpen() {
+  if (auto* drop = dropBTN.get()) drop->SetActive(true);
+}
+
+void MenuManager::DropButtonClose() {
+  if (auto* drop = dropBTN.get()) drop->SetActive(false);
+}

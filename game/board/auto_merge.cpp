@@ -1,0 +1,107 @@
+#include "game/board/auto_merge.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "game/board/grid_controller.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_system.h"
+#include "game/ui/extension_metods.h"
+#include "game/ui/menu_manager.h"
+#include "game/ui/vibration.h"
+
+namespace {
+
+int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+void SetLabel(const eng::Ref<eng::TextLabel>& label, const std::string& text) {
+  if (auto* l = label.get()) l->SetText(text);
+}
+
+bool PairExists() {
+  const GridController* board = GridController::Ins().get();
+  return board && board->GetOutoMergeList().has_value();
+}
+
+}  // namespace
+
+void AutoMerge::Start() {
+  eng::Store& store = eng::Engine::Current().store();
+  // Both only count up from 0; a damaged negative value reads as none.
+  level = std::max(0, store.GetInt("AutoMergeLevel", 0));
+  mergeCounter = std::max(0, store.GetInt("mergeCounter", 0));
+  ValuesUpdate();
+}
+
+void AutoMerge::ValuesUpdate() {
+  const DataOfAutoMerge& data = GameManager::Ins()->dataOfAutoMerge;
+  maxMergeCount = data.mergeCount;
+  SetLabel(tmpCounter, std::to_string(mergeCounter) + "/" + std::to_string(maxMergeCount));
+  priceNow = data.prices[level];
+  SetLabel(tmpPrice, std::to_string(priceNow));
+  const bool left = mergeCounter != 0;
+  if (auto* top = topArea.get()) top->SetActive(left);
+  if (auto* bot = botArea.get()) bot->SetActive(!left);
+  // A new price or stock can change whether the button can be used.
+  GrayControl();
+}
+
+void AutoMerge::Click() {
+  if (!PairExists()) return;  // not even a pack is sold without a pair
+  if (mergeCounter > 0) {
+    if (auto* v = Vibration::Ins().get()) v->Play("AutoMergeButton");
+    GridController::Ins()->AutoMergeAction();
+    BoughtOne();
+    ExtensionMetods::ScaleChange(gameObject(), eng::Vec3{0.1f}, 0.15f, eng::Easing::OutBounce, true);
+    ValuesUpdate();
+    return;
+  }
+  LevelSystem& levels = *LevelSystem::Ins();
+  if (levels.Coin() < priceNow) return;
+  levels.SetCoin(Saturate(static_cast<long long>(levels.Coin()) - priceNow));
+  if (auto* menus = MenuManager::Ins().get())
+    if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
+  eng::Store& store = eng::Engine::Current().store();
+  level = Saturate(level + 1LL);
+  store.SetInt("AutoMergeLevel", level);
+  mergeCounter = GameManager::Ins()->dataOfAutoMerge.mergeCount;
+  store.SetInt("mergeCounter", mergeCounter);
+  ValuesUpdate();
+  ExtensionMetods::ScaleChange(gameObject(), eng::Vec3{0.1f}, 0.15f, eng::Easing::OutBounce, true);
+}
+
+void AutoMerge::BoughtOne() {
+  mergeCounter = Saturate(mergeCounter - 1LL);
+  eng::Engine::Current().store().SetInt("mergeCounter", mergeCounter);
+  SetLabel(tmpCounter, std::to_string(mergeCounter) + "/" + std::to_string(maxMergeCount));
+}
+
+void AutoMerge::GrayControl() {
+  bool usable = false;
+  if (mergeCounter != 0) {
+    usable = PairExists();
+  } else if (const LevelSystem* levels = LevelSystem::Ins().get()) {
+    usable = levels->Coin() >= priceNow;  // the pack offer: the pair is not considered
+  }
+  if (usable)
+    GrayClose();
+  else
+    GrayOpen();
+}
+
+void AutoMerge::GrayOpen() {
+  for (const auto& img : imgGrays)
+    if (auto* i = img.get()) i->SetEnabled(true);
+}
+
+void AutoMerge::GrayClose() {
+  for (const auto& img : imgGrays)
+    if (auto* i = img.get()) i->SetEnabled(false);
+}
+
+bool AutoMerge::gray() const {
+  for (const auto& img : imgGrays)
+    if (const auto* i = img.get(); i && i->enabled()) return true;
+  return false;
+}

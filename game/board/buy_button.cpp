@@ -1,0 +1,106 @@
+#include "game/board/buy_button.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "engine/scene/game_object.h"
+#include "game/board/grid_controller.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_system.h"
+#include "game/ui/extension_metods.h"
+#include "game/ui/menu_manager.h"
+
+namespace {
+
+int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+void SetLabel(const eng::Ref<eng::TextLabel>& label, const std::string& text) {
+  if (auto* l = label.get()) l->SetText(text);
+}
+
+void ShowImage(const eng::Ref<eng::Image>& image, bool on) {
+  if (auto* i = image.get()) i->SetEnabled(on);
+}
+
+}  // namespace
+
+void BuyButton::Start() {
+  eng::Store& store = eng::Engine::Current().store();
+  // Tiers and counts only grow; a damaged negative value starts from the first tier.
+  scraperLevel = std::max(0, store.GetInt("scraperLevel", 0));
+  SetLabel(tmpScraperLevel, std::to_string(Saturate(scraperLevel + 1LL)));
+  buyCounter = std::max(0, store.GetInt("buyCounter", 0));
+  ValuesUpdate();
+}
+
+void BuyButton::ValuesUpdate() {
+  const DataOfBuyButton& data = GameManager::Ins()->dataOfBuyButton;
+  targetBuyCount = data.buyCounts[scraperLevel];
+  SetLabel(tmpCounter, std::to_string(buyCounter) + "/" + std::to_string(targetBuyCount));
+  if (auto* fill = counterFillImage.get())
+    fill->SetFillAmount(targetBuyCount > 0 ? float(buyCounter) / float(targetBuyCount) : 0.0f);
+  priceNow = data.buttonPrices[scraperLevel];
+  // The picture list ends; a tier past it keeps showing the last picture.
+  if (auto* img = imgScraper.get(); img && !data.sprites.empty())
+    img->sprite =
+        eng::TextureHandle(data.sprites[std::min<std::size_t>(std::size_t(scraperLevel), data.sprites.size() - 1)]);
+  SetLabel(tmpPrice, std::to_string(priceNow));
+  // A new price can change whether a purchase is possible.
+  GrayControl();
+}
+
+void BuyButton::Click() {
+  LevelSystem& levels = *LevelSystem::Ins();
+  GridController& board = *GridController::Ins();
+  if (levels.Coin() < priceNow || !board.GetEmptyGrid()) return;
+  levels.SetCoin(Saturate(static_cast<long long>(levels.Coin()) - priceNow));
+  if (auto* menus = MenuManager::Ins().get())
+    if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
+  board.AddScraper();
+  // The first-run guide hears of the purchase here (TutorialManager.BuyButtonClicked, Part 8.2) when it lands.
+  BoughtOne();
+  ExtensionMetods::ScaleChange(gameObject(), eng::Vec3{0.1f}, 0.15f, eng::Easing::OutBounce, true);
+}
+
+void BuyButton::BoughtOne() {
+  eng::Store& store = eng::Engine::Current().store();
+  buyCounter = Saturate(buyCounter + 1LL);
+  store.SetInt("buyCounter", buyCounter);
+  SetLabel(tmpCounter, std::to_string(buyCounter) + "/" + std::to_string(targetBuyCount));
+  if (auto* fill = counterFillImage.get())
+    fill->SetFillAmount(targetBuyCount > 0 ? float(buyCounter) / float(targetBuyCount) : 0.0f);
+  // Reaching the target ends the tier (a count already past it, from damaged data, too).
+  if (buyCounter >= targetBuyCount) {
+    scraperLevel = Saturate(scraperLevel + 1LL);
+    store.SetInt("scraperLevel", scraperLevel);
+    SetLabel(tmpScraperLevel, std::to_string(Saturate(scraperLevel + 1LL)));
+    buyCounter = 0;
+    store.SetInt("buyCounter", buyCounter);
+    ValuesUpdate();
+  }
+}
+
+void BuyButton::GrayControl() {
+  const LevelSystem* levels = LevelSystem::Ins().get();
+  const GridController* board = GridController::Ins().get();
+  if (levels && board && levels->Coin() >= priceNow && board->GetEmptyGrid())
+    GrayClose();
+  else
+    GrayOpen();
+}
+
+void BuyButton::GrayOpen() {
+  ShowImage(imgGray, true);
+  ShowImage(imgGray2, true);
+}
+
+void BuyButton::GrayClose() {
+  ShowImage(imgGray, false);
+  ShowImage(imgGray2, false);
+}
+
+bool BuyButton::gray() const {
+  const auto* g = imgGray.get();
+  return g && g->enabled();
+}

@@ -1,0 +1,447 @@
+#include "game/board/grid_controller.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "engine/log/log.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene.h"
+#include "engine/tween/tweens.h"
+#include "game/board/auto_merge.h"
+#include "game/board/buy_button.h"
+#include "game/board/gift.h"
+#include "game/board/trash.h"
+#include "game/core/level_system.h"
+#include "game/ui/menu_manager.h"
+#include "game/ui/vibration.h"
+
+namespace {
+
+constexpr const char* kScrapersData = "ScrapersData";
+constexpr float kRayLength = 500;
+constexpr float kGiftBias = 0.2f;
+constexpr float kMergeResultDelay = 0.77f;
+constexpr float kMergeDuration = 0.7f;
+
+int SaturatingAdd(int a, int b) {
+  const long long s = static_cast<long long>(a) + b;
+  return static_cast<int>(std::clamp<long long>(s, INT_MIN, INT_MAX));
+}
+
+void PlayHaptic(const char* name) {
+  if (auto* v = Vibration::Ins().get()) v->Play(name);
+}
+
+void DestroyLater(const eng::Ref<eng::GameObject>& object) {
+  if (auto* o = object.get()) o->scene().Destroy(*o);
+}
+
+}  // namespace
+
+// ---- start-up ----
+
+void GridController::Awake() {
+  const int levelNo = LevelSystem::Ins()->levelNo;
+  Trash& trash = *Trash::Ins();
+  if (levelNo >= dataOfGrids.trashOpenLevel)
+    trash.Active();
+  else
+    trash.DeActive();
+
+  const int rows = AddedRowCount(levelNo);
+  for (int i = 0; i < rows; ++i) AddRow();
+
+  grids.clear();
+  for (Grid* g : gameObject().GetComponentsInChildren<Grid>()) grids.emplace_back(g);
+  SpawnSavedScrapers();
+}
+
+int GridController::AddedRowCount(int levelNo) const {
+  // Counting stops at three: no more rows are ever added, and a list that failed to rise
+  // could not keep the count going for ever.
+  int n = 0;
+  while (n < 3 && dataOfGrids.levelNosOfAddingRow[n] < levelNo) ++n;
+  return n;
+}
+
+void GridController::AddRow() {
+  eng::GameObject& trash = Trash::Ins()->gameObject();
+  trash.SetLocalPosition(trash.localPosition() + eng::Vec3{0, gridWidth, 0});
+  if (eng::Camera* camera = eng::Camera::Main()) camera->gameObject().Translate({0, 0.3f * gridWidth, 0});
+
+  const eng::GameObject& cell = *gridPrefab;
+  for (eng::GameObject* column : gameObject().children()) {
+    eng::GameObject& copy = scene().Instantiate(cell, cell.position(), cell.rotation(), column);
+    copy.SetLocalPosition({0, gridWidth * float(copy.siblingIndex()), 0});
+  }
+}
+
+// ---- placing ----
+
+Grid* GridController::GetEmptyGrid() const {
+  for (const eng::Ref<Grid>& g : grids)
+    if (Grid* cell = g.get(); cell && !cell->isFull) return cell;
+  return nullptr;
+}
+
+int GridController::scraperCount() const {
+  return static_cast<int>(std::count_if(scrapers.begin(), scrapers.end(), [](const auto& s) { return s.Alive(); }));
+}
+
+void GridController::AddScraper() {
+  Grid* cell = GetEmptyGrid();
+  if (!cell) return;
+  Scraper& scraper = InstantiateScraperToGrid(*cell, 1);
+  AnimationSpawn(scraper, 0, false);
+  // The first-run guide (TutorialManager.isActive, Part 8.2) joins this condition when it lands.
+  if (scraperCount() == 1)
+    if (auto* menus = MenuManager::Ins().get()) menus->DropButtonOpen();
+}
+
+Scraper& GridController::InstantiateScraperToGrid(Grid& grid, int level) {
+  const eng::GameObject& original = *prefabScraper;
+  eng::GameObject& copy = scene().Instantiate(original, grid.gameObject().position(), original.rotation());
+  Scraper& scraper = copy.RequireComponent<Scraper>();
+  scrapers.emplace_back(scraper);
+  scraper.level = level;
+  scraper.LevelChanged();
+  scraper.grid = eng::Ref<Grid>(grid);
+  grid.scraper = eng::Ref<Scraper>(scraper);
+  grid.isFull = true;
+  EmptyGridCountChanged();
+  return scraper;
+}
+
+void GridController::AnimationSpawn(Scraper& scraper, float delay, bool spawnMergeParticle) {
+  eng::GameObject& dw = *scraper.dwParent;
+  eng::KillTweens(dw);
+  dw.SetLocalScale({0, 0, 0});
+  eng::Ref<Scraper> self(scraper);
+  eng::Ref<GridController> board(this);
+  eng::TweenScale(dw, 1.0f, 0.5f)
+      .SetEase(eng::Easing::OutBack)
+      .SetDelay(delay)
+      .OnPlay([self, board, spawnMergeParticle] {
+        if (!spawnMergeParticle) return;
+        Scraper* s = self.get();
+        GridController* b = board.get();
+        eng::GameObject* node = s ? s->mergeParent.get() : nullptr;
+        if (!node || !b) return;
+        if (const eng::GameObject* particle = b->particleMerge.get())
+          node->scene().Instantiate(*particle, node->position(), particle->rotation(), node);
+        eng::KillTweens(*node);
+        // A 2 s timer on the node; the merged pair and the particle go with it.
+        eng::Ref<eng::GameObject> nodeRef(node);
+        eng::TweenScale(*node, node->localScale(), 2.0f).OnComplete([nodeRef] { DestroyLater(nodeRef); });
+      });
+}
+
+void GridController::EmptyGridCountChanged() {
+  SaveScrapers();
+  if (auto* a = AutoMerge::Ins().get()) a->GrayControl();
+  if (auto* b = BuyButton::Ins().get()) b->GrayControl();
+}
+
+void GridController::OutlinesOpenByLevel(int level) {
+  for (const eng::Ref<Scraper>& s : scrapers)
+    if (Scraper* p = s.get(); p && p->level == level) p->OutlineOpen();
+}
+
+void GridController::OutlinesCloseByLevel(int level) {
+  for (const eng::Ref<Scraper>& s : scrapers)
+    if (Scraper* p = s.get(); p && p->level == level) p->OutlineClose();
+}
+
+void GridController::PlaceScraperToGrid(Scraper& scraper, Grid& grid) {
+  eng::GameObject& o = scraper.gameObject();
+  const eng::Vec3 to = grid.gameObject().position();
+  const eng::Vec3 d = o.position() - to;
+  if (glm::dot(d, d) < 1e-10f) return;
+  eng::KillTweens(o);
+  eng::TweenPosition(o, to, 0.2f);
+}
+
+int GridController::GetHighestLevelOfScrapers() const {
+  if (scraperCount() == 0) return GetBuyButtonLevel();
+  int highest = 1;
+  for (const eng::Ref<Scraper>& s : scrapers)
+    if (const Scraper* p = s.get()) highest = std::max(highest, p->level);
+  return highest;
+}
+
+int GridController::GetBuyButtonLevel() const { return SaturatingAdd(BuyButton::Ins()->scraperLevel, 1); }
+
+int GridController::GetGiftRandomScraperLevel(float bias) const {
+  float t = eng::Engine::Current().random().Range(0.0f, 1.0f);
+  if (bias != 0.5f) t = std::pow(t, std::log(bias) / -0.6931472f);
+  // A bias outside (0, 1) gives powers that leave [0, 1] or are not numbers at all.
+  if (!(t >= 0.0f)) t = 0.0f;
+  if (t > 1.0f) t = 1.0f;
+  const int h = GetHighestLevelOfScrapers();
+  const int b = GetBuyButtonLevel();
+  const float span = static_cast<float>(static_cast<long long>(h) - b);
+  const double level = std::floor(double(t * span)) + b;
+  return static_cast<int>(std::clamp<double>(level, INT_MIN, INT_MAX));
+}
+
+void GridController::GiftToGrid(Gift& gift, Grid& grid, bool pumpscale, bool domove) {
+  grid.isFull = true;
+  grid.gift = eng::Ref<Gift>(gift);
+  gift.grid = eng::Ref<Grid>(grid);
+  EmptyGridCountChanged();
+  eng::GameObject& o = gift.gameObject();
+  if (pumpscale || domove) eng::KillTweens(o);
+  if (pumpscale) {
+    eng::TweenScale(o, 1.2f, 0.2f);
+    eng::TweenScale(o, 1.0f, 0.2f).SetDelay(0.2f);
+  }
+  if (domove) eng::TweenPosition(o, grid.gameObject().position(), 2.0f);
+}
+
+std::vector<int> GridController::ScrapersData() const {
+  std::vector<int> out;
+  out.reserve(grids.size());
+  for (const eng::Ref<Grid>& g : grids) {
+    const Grid* cell = g.get();
+    if (cell && cell->scraper.Alive())
+      out.push_back(cell->scraper->level);
+    else if (cell && cell->gift.Alive())
+      out.push_back(-1);
+    else
+      out.push_back(0);
+  }
+  return out;
+}
+
+void GridController::SaveScrapers() {
+  const std::vector<int> data = ScrapersData();
+  eng::Engine::Current().tamperStore().SetIntArray(kScrapersData, data);
+}
+
+void GridController::SpawnSavedScrapers() {
+  eng::Engine& engine = eng::Engine::Current();
+  const std::vector<int> firstLaunch{0, 0, 0, 0, 1};
+  // A stored board that does not decode reads as the first-launch board (the store warns).
+  const std::vector<int> saved =
+      engine.store().HasKey(kScrapersData) ? engine.tamperStore().GetIntArray(kScrapersData, firstLaunch) : firstLaunch;
+  if (saved.size() > grids.size())
+    eng::LogWarning("ScrapersData has " + std::to_string(saved.size()) + " entries for " +
+                    std::to_string(grids.size()) + " cells; the extra entries are ignored");
+  const std::size_t n = std::min(saved.size(), grids.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    Grid* cell = grids[i].get();
+    // A cell that already holds something keeps it: a cell never holds two occupants.
+    if (!cell || cell->isFull) continue;
+    const int entry = saved[i];
+    if (entry >= 1) {
+      InstantiateScraperToGrid(*cell, entry);
+    } else if (entry == -1 && !cell->gift.Alive()) {
+      const eng::GameObject& original = *prefabGift;
+      eng::GameObject& copy = scene().Instantiate(original, cell->gameObject().position(), original.rotation());
+      GiftToGrid(copy.RequireComponent<Gift>(), *cell, false, false);
+    }
+  }
+}
+
+void GridController::ClearThisGrid(Grid& grid, bool moveToTrash, bool updateGridCount) {
+  grid.isFull = false;
+  eng::GameObject* occupant = nullptr;
+  if (Scraper* s = grid.scraper.get()) {
+    RemoveFromScrapers(*s);
+    grid.scraper.Reset();
+    s->grid.Reset();
+    occupant = &s->gameObject();
+  } else if (Gift* g = grid.gift.get()) {
+    grid.gift.Reset();
+    g->grid.Reset();
+    occupant = &g->gameObject();
+  }
+  if (occupant) {
+    eng::KillTweens(*occupant);
+    eng::Ref<eng::GameObject> ref(occupant);
+    eng::TweenScale(*occupant, 0.0f, 0.3f).OnComplete([ref] { DestroyLater(ref); });
+    if (moveToTrash)
+      if (auto* trash = Trash::Ins().get()) eng::TweenPosition(*occupant, trash->gameObject().position(), 0.3f);
+  }
+  if (updateGridCount) EmptyGridCountChanged();
+}
+
+void GridController::RemoveFromScrapers(const Scraper& scraper) {
+  std::erase_if(scrapers, [&](const eng::Ref<Scraper>& s) { return s.get() == &scraper || !s.Alive(); });
+}
+
+// ---- the pointer ----
+
+std::optional<eng::RaycastHit> GridController::DrawRayByLayer(std::uint32_t layerMask) const {
+  eng::Engine& engine = eng::Engine::Current();
+  const eng::Camera* camera = eng::Camera::Main(engine);
+  if (!camera) return std::nullopt;
+  return engine.Get<eng::PhysicsWorld>().RaycastFromCamera(*camera, engine.input().pointerPosition(), kRayLength,
+                                                           layerMask);
+}
+
+Grid* GridController::StruckGrid(std::uint32_t layerMask) const {
+  const std::optional<eng::RaycastHit> hit = DrawRayByLayer(layerMask);
+  if (!hit || !hit->gameObject) return nullptr;
+  return hit->gameObject->GetComponentInParent<Grid>();
+}
+
+void GridController::Update() {
+  if (!isActive) return;
+  const eng::Input& input = eng::Engine::Current().input();
+  if (input.pointerDown()) PointerPressed();
+  if (input.pointerHeld() && holdingScraper.Alive()) PointerHeld();
+  if (input.pointerUp() && holdingScraper.Alive()) PointerReleased();
+}
+
+void GridController::PointerPressed() {
+  Grid* cell = StruckGrid(layerGrid);
+  if (!cell || !cell->isFull) return;
+  if (Scraper* s = cell->scraper.get()) {
+    holdingScraper = eng::Ref<Scraper>(s);
+    OutlinesOpenByLevel(s->level);
+    if (auto* trash = Trash::Ins().get()) trash->Shine();
+  } else if (Gift* gift = cell->gift.get()) {
+    PlayHaptic("GiftOpen");
+    gift->Close();
+    const eng::Vec3 at = gift->gameObject().position();
+    if (const eng::GameObject* particle = particleGift.get()) {
+      eng::GameObject& burst = scene().Instantiate(*particle, at, eng::kIdentity);
+      // The burst is gone once its particles have lived out.
+      const auto* ps = burst.GetComponentInChildren<eng::ParticleSystem>(true);
+      const float life = ps ? ps->duration + ps->startLifetime : 1.0f;
+      eng::Ref<eng::GameObject> ref(burst);
+      eng::TweenValue(0, 1, life).SetTarget(burst).OnComplete([ref] { DestroyLater(ref); });
+    }
+    Scraper& scraper = InstantiateScraperToGrid(*cell, GetGiftRandomScraperLevel(kGiftBias));
+    AnimationSpawn(scraper, 0, false);
+    cell->gift.Reset();
+  }
+}
+
+void GridController::PointerHeld() {
+  const std::optional<eng::RaycastHit> hit = DrawRayByLayer(layerDragPlane);
+  if (!hit) return;
+  eng::GameObject& o = holdingScraper->gameObject();
+  eng::KillTweens(o);
+  o.SetPosition({hit->point.x + draggingOffset.x, hit->point.y + draggingOffset.y, o.position().z + draggingOffset.z});
+}
+
+void GridController::PointerReleased() {
+  Scraper& held = *holdingScraper;
+  OutlinesCloseByLevel(held.level);
+  Grid* home = held.grid.get();
+  auto goHome = [&] {
+    if (home) PlaceScraperToGrid(held, *home);
+  };
+
+  if (Grid* cell = StruckGrid(layerGrid)) {
+    Scraper* other = cell->scraper.get();
+    if (cell == home) {
+      goHome();
+    } else if (other && other->level == held.level) {
+      Merge({eng::Ref<Scraper>(held), eng::Ref<Scraper>(other)});
+    } else if (cell->isFull) {
+      goHome();  // another level or a gift box: no swap
+    } else {
+      if (home) {
+        home->scraper.Reset();
+        home->isFull = false;
+      }
+      held.grid = eng::Ref<Grid>(cell);
+      cell->scraper = eng::Ref<Scraper>(held);
+      cell->isFull = true;
+      PlaceScraperToGrid(held, *cell);
+    }
+  } else if (DrawRayByLayer(layerThrash)) {
+    // The first-run guide (TutorialManager.isActive, Part 8.2) joins this condition when it lands.
+    Trash* trash = Trash::Ins().get();
+    LevelSystem& levels = *LevelSystem::Ins();
+    const int price = BuyButton::Ins()->priceNow;
+    if (trash) trash->PopUp(trash->gameObject().position(), price);
+    levels.SetCoin(SaturatingAdd(levels.Coin(), price));
+    if (auto* menus = MenuManager::Ins().get())
+      if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
+    PlayHaptic("Thrash");
+    if (home) ClearThisGrid(*home, true, true);
+    if (scraperCount() == 0)
+      if (auto* menus = MenuManager::Ins().get()) menus->DropButtonClose();
+  } else {
+    goHome();
+  }
+
+  SaveScrapers();
+  EmptyGridCountChanged();
+  holdingScraper.Reset();
+  if (auto* trash = Trash::Ins().get()) trash->UnShine();
+}
+
+// ---- merging ----
+
+void GridController::Merge(const MergeList& scrapersMerge) {
+  Scraper& first = *eng::At(scrapersMerge, 0);
+  Scraper& second = *eng::At(scrapersMerge, 1);
+  // The first-run guide hears of the merge here (TutorialManager.Merged, Part 8.2) when it lands.
+  if (Grid* cell = first.grid.get()) {
+    cell->scraper.Reset();
+    cell->isFull = false;
+  }
+  Scraper& result = InstantiateScraperToGrid(*second.grid, SaturatingAdd(first.level, 1));
+  AnimationSpawn(result, kMergeResultDelay, true);
+  for (Scraper* s : {&first, &second}) {
+    RemoveFromScrapers(*s);
+    // A merge of this scraper still animating ends now, with the pair it was showing.
+    if (s->mergeParent.Alive()) DestroyLater(s->mergeParent);
+    s->mergeParent.Reset();
+  }
+  eng::GameObject& node = scene().CreateObject("MergeParent");
+  node.SetPosition(result.gameObject().position());
+  result.mergeParent = eng::Ref<eng::GameObject>(node);
+  AnimationMerge(scrapersMerge, node, kMergeDuration);
+  EmptyGridCountChanged();
+}
+
+void GridController::AnimationMerge(const MergeList& scrapersMerge, eng::GameObject& mergeParent, float duration) {
+  const float d = duration;
+  for (std::size_t i = 0; i < scrapersMerge.size(); ++i) {
+    Scraper* s = scrapersMerge[i].get();
+    if (!s) continue;
+    const float m = i == 0 ? 1.0f : -1.0f;
+    eng::GameObject& o = s->gameObject();
+    o.SetParent(&mergeParent, true);
+    eng::KillTweens(o);
+    eng::Ref<Scraper> ref(s);
+    eng::TweenLocalPosition(o, {0, 0, 0}, 0.3f * d).OnComplete([ref, m, d] {
+      Scraper* sc = ref.get();
+      eng::GameObject* dw = sc ? sc->dwParent.get() : nullptr;
+      if (!dw) return;
+      dw->SetLocalScale({1, 1, 1});
+      eng::KillTweens(*dw);
+      eng::TweenLocalPositionX(*dw, m, 0.5f * d);
+      eng::TweenLocalPositionX(*dw, 0, 0.5f * d).SetDelay(0.5f * d);
+      eng::TweenScale(*dw, 0.0f, 0.15f * d).SetDelay(0.85f * d).OnComplete([] { PlayHaptic("Merge"); });
+      eng::TweenLocalRotation(*dw, eng::Vec3{0, 0, 15 * m}, 0.06f * d).SetDelay(0.4f * d);
+      eng::TweenLocalRotation(*dw, eng::Vec3{0, 0, -15 * m}, 0.12f * d).SetDelay(0.4f * d + 0.06f * d);
+      eng::TweenLocalRotation(*dw, eng::Vec3{0, 0, 0}, 0.07f * d).SetDelay(0.4f * d + 0.18f * d);
+    });
+  }
+}
+
+std::optional<MergeList> GridController::GetOutoMergeList() const {
+  for (const eng::Ref<Scraper>& a : scrapers) {
+    const Scraper* pa = a.get();
+    if (!pa) continue;
+    for (const eng::Ref<Scraper>& b : scrapers) {
+      const Scraper* pb = b.get();
+      if (pb && pb != pa && pb->level == pa->level) return MergeList{a, b};
+    }
+  }
+  return std::nullopt;
+}
+
+void GridController::AutoMergeAction() {
+  if (std::optional<MergeList> pair = GetOutoMergeList()) Merge(*pair);
+}

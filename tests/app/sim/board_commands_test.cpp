@@ -1,0 +1,127 @@
+// The board through the automation protocol: its state fields, and tap, drag and the two
+// spending controls, all through the real pointer path.
+#include <gtest/gtest.h>
+
+#include "sim_runner.h"
+#include "tests/support/temp_dir.h"
+
+using nlohmann::json;
+
+namespace {
+using eng::testing::TempDir;
+json Ask(sim::Runner& r, const std::string& line) { return json::parse(r.HandleLine(line)); }
+json State(sim::Runner& r) { return Ask(r, R"({"cmd":"state"})")["state"]; }
+bool Ok(sim::Runner& r, const std::string& line) { return Ask(r, line)["ok"].get<bool>(); }
+
+struct Install {
+  TempDir root{"shavings-sim-board"};
+  std::unique_ptr<sim::Runner> runner;
+  // A relaunch on a saved game written through the protocol.
+  sim::Runner& Launch(const std::vector<std::string>& sets = {}) {
+    runner = std::make_unique<sim::Runner>(
+        sim::Options{.dataDir = root / "data", .seed = 1, .data = nullptr, .scene = "MainScene"});
+    if (!sets.empty()) {
+      for (const std::string& s : sets) EXPECT_TRUE(Ok(*runner, s)) << s;
+      EXPECT_TRUE(Ok(*runner, R"({"cmd":"restart"})"));
+    }
+    EXPECT_TRUE(Ok(*runner, R"({"cmd":"frames","n":1})"));
+    return *runner;
+  }
+};
+}  // namespace
+
+TEST(StartUpBoard, FirstLaunchSavesTheBoardWithOneLevelOneScraperOnTheFifthCell) {
+  Install install;
+  sim::Runner& r = install.Launch();
+  EXPECT_EQ(Ask(r, R"({"cmd":"store"})")["store"]["ScrapersData"]["value"], "0|0|0|0|1|");
+  const json s = State(r);
+  EXPECT_EQ(s["board"], json::array({0, 0, 0, 0, 1}));
+  EXPECT_EQ(s["buy"], (json{{"tier", 0}, {"counter", 0}, {"target", 3}, {"price", 10}, {"gray", false}}));
+  EXPECT_EQ(s["automerge"], (json{{"left", 0}, {"size", 5}, {"price", 25}, {"packs", 0}, {"gray", false}}));
+  EXPECT_EQ(s["drop_visible"], true);
+  EXPECT_EQ(s["trash_active"], false);
+  EXPECT_EQ(s["labels"]["BuyButton.tmpPrice"], "10");
+  EXPECT_EQ(s["labels"]["BuyButton.tmpCounter"], "0/3");
+  EXPECT_EQ(s["labels"]["AutoMerge.tmpCounter"], "0/5");
+}
+
+TEST(SimRunnerBoard, BuyDragMergeAndAutoMergeWorkThroughThePointer) {
+  Install install;
+  sim::Runner& r = install.Launch({R"({"cmd":"set","key":"Coin","int":100})"});
+  EXPECT_EQ(Ask(r, R"({"cmd":"ui","name":"Buy"})")["interactable"], true);
+  EXPECT_TRUE(Ok(r, R"({"cmd":"ui","name":"Buy"})"));
+  json s = State(r);
+  EXPECT_EQ(s["board"], json::array({1, 1, 0, 0, 1}));
+  EXPECT_EQ(s["coins"], 80);
+  EXPECT_EQ(s["buy"]["counter"], 2);
+
+  EXPECT_TRUE(Ok(r, R"({"cmd":"drag","from":0,"to":3})"));  // onto an empty cell
+  EXPECT_EQ(State(r)["board"], json::array({0, 1, 0, 1, 1}));
+  EXPECT_TRUE(Ok(r, R"({"cmd":"drag","from":1,"to":3})"));  // onto an equal level
+  EXPECT_EQ(State(r)["board"], json::array({0, 0, 0, 2, 1}));
+  EXPECT_TRUE(Ok(r, R"({"cmd":"drag","from":4,"to":3})"));  // onto another level: back
+  EXPECT_TRUE(Ok(r, R"({"cmd":"seconds","s":1})"));
+  EXPECT_EQ(State(r)["board"], json::array({0, 0, 0, 2, 1}));
+
+  // A pack merges nothing; its first merge, on the next press, takes the pair of level 1s.
+  EXPECT_TRUE(Ok(r, R"({"cmd":"ui","name":"Buy"})"));
+  EXPECT_TRUE(Ok(r, R"({"cmd":"ui","name":"AutoMerge"})"));
+  s = State(r);
+  EXPECT_EQ(s["coins"], 80 - 10 - 25);
+  EXPECT_EQ(s["automerge"]["packs"], 1);
+  EXPECT_EQ(s["automerge"]["left"], 5);
+  EXPECT_EQ(s["board"], json::array({1, 0, 0, 2, 1}));
+  EXPECT_TRUE(Ok(r, R"({"cmd":"ui","name":"AutoMerge"})"));
+  s = State(r);
+  // Placement order: the first-launch scraper of cell 4 leaves, the later one's cell 0 gets the result.
+  EXPECT_EQ(s["board"], json::array({2, 0, 0, 2, 0}));
+  EXPECT_EQ(s["automerge"]["left"], 4);
+  EXPECT_EQ(s["labels"]["AutoMerge.tmpCounter"], "4/5");
+}
+
+TEST(SimRunnerBoard, TapOpensAGiftAndDragToTheTrashSellsFromItsLevel) {
+  Install install;
+  sim::Runner& r = install.Launch(
+      {R"({"cmd":"set","key":"LevelNo","int":10})", R"({"cmd":"set","key":"ScrapersData","string":"-1|0|0|0|4|"})"});
+  json s = State(r);
+  EXPECT_EQ(s["trash_active"], true);
+  EXPECT_EQ(s["board"][0], -1);
+  EXPECT_TRUE(Ok(r, R"({"cmd":"tap","cell":0})"));
+  s = State(r);
+  EXPECT_GE(s["board"][0].get<int>(), 1);
+  EXPECT_LE(s["board"][0].get<int>(), 4);
+  EXPECT_EQ(s["haptics"], json::array({"GiftOpen"}));
+
+  const int coins = s["coins"];
+  EXPECT_TRUE(Ok(r, R"({"cmd":"drag","from":4,"to":"trash"})"));
+  s = State(r);
+  EXPECT_EQ(s["coins"], coins + s["buy"]["price"].get<int>());
+  EXPECT_EQ(s["board"][4], 0);
+  EXPECT_EQ(s["drop_visible"], true);
+  EXPECT_TRUE(Ok(r, R"({"cmd":"drag","from":0,"to":"trash"})"));
+  EXPECT_EQ(State(r)["drop_visible"], false);
+}
+
+TEST(SimRunnerBoard, BadBoardCommandsAnswerClearErrors) {
+  Install install;
+  sim::Runner& r = install.Launch();
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  for (Case c :
+       {Case{R"({"cmd":"tap"})", "missing field \"cell\""}, Case{R"({"cmd":"tap","cell":5})", "from 0 to 4"},
+        Case{R"({"cmd":"tap","cell":-1})", "from 0 to 4"}, Case{R"({"cmd":"tap","cell":1.5})", "must be a cell index"},
+        Case{R"({"cmd":"tap","cell":"trash"})", "must be a cell index"},
+        Case{R"({"cmd":"drag","from":0})", "missing field \"to\""},
+        Case{R"({"cmd":"drag","from":0,"to":"bin"})", "or \"trash\""},
+        Case{R"({"cmd":"drag","from":18446744073709551615,"to":1})", "from 0 to 4"},
+        Case{R"({"cmd":"drag","from":[0],"to":1})", "must be a cell index"}}) {
+    const json answer = Ask(r, c.line);
+    EXPECT_FALSE(answer["ok"].get<bool>()) << c.line;
+    EXPECT_NE(answer["error"].get<std::string>().find(c.error), std::string::npos)
+        << c.line << " -> " << answer["error"];
+  }
+  EXPECT_EQ(State(r)["board"], json::array({0, 0, 0, 0, 1}));  // nothing moved
+  EXPECT_TRUE(Ok(r, R"({"cmd":"tap","cell":4})"));
+}
