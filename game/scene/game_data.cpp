@@ -17,5 +17,7 @@ std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& dir) {
   data->tuning = LoadTuning(dir / "tuning");
   data->vibs = LoadVibs(dir / "tuning" / kHapticEffectsFile);
   data->sounds = LoadSounds(dir / "tuning" / kSoundsFile);
+  data->incremental = IncrementalPanel::Load(dir / "tuning" / "Incremental.json", data->tuning.priceLists.size());
+  data->market = MarketAssets::Load(dir / "tuning");
   return data;
 }

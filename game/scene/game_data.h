@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "game/tuning/incremental.h"
+#include "game/tuning/market_manager.h"
 #include "game/tuning/tuning_set.h"
 #include "game/ui/sound.h"
 #include "game/ui/vib.h"
@@ -14,6 +16,8 @@ struct GameData {
   TuningSet tuning;
   std::vector<Vib> vibs;      // the haptic effect table
   std::vector<Sound> sounds;  // the sound table
+  IncrementalPanel incremental;  // the upgrade panel's buttons
+  MarketAssets market;           // the market catalogue
 };
 
 // The data folder: $SHAVINGS_DATA when set, else the one this build was made from.

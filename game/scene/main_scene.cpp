@@ -13,6 +13,8 @@
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
 #include "game/scene/board_builder.h"
+#include "game/tuning/incremental.h"
+#include "game/tuning/market_manager.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/settings_script.h"
@@ -131,6 +133,8 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   menus.LevelNoTXT = eng::Ref<eng::TextLabel>(MakeLabel(scene, canvas, "LevelNoTXT", {0.5f, 1}, {0, -90}, 48));
   menus.CoinTXT = eng::Ref<eng::TextLabel>(MakeLabel(scene, canvas, "CoinTXT", {1, 1}, {-150, -90}, 40));
   BuildSettingsPanel(scene, canvas);
+  BuildUpgradePanel(scene, canvas, data.incremental, data.tuning.priceLists);
+  BuildMarket(scene, canvas, data.market);
   BuildBoard(scene, data);
 }
 

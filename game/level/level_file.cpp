@@ -1,0 +1,202 @@
+#include "game/level/level_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "engine/base/errors.h"
+
+namespace {
+
+// A small strict parser for exactly the level shape: no general JSON tree is built, so nesting
+// depth and size stay bounded whatever the input.
+class LevelParser {
+ public:
+  explicit LevelParser(std::string_view text) : s_(text) {
+    if (s_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+  }
+
+  std::optional<Table2D<int>> Parse() {
+    SkipSpace();
+    if (s_.substr(pos_, 4) == "null") {
+      pos_ += 4;
+      End();
+      return std::nullopt;
+    }
+    Expect('[', "expected '[' to open the table or null");
+    std::vector<std::vector<int>> columns;
+    long long cells = 0;
+    SkipSpace();
+    if (!Take(']')) {
+      for (;;) {
+        SkipSpace();
+        if (static_cast<long long>(columns.size()) >= kMaxLevelCells)
+          Fail("the table has more than " + std::to_string(kMaxLevelCells) + " columns");
+        columns.push_back(Column(columns.size(), cells));
+        if (columns.size() > 1 && columns.back().size() != columns.front().size())
+          Fail("column " + std::to_string(columns.size() - 1) + " has " + std::to_string(columns.back().size()) +
+               " rows where column 0 has " + std::to_string(columns.front().size()));
+        SkipSpace();
+        if (Take(']')) break;
+        Expect(',', "expected ',' or ']' after a column");
+      }
+    }
+    End();
+    const int rows = columns.empty() ? 0 : static_cast<int>(columns.front().size());
+    Table2D<int> table(static_cast<int>(columns.size()), rows);
+    for (int c = 0; c < table.columns(); ++c)
+      for (int r = 0; r < rows; ++r) table.at(c, r) = columns[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)];
+    return table;
+  }
+
+ private:
+  std::string_view s_;
+  std::size_t pos_ = 0;
+
+  std::vector<int> Column(std::size_t index, long long& cells) {
+    Expect('[', "expected '[' to open column " + std::to_string(index));
+    std::vector<int> column;
+    SkipSpace();
+    if (Take(']')) return column;
+    for (;;) {
+      SkipSpace();
+      if (++cells > kMaxLevelCells) Fail("the table has more than " + std::to_string(kMaxLevelCells) + " cells");
+      column.push_back(Integer());
+      SkipSpace();
+      if (Take(']')) return column;
+      Expect(',', "expected ',' or ']' in column " + std::to_string(index));
+    }
+  }
+
+  int Integer() {
+    const std::size_t start = pos_;
+    const bool negative = Take('-');
+    if (pos_ >= s_.size() || s_[pos_] < '0' || s_[pos_] > '9') {
+      pos_ = start;
+      Fail("expected an integer");
+    }
+    if (s_[pos_] == '0' && pos_ + 1 < s_.size() && s_[pos_ + 1] >= '0' && s_[pos_ + 1] <= '9') Fail("a number may not start with 0");
+    long long v = 0;
+    while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') {
+      v = v * 10 + (s_[pos_] - '0');
+      if (v > 2147483648LL) Fail("the number is outside the 32-bit range");
+      ++pos_;
+    }
+    if (pos_ < s_.size() && (s_[pos_] == '.' || s_[pos_] == 'e' || s_[pos_] == 'E')) {
+      pos_ = start;
+      Fail("expected an integer, found a fractional number");
+    }
+    if (negative) v = -v;
+    if (v > INT_MAX) Fail("the number is outside the 32-bit range");
+    return static_cast<int>(v);
+  }
+
+  void SkipSpace() {
+    while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r')) ++pos_;
+  }
+  bool Take(char c) {
+    if (pos_ < s_.size() && s_[pos_] == c) {
+      ++pos_;
+      return true;
+    }
+    return false;
+  }
+  void Expect(char c, const std::string& what) {
+    if (!Take(c)) Fail(what);
+  }
+  void End() {
+    SkipSpace();
+    if (pos_ != s_.size()) Fail("unexpected text after the table");
+  }
+
+  [[noreturn]] void Fail(const std::string& what) const {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < pos_ && i < s_.size(); ++i) {
+      if (s_[i] == '\n') {
+        ++line;
+        column = 1;
+      } else {
+        ++column;
+      }
+    }
+    std::string found = pos_ >= s_.size() ? "the end of the text" : "";
+    if (found.empty()) {
+      const unsigned char ch = static_cast<unsigned char>(s_[pos_]);
+      found = ch >= 0x20 && ch < 0x7f ? std::string("'") + static_cast<char>(ch) + "'" : "byte " + std::to_string(ch);
+    }
+    throw eng::DataError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what + " (found " + found + ")");
+  }
+};
+
+}  // namespace
+
+std::string FormatLevelTable(const Table2D<int>& table) {
+  std::string out = "[";
+  for (int c = 0; c < table.columns(); ++c) {
+    if (c) out += ',';
+    out += '[';
+    for (int r = 0; r < table.rows(); ++r) {
+      if (r) out += ',';
+      out += std::to_string(table.at(c, r));
+    }
+    out += ']';
+  }
+  out += ']';
+  return out;
+}
+
+std::optional<Table2D<int>> ParseLevelTable(std::string_view text) { return LevelParser(text).Parse(); }
+
+std::filesystem::path LevelFilePath(const std::filesystem::path& dir, int levelNo) {
+  return dir / ("Seviye_" + std::to_string(levelNo) + ".json");
+}
+
+std::optional<std::string> ReadLevelText(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(file, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+  if (ec) throw eng::DataError(file.string() + ": cannot be read (" + ec.message() + ")");
+  if (status.type() != std::filesystem::file_type::regular) throw eng::DataError(file.string() + ": not a regular file");
+  const auto size = std::filesystem::file_size(file, ec);
+  if (ec) throw eng::DataError(file.string() + ": cannot be read (" + ec.message() + ")");
+  if (size > kMaxLevelFileBytes) throw eng::DataError(file.string() + ": too large for a level file (" + std::to_string(size) + " bytes)");
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw eng::DataError(file.string() + ": cannot be opened");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) throw eng::DataError(file.string() + ": cannot be read");
+  return text;
+}
+
+void WriteFileAtomically(const std::filesystem::path& file, std::string_view text) {
+  const std::filesystem::path tmp =
+      file.parent_path() / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()));
+  auto fail = [&](const std::string& why) {
+    std::error_code ignored;
+    std::filesystem::remove(tmp, ignored);
+    throw eng::DataError(file.string() + ": cannot be written: " + why);
+  };
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) fail("cannot create " + tmp.string() + " (" + std::strerror(errno) + ")");
+  std::size_t done = 0;
+  bool ok = true;
+  while (ok && done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    else done += static_cast<std::size_t>(n);
+  }
+  const int writeErr = ok ? 0 : errno;
+  ok = ok && ::fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (!ok) fail(std::string("writing failed (") + std::strerror(writeErr ? writeErr : errno) + ")");
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) fail(ec.message());
+}

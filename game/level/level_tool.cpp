@@ -1,0 +1,300 @@
+#include "game/level/level_tool.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <map>
+#include <optional>
+#include <random>
+#include <string_view>
+
+#include "engine/base/errors.h"
+#include "engine/log/log.h"
+#include "game/level/level_render.h"
+#include "game/level/level_scriptable.h"
+
+const char* const kLevelToolUsage =
+    "usage: shavings-levels [--asset FILE] [--levels DIR] [--seed N] COMMAND [ARGS]\n"
+    "Runs an authoring operation of the level asset on the level files.\n"
+    "\n"
+    "Commands (N is a level number, 1 or more; numbers above the asset's unique levels are\n"
+    "clamped to the last one; a level without a file is synthesised and written):\n"
+    "  show N                  the table of level N, one line per row of kind numbers\n"
+    "  summary N               the share of each kind at level N, as the inspector shows it\n"
+    "  synth N [--save]        synthesise a new table for level N (--save writes its file)\n"
+    "  synth-all               synthesise and write every level from 1 to the last unique one\n"
+    "  rebalance N [--save]    move the kinds of level N towards the curves' shares\n"
+    "  capture N               add the shares of level N as keys of the density curves (writes the asset)\n"
+    "  init N [--save]         give level N an empty 5 x 5 table when it has none (writes the asset)\n"
+    "  next N / prev N         step from level N to the next / previous one and print it\n"
+    "  convert-dat [FOLDER]    turn the old .dat tables of FOLDER into level files\n"
+    "                          (default: the asset's sourceFolder, relative to the data folder)\n"
+    "  render N -o FILE.png    draw level N as a picture with a legend of the kinds\n"
+    "\n"
+    "  --asset FILE     the level asset (default: data/tuning/LevelScriptable.json)\n"
+    "  --levels DIR     the folder of Seviye_<n>.json files (default: data/levels)\n"
+    "  --seed N         seed of the random source, for repeatable synthesis\n"
+    "  --data-dir PATH  accepted and ignored, like every Shavings executable\n"
+    "  COMMAND --help   help on one command\n"
+    "Exit status: 0 done; 1 the operation failed or logged an error; 2 bad command line.\n";
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct UsageError : eng::Error {
+  using eng::Error::Error;
+};
+
+struct CommandInfo {
+  const char* usage;
+  const char* help;
+  bool takesLevel;
+  bool allowsSave;
+  bool needsOutput;
+  bool optionalFolder;
+};
+
+const std::map<std::string, CommandInfo, std::less<>>& Commands() {
+  static const std::map<std::string, CommandInfo, std::less<>> commands = {
+      {"show", {"show N", "Prints the table of level N: one line per row, top row first, one kind number per column\n(-1 for an empty cell).", true, false, false, false}},
+      {"summary", {"summary N", "Prints the inspector lines of level N: each kind's share of the free cells,\nfor example \"Tas: %12.5\".", true, false, false, false}},
+      {"synth", {"synth N [--save]", "Synthesises a new table for level N from the row-count and density curves and prints it.\nNothing is saved unless --save is given. --seed makes it repeatable.", true, true, false, false}},
+      {"synth-all", {"synth-all", "For every level from 1 to the asset's unique levels: loads it, synthesises a new table\nand writes its file. --seed makes it repeatable.", false, false, false, false}},
+      {"rebalance", {"rebalance N [--save]", "Compares the kinds of level N with the shares of the density curves at N / unique levels,\nlogs the three distributions and moves cells towards the ideal; prints the table.\nNothing is saved unless --save is given.", true, true, false, false}},
+      {"capture", {"capture N", "Adds the share of each kind in level N as a key at time N / unique levels to that kind's\ndensity curve, and writes the asset back.", true, false, false, false}},
+      {"init", {"init N [--save]", "Loads level N; if its table has no rows or no columns, replaces it with an empty\n5 x 5 table. The table in hand is stored with the asset; --save also writes the level file.", true, true, false, false}},
+      {"next", {"next N", "From level N, steps to the next level (at most the last unique one), loads it and prints\nits number.", true, false, false, false}},
+      {"prev", {"prev N", "From level N, steps to the previous level (at least 1), loads it and prints its number.", true, false, false, false}},
+      {"convert-dat", {"convert-dat [FOLDER]", "Converts every .dat file of FOLDER (an old binary level table) into a .json level file\nbeside it, and prints what happened to each file.", false, false, false, true}},
+      {"render", {"render N -o FILE.png", "Draws level N as a PNG picture: one coloured cell per block with its kind number, and a\nlegend of the kinds.", true, false, true, false}},
+  };
+  return commands;
+}
+
+struct Options {
+  fs::path asset;
+  fs::path levels;
+  std::optional<std::uint64_t> seed;
+  bool save = false;
+  bool help = false;
+  std::optional<fs::path> output;
+  std::string command;
+  std::vector<std::string> positional;
+};
+
+int ParseLevel(const std::string& text) {
+  int value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    throw UsageError("'" + text + "' is not a level number");
+  if (value < 1) throw UsageError("level numbers start at 1 (got " + text + ")");
+  return value;
+}
+
+std::uint64_t ParseSeed(const std::string& text) {
+  std::uint64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size())
+    throw UsageError("'" + text + "' is not a seed (a whole number from 0 to 18446744073709551615)");
+  return value;
+}
+
+Options Parse(const std::vector<std::string>& args, const LevelToolDefaults& defaults) {
+  Options o;
+  o.asset = defaults.asset;
+  o.levels = defaults.levels;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inlineValue;
+    if (arg.starts_with("--")) {
+      if (const auto eq = arg.find('='); eq != std::string::npos) {
+        inlineValue = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+      }
+    }
+    auto value = [&]() -> std::string {
+      if (inlineValue) return *inlineValue;
+      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") o.help = true;
+    else if (arg == "--asset") o.asset = value();
+    else if (arg == "--levels") o.levels = value();
+    else if (arg == "--seed") o.seed = ParseSeed(value());
+    else if (arg == "--data-dir") value();
+    else if (arg == "--save" && !inlineValue) o.save = true;
+    else if (arg == "-o" || arg == "--output") o.output = fs::path(value());
+    else if (arg.size() > 1 && arg[0] == '-') throw UsageError("unknown option " + arg);
+    else if (o.command.empty()) o.command = arg;
+    else o.positional.push_back(arg);
+  }
+  return o;
+}
+
+std::string LevelKind(const LevelScriptable& a, int n) {
+  if (a.IsBossLevel(n)) return "boss level";
+  if (a.IsHardLevel(n)) return "hard level";
+  return "normal level";
+}
+
+std::string Heading(const LevelScriptable& a) {
+  const int n = a.seviyeNumarasi;
+  const int columns = a.BLOKLAR ? a.BLOKLAR->columns() : 0;
+  const int rows = a.BLOKLAR ? a.BLOKLAR->rows() : 0;
+  return "Seviye_" + std::to_string(n) + ": " + std::to_string(columns) + " columns x " + std::to_string(rows) + " rows, " + LevelKind(a, n);
+}
+
+std::string TableText(const LevelScriptable& a) {
+  const Table2D<int> t = a.TextureToIntTablo();
+  std::size_t width = 1;
+  for (int v : t.cells()) width = std::max(width, std::to_string(v).size());
+  std::string out = Heading(a) + "\n";
+  for (int r = 0; r < t.rows(); ++r) {
+    for (int c = 0; c < t.columns(); ++c) {
+      const std::string v = std::to_string(t.at(c, r));
+      if (c) out += ' ';
+      out += std::string(width - v.size(), ' ') + v;
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+std::string CommandHelp(const CommandInfo& info) {
+  return std::string("usage: shavings-levels [--asset FILE] [--levels DIR] [--seed N] ") + info.usage + "\n" + info.help + "\n";
+}
+
+// Runs the command; answers its own output (the log lines are gathered by the caller).
+std::string Execute(const Options& o, const CommandInfo& info, LevelScriptable& a, eng::Random& rng) {
+  const std::string& cmd = o.command;
+  if (info.takesLevel) {
+    a.seviyeNumarasi = ParseLevel(o.positional[0]);
+    if (cmd == "next") {
+      a.SeviyeArttir(rng);
+      return std::to_string(a.seviyeNumarasi) + "\n";
+    }
+    if (cmd == "prev") {
+      a.SeviyeAzalt(rng);
+      return std::to_string(a.seviyeNumarasi) + "\n";
+    }
+    a.SeviyeNumarasiDegisti(rng);
+  }
+  if (cmd == "show") return TableText(a);
+  if (cmd == "summary") {
+    std::string out = "Seviye_" + std::to_string(a.seviyeNumarasi) + ", " + LevelKind(a, a.seviyeNumarasi) + "\n";
+    for (const std::string& line : a.SeviyeBilgileriDizisi()) out += line + "\n";
+    return out;
+  }
+  if (cmd == "synth") {
+    a.MevcutSeviyeyiRegenerate(rng);
+    if (o.save) a.KaydetButton();
+    return TableText(a) + (o.save ? "saved " + a.LevelFile(a.seviyeNumarasi).string() + "\n" : "");
+  }
+  if (cmd == "synth-all") {
+    a.TumSeviyeleriRegenerate(rng);
+    return "wrote Seviye_1.json to Seviye_" + std::to_string(a.BenzersizSeviyeSayisi) + ".json in " + a.levelsDir.string() + "\n";
+  }
+  if (cmd == "rebalance") {
+    a.SafeSeviyeOlustur();
+    if (o.save) a.KaydetButton();
+    return TableText(a) + (o.save ? "saved " + a.LevelFile(a.seviyeNumarasi).string() + "\n" : "");
+  }
+  if (cmd == "capture") {
+    const float time = static_cast<float>(a.seviyeNumarasi) / static_cast<float>(a.BenzersizSeviyeSayisi);
+    std::string out = "Seviye_" + std::to_string(a.seviyeNumarasi) + " captured at time " + std::to_string(time) + ":\n";
+    for (const auto& [kind, share] : a.MevcutSeviyedeBlokOranlariniHesapla()) {
+      const auto has = std::find_if(a.blokYogunlukEgrileri.begin(), a.blokYogunlukEgrileri.end(),
+                                    [&](const auto& e) { return static_cast<int>(e.first) == kind; });
+      out += "  " + BlockTypeName(kind) + ": " + std::to_string(share) + (has == a.blokYogunlukEgrileri.end() ? " (no curve)" : "") + "\n";
+    }
+    a.EgrilereGoreSeviyeGuncelle();
+    return out + "wrote " + a.assetFile.string() + "\n";
+  }
+  if (cmd == "init") {
+    a.BloklariBaslat();
+    a.Save(a.assetFile);
+    if (o.save) a.KaydetButton();
+    return TableText(a) + "wrote " + a.assetFile.string() + (o.save ? " and " + a.LevelFile(a.seviyeNumarasi).string() : "") + "\n";
+  }
+  if (cmd == "convert-dat") {
+    if (!o.positional.empty()) {
+      a.sourceFolder = o.positional[0];
+    } else if (fs::path(a.sourceFolder).is_relative()) {
+      // Relative to the data folder: the one holding the asset's folder.
+      a.sourceFolder = (a.assetFile.parent_path().parent_path() / a.sourceFolder).string();
+    }
+    a.ConvertDatToJson();
+    return "";
+  }
+  if (cmd == "render") {
+    const int n = a.seviyeNumarasi;
+    const std::string title = "Seviye_" + std::to_string(n) + " - " +
+                              std::to_string(a.BLOKLAR ? a.BLOKLAR->columns() : 0) + " columns x " +
+                              std::to_string(a.BLOKLAR ? a.BLOKLAR->rows() : 0) + " rows - " + LevelKind(a, n);
+    WriteLevelPng(*o.output, a.TextureToIntTablo(), title);
+    return "wrote " + o.output->string() + "\n";
+  }
+  throw UsageError("unknown command " + cmd);
+}
+
+}  // namespace
+
+LevelToolResult RunLevelTool(const std::vector<std::string>& args, const LevelToolDefaults& defaults) {
+  LevelToolResult result;
+  Options o;
+  const CommandInfo* info = nullptr;
+  try {
+    o = Parse(args, defaults);
+    if (o.command.empty()) {
+      if (o.help) {
+        result.output = kLevelToolUsage;
+        return result;
+      }
+      throw UsageError("no command given (try --help)");
+    }
+    const auto it = Commands().find(o.command);
+    if (it == Commands().end()) throw UsageError("unknown command '" + o.command + "' (try --help)");
+    info = &it->second;
+    if (o.help) {
+      result.output = CommandHelp(*info);
+      return result;
+    }
+    const std::size_t wanted = info->takesLevel ? 1 : 0;
+    if (info->optionalFolder ? o.positional.size() > 1 : o.positional.size() != wanted)
+      throw UsageError(std::string("usage: ") + info->usage);
+    if (info->takesLevel) ParseLevel(o.positional[0]);
+    if (o.save && !info->allowsSave) throw UsageError("--save does not apply to " + o.command);
+    if (o.output && !info->needsOutput) throw UsageError("-o does not apply to " + o.command);
+    if (info->needsOutput && !o.output) throw UsageError(o.command + " needs -o FILE.png");
+  } catch (const std::exception& e) {
+    result.exitCode = 2;
+    result.error = e.what();
+    return result;
+  }
+
+  eng::LogCapture capture;
+  std::string answer;
+  try {
+    LevelScriptable asset = LevelScriptable::Load(o.asset);
+    asset.levelsDir = o.levels;
+    asset.authoring = true;
+    eng::Random rng(o.seed ? *o.seed : std::random_device{}());
+    answer = Execute(o, *info, asset, rng);
+  } catch (const std::exception& e) {
+    result.exitCode = 1;
+    result.error = e.what();
+  }
+  std::string firstError;
+  int errors = 0;
+  for (const eng::LogLine& line : capture.Lines()) {
+    result.output += std::string(eng::LevelName(line.level)) + ": " + line.text + "\n";
+    if (line.level == eng::LogLevel::Error && errors++ == 0) firstError = line.text;
+  }
+  result.output += answer;
+  if (result.exitCode == 0 && errors > 0) {
+    result.exitCode = 1;
+    result.error = firstError + (errors > 1 ? " (and " + std::to_string(errors - 1) + " more errors)" : "");
+  }
+  return result;
+}

@@ -1,0 +1,229 @@
+#include "game/tuning/incremental.h"
+
+#include <algorithm>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "engine/scene/scene.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_node.h"
+#include "game/core/level_system.h"
+#include "game/tuning/tuning_file.h"
+#include "game/tuning/tuning_reader.h"
+#include "game/ui/menu_manager.h"
+#include "game/ui/vibration.h"
+
+namespace {
+
+// A balance never wraps past the 32-bit range, whatever a price holds.
+int SaturatingSubtract(int a, int b) {
+  const long long d = static_cast<long long>(a) - b;
+  if (d > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (d < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(d);
+}
+
+int PriceAt(const PriceList& ladder, int level) {
+  return level >= 0 && static_cast<std::size_t>(level) < ladder.Values.size() ? ladder.Values[static_cast<std::size_t>(level)] : 0;
+}
+
+void SetLabel(const eng::Ref<eng::TextLabel>& label, std::string text) {
+  if (auto* l = label.get()) l->SetText(std::move(text));
+}
+
+void ReportShort(const char* field, std::size_t have, std::size_t buttons) {
+  eng::LogError("Incremental: " + std::to_string(buttons) + " upgrade buttons but " + field + " holds " +
+                std::to_string(have) + "; the buttons past it show \"MAX\"");
+}
+
+}  // namespace
+
+void Incremental::Start() {
+  const std::size_t n = IncButtons.size();
+  std::size_t usable = n;
+  for (auto [field, size] : {std::pair{"priceLists", priceLists.size()}, std::pair{"incPriceTXTs", incPriceTXTs.size()},
+                             std::pair{"incLevelTXTs", incLevelTXTs.size()}}) {
+    if (size < n) ReportShort(field, size, n);
+    usable = std::min(usable, size);
+  }
+  usable_ = static_cast<int>(usable);
+  for (auto* v : {&INC_Levels, &INC_Prices, &MaxLevels})
+    if (v->size() < n) v->resize(n, 0);
+
+  eng::TamperStore& store = eng::Engine::Current().tamperStore();
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i >= usable) {
+      INC_Levels[i] = 1;
+      MaxLevels[i] = 0;
+      INC_Prices[i] = 0;
+      continue;
+    }
+    const int index = static_cast<int>(i);
+    const PriceList& ladder = priceLists[i];
+    const int saved = store.GetInt(LevelKey(index), 0);
+    MaxLevels[i] = static_cast<int>(std::min<std::size_t>(ladder.Values.size(), std::numeric_limits<int>::max()));
+    int level = saved == 0 ? 1 : saved;
+    if (level < 0) {
+      eng::LogError("Incremental: \"" + LevelKey(index) + "\" holds the level " + std::to_string(saved) +
+                    "; it reads as level 1");
+      level = 1;
+    } else if (level >= MaxLevels[i] && MaxLevels[i] >= 2) {
+      eng::LogError("Incremental: \"" + LevelKey(index) + "\" holds the level " + std::to_string(saved) +
+                    ", past the last of its ladder's " + std::to_string(MaxLevels[i]) +
+                    " prices; the upgrade shows \"MAX\" and the saved level is kept");
+    }
+    if (MaxLevels[i] < 2)
+      eng::LogError("Incremental: the ladder of upgrade " + std::to_string(i) + " holds " +
+                    std::to_string(MaxLevels[i]) + " prices, fewer than the two level 1 needs; it shows \"MAX\"");
+    INC_Levels[i] = level;
+    INC_Prices[i] = PriceAt(ladder, level);
+    SetLabel(incPriceTXTs[i], std::to_string(INC_Prices[i]));
+    SetLabel(incLevelTXTs[i], "Lv. " + std::to_string(INC_Levels[i]));
+  }
+  CheckAllBTNs();
+}
+
+bool Incremental::AtTop(int i) const {
+  const auto k = static_cast<std::size_t>(i);
+  if (i < 0 || i >= usable_ || k >= INC_Levels.size() || k >= MaxLevels.size() || k >= INC_Prices.size()) return true;
+  return INC_Levels[k] >= MaxLevels[k] - 1;
+}
+
+void Incremental::CheckAllBTNs() {
+  const LevelSystem* levels = LevelSystem::Ins().get();
+  const int coins = levels ? levels->Coin() : 0;
+  for (std::size_t i = 0; i < IncButtons.size(); ++i) {
+    bool affordable = false;
+    if (!AtTop(static_cast<int>(i))) {
+      affordable = coins >= INC_Prices[i];
+    } else if (i < incPriceTXTs.size()) {
+      SetLabel(incPriceTXTs[i], "MAX");
+    }
+    if (auto* button = IncButtons[i].get())
+      if (auto* image = button->gameObject().GetComponent<eng::Image>()) image->sprite = affordable ? OnSprite : OffSprite;
+  }
+}
+
+void Incremental::Punch(eng::GameObject& button) {
+  eng::KillTweens(button);
+  button.SetLocalScale(eng::Vec3(kRestScale));
+  eng::Ref<eng::GameObject> ref(button);
+  eng::PunchScale(button, eng::Vec3(kPunch), kPunchDuration, /*vibrato=*/0, /*elasticity=*/1)
+      .SetUnscaledTime()
+      .OnComplete([ref] {
+        if (auto* o = ref.get()) o->SetLocalScale(eng::Vec3(kRestScale));
+      });
+}
+
+void Incremental::INC_BTN(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= IncButtons.size()) {
+    eng::LogError("Incremental: there is no upgrade button " + std::to_string(index));
+    return;
+  }
+  if (auto* button = IncButtons[static_cast<std::size_t>(index)].get()) Punch(button->gameObject());
+  if (AtTop(index)) return;
+  LevelSystem* levels = LevelSystem::Ins().get();
+  if (!levels) {
+    eng::LogError("Incremental: no LevelSystem holds the coins; nothing is bought");
+    return;
+  }
+  const auto i = static_cast<std::size_t>(index);
+  if (levels->Coin() < INC_Prices[i]) return;
+
+  if (auto* vibration = Vibration::Ins().get()) vibration->Play(kHaptic);
+  const int coins = SaturatingSubtract(levels->Coin(), INC_Prices[i]);
+  levels->SetCoin(coins);
+  if (auto* menus = MenuManager::Ins().get()) SetLabel(menus->CoinTXT, std::to_string(coins));
+
+  ++INC_Levels[i];
+  SetLabel(incLevelTXTs[i], "Lv. " + std::to_string(INC_Levels[i]));
+  eng::Engine::Current().tamperStore().SetInt(LevelKey(index), INC_Levels[i]);
+  INC_Prices[i] = PriceAt(priceLists[i], INC_Levels[i]);
+  SetLabel(incPriceTXTs[i], std::to_string(INC_Prices[i]));
+  CheckAllBTNs();
+}
+
+// ---- the authored panel ----
+
+IncrementalPanel IncrementalPanel::FromJson(const nlohmann::json& json, const std::string& file, std::size_t ladders) {
+  TuningReader r(json, file);
+  IncrementalPanel p;
+  p.OnSprite = r.Name("OnSprite");
+  p.OffSprite = r.Name("OffSprite");
+  const nlohmann::json& upgrades = r.Array("upgrades", 1);
+  if (upgrades.size() > ladders)
+    r.Fail("upgrades", "holds " + std::to_string(upgrades.size()) + " upgrades but there are " + std::to_string(ladders) +
+                           " price ladders (upgrade i buys along PriceList<i>.json)");
+  r.Done();
+  for (std::size_t i = 0; i < upgrades.size(); ++i) {
+    TuningReader u(upgrades[i], file, "upgrades[" + std::to_string(i) + "]");
+    p.upgrades.push_back({u.String("caption")});
+    u.Done();
+  }
+  return p;
+}
+
+nlohmann::ordered_json IncrementalPanel::ToJson() const {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const Upgrade& u : upgrades) list.push_back({{"caption", u.caption}});
+  nlohmann::ordered_json j = nlohmann::ordered_json::object();
+  j["OnSprite"] = OnSprite;
+  j["OffSprite"] = OffSprite;
+  j["upgrades"] = list;
+  return j;
+}
+
+IncrementalPanel IncrementalPanel::Load(const std::filesystem::path& file, std::size_t ladders) {
+  return FromJson(ReadTuningFile(file), file.string(), ladders);
+}
+
+// ---- scene ----
+
+namespace {
+
+eng::TextLabel& ButtonLabel(eng::Scene& scene, eng::GameObject& button, const char* name, float y, float width,
+                            float fontSize) {
+  auto& o = scene.CreateObject(name, &button);
+  o.AddComponent<eng::RectNode>(eng::Vec2{0, y}, eng::Vec2{width, fontSize + 6});
+  auto& label = o.AddComponent<eng::TextLabel>();
+  label.fontSize = fontSize;
+  return label;
+}
+
+}  // namespace
+
+Incremental& BuildUpgradePanel(eng::Scene& scene, eng::GameObject& canvas, const IncrementalPanel& panel,
+                               const std::vector<PriceList>& ladders) {
+  constexpr float kPanelWidth = 690, kPanelHeight = 130;
+  auto& root = scene.CreateObject("UpgradePanel", &canvas);
+  auto& rect = root.AddComponent<eng::RectNode>(eng::Vec2{0, 330}, eng::Vec2{kPanelWidth, kPanelHeight});
+  rect.anchorMin = rect.anchorMax = {0.5f, 0};
+
+  auto& inc = root.AddComponent<Incremental>();
+  inc.priceLists = ladders;
+  inc.OnSprite = panel.OnSprite;
+  inc.OffSprite = panel.OffSprite;
+  eng::Ref<Incremental> self(inc);
+
+  // The buttons sit at rest at the punch's scale, so the first press does not make them jump.
+  const auto n = static_cast<float>(panel.upgrades.size());
+  const float spacing = kPanelWidth / std::max(n, 1.0f);
+  const float width = std::min(150.0f, spacing / Incremental::kRestScale - 12);
+  for (std::size_t i = 0; i < panel.upgrades.size(); ++i) {
+    const int index = static_cast<int>(i);
+    auto& o = scene.CreateObject("Upgrade" + std::to_string(i), &root);
+    o.AddComponent<eng::RectNode>(eng::Vec2{(float(i) - (n - 1) / 2) * spacing, 0}, eng::Vec2{width, 90});
+    o.SetLocalScale(eng::Vec3(Incremental::kRestScale));
+    o.AddComponent<eng::Image>().sprite = panel.OffSprite;
+    auto& button = o.AddComponent<eng::Button>();
+    button.AddListener([self, index] { self->INC_BTN(index); });
+    ButtonLabel(scene, o, "Caption", 28, width, 20).SetText(panel.upgrades[i].caption);
+    inc.incLevelTXTs.emplace_back(ButtonLabel(scene, o, "Level", 2, width, 22));
+    inc.incPriceTXTs.emplace_back(ButtonLabel(scene, o, "Price", -26, width, 24));
+    inc.IncButtons.emplace_back(button);
+  }
+  return inc;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Incremental: a panel of upgrade buttons, each buying one more level of its upgrade for coins
+// along the upgrade's price ladder. Button i shows "Lv. " and its level and the next price, one
+// of two images for affordable or not, and "MAX" once the ladder is used up. The levels are
+// saved under "INC_Levels" + i (tamper-evident store; a stored 0, or none, is level 1) and are
+// the panel's own state. Reached as Incremental::Ins().
+//
+// Prices come from the ladder by level: level L shows Values[L], so entry 0 is never shown, the
+// top level is MaxLevels[i] - 1 and a ladder of n prices allows n - 2 purchases.
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/render/texture.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/mono_singleton.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text_label.h"
+#include "game/tuning/price_list.h"
+
+class Incremental : public eng::MonoSingleton<Incremental> {
+ public:
+  static constexpr const char* kLevelKey = "INC_Levels";  // + the upgrade's index in decimal
+  static constexpr const char* kHaptic = "Icremental";
+  static constexpr float kRestScale = 1.25f;     // a pressed button's scale, before and after its punch
+  static constexpr float kPunch = 0.1f;
+  static constexpr float kPunchDuration = 0.3f;  // seconds, unscaled like every button punch
+
+  std::vector<PriceList> priceLists;                   // upgrade i's ladder at index i
+  std::vector<eng::Ref<eng::Button>> IncButtons;       // their count is the number of upgrades
+  std::vector<int> INC_Levels;                         // current level of upgrade i, from 1
+  std::vector<int> INC_Prices;                         // price of upgrade i's next level
+  std::vector<int> MaxLevels;                          // number of prices in upgrade i's ladder
+  std::vector<eng::Ref<eng::TextLabel>> incPriceTXTs;  // price label of upgrade i
+  std::vector<eng::Ref<eng::TextLabel>> incLevelTXTs;  // level label of upgrade i
+  eng::TextureHandle OnSprite;                         // button image when the next level is affordable
+  eng::TextureHandle OffSprite;                        // otherwise
+
+  // Reads every upgrade's saved level and shows its level and price, then CheckAllBTNs. A saved
+  // level outside the ladder, or a ladder or label missing for a button, is logged as an error;
+  // such an upgrade shows "MAX" and its saved value is left as it is.
+  void Start() override;
+  // Refreshes every button's image and "MAX" label against the coins of LevelSystem.
+  void CheckAllBTNs();
+  // The press of upgrade button `index`: always the punch, then one level bought when the coins
+  // cover the price and the top level is not reached.
+  void INC_BTN(int index);
+
+  static std::string LevelKey(int index) { return kLevelKey + std::to_string(index); }
+
+ private:
+  int usable_ = 0;  // upgrades with a ladder and both labels: the first usable_ buttons
+  void Punch(eng::GameObject& button);
+  bool AtTop(int i) const;
+};
+
+// The authored upgrade panel (data/tuning/Incremental.json):
+//   {"OnSprite": "...", "OffSprite": "...", "upgrades": [{"caption": "..."}, ...]}
+// One entry per button; button i buys along PriceList<i>.json, so there are at most as many
+// entries as ladders.
+struct IncrementalPanel {
+  struct Upgrade {
+    std::string caption;  // shown above the level; no upgrade changes anything in play yet
+  };
+
+  std::string OnSprite;
+  std::string OffSprite;
+  std::vector<Upgrade> upgrades;
+
+  static constexpr const char* kAssetName = "Incremental";
+
+  // `ladders` is the number of price ladders loaded beside it. A problem is an eng::DataError
+  // naming the file and the field.
+  static IncrementalPanel Load(const std::filesystem::path& file, std::size_t ladders);
+  static IncrementalPanel FromJson(const nlohmann::json& json, const std::string& file, std::size_t ladders);
+  nlohmann::ordered_json ToJson() const;
+};
+
+// Builds the upgrade panel under `canvas`, above the main menu's buttons: one button "Upgrade<i>"
+// per upgrade (caption, "Lv. " label and price label), bound to INC_BTN(i). `ladders[i]` is
+// upgrade i's ladder. Answers the panel; its node's RectNode places the whole.
+Incremental& BuildUpgradePanel(eng::Scene& scene, eng::GameObject& canvas, const IncrementalPanel& panel,
+                               const std::vector<PriceList>& ladders);

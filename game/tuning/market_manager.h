@@ -1,0 +1,76 @@
+#pragma once
+// MarketManager: the market catalogue laid out as a list of rows, one per MarketItem, each with a
+// purchase button that spends the item's price (through ExtensionMetods::Coin) and grants
+// nothing else. The remaining operations are the authoring toggles of the catalogue and the
+// colours and captions they show. Reached as MarketManager::Ins().
+//
+// The manager's node has a fixed layout: the list holder is child 0 of child 0 of child 0 of
+// child 0 of it, and the row template is the holder's child 0, with the children "Name",
+// "Price", "Value" and "Level" (text labels) and "PurchaseButton" (a button). The template stays
+// in the list as its first row; the copies follow it downwards.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/math.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/mono_singleton.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_node.h"
+#include "game/tuning/market_data.h"
+#include "game/tuning/market_item.h"
+
+class MarketManager : public eng::MonoSingleton<MarketManager> {
+ public:
+  static constexpr const char* kDefaultButtonText = "Toggle All Items ValueType";
+
+  std::vector<MarketItem> marketItems;
+  std::string buttonText = kDefaultButtonText;  // caption of the value-type toggle
+
+  void Start() override { ListCreate(); }
+
+  // Copies the row template once per item, names each copy "<NAME>_Item" (the name upper-cased),
+  // fills its texts and binds its purchase button. A layout or template without the named
+  // children logs an error naming what is missing and builds no row.
+  void ListCreate();
+  // Pays the item's price when the coins cover it; too few coins log "Yeterli para yok!".
+  void PurchaseItem(const MarketItem& marketItem);
+
+  // Authoring.
+  void ObjectVisibilityForAllItems();  // all hidden: all shown; otherwise all hidden
+  eng::Color GetAllItemsVisibilityButtonColor() const;  // red all hidden, green all shown, cyan mixed
+  void ValueTypeForAllItems();  // all Float: all Int; otherwise all Float (and the caption follows)
+  eng::Color GetAllItemsValueTypeButtonColor() const;  // green all Float, red all Int, cyan mixed
+  void ResetAllSelectedButtons();  // every item's selectedButtonColor white
+
+  // The row ListCreate made for item `itemIndex` and its purchase button (null when none).
+  eng::GameObject* RowOf(int itemIndex) const;
+  eng::Button* PurchaseButtonOf(int itemIndex) const;
+
+  // "SWORD_Item" for "sword": the row's name.
+  static std::string RowName(const std::string& itemName);
+
+ private:
+  std::vector<eng::Ref<eng::GameObject>> rows_;
+};
+
+// The authored market: the per-level table (data/tuning/MarketData.json) and the catalogue
+// (data/tuning/MarketManager.json: {"marketItems": [...], "buttonText": "..."}; the caption may be
+// left out). Each level of the table holds at most as many upgrades as the catalogue has items.
+struct MarketAssets {
+  std::shared_ptr<const MarketData> data;
+  std::vector<MarketItem> marketItems;
+  std::string buttonText = MarketManager::kDefaultButtonText;
+
+  static constexpr const char* kCatalogueName = "MarketManager";
+
+  // A missing or malformed file, or a field that is wrong, is an eng::DataError naming the file
+  // and the field.
+  static MarketAssets Load(const std::filesystem::path& dir);
+};
+
+// Builds the market under `canvas`: a "Market" button below the coin counter that opens and
+// closes the panel, and the panel with its list laid out as MarketManager expects. The rows
+// appear when the manager starts. Answers the manager; its node's RectNode places the whole.
+MarketManager& BuildMarket(eng::Scene& scene, eng::GameObject& canvas, const MarketAssets& market);

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include "game/level/level_file.h"
+#include "game/level/level_tool.h"
+#include "tests/game/level/level_test_support.h"
+
+namespace {
+
+using namespace level_test;
+
+// The tool over a copy of the authored asset and an empty level folder.
+class LevelTool : public ::testing::Test {
+ protected:
+  ScratchDir dir;
+  fs::path asset = dir / "tuning" / "LevelScriptable.json";
+  fs::path levels = dir / "levels";
+
+  void SetUp() override {
+    fs::create_directories(asset.parent_path());
+    fs::create_directories(levels);
+    fs::copy_file(RepoDataDir() / "tuning" / "LevelScriptable.json", asset);
+  }
+
+  LevelToolResult Run(std::vector<std::string> args) { return RunLevelTool(args, {asset, levels}); }
+};
+
+TEST_F(LevelTool, ShowPrintsTheRowsOfKindNumbers) {
+  WriteText(levels / "Seviye_3.json", "[[0,1,1,7],[0,0,2,6],[0,9,9,7]]");
+  const LevelToolResult r = Run({"show", "3"});
+  EXPECT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_EQ(r.output, "Seviye_3: 3 columns x 4 rows, normal level\n"
+                      "0 0 0\n"
+                      "1 0 9\n"
+                      "1 2 9\n"
+                      "7 6 7\n");
+}
+
+TEST_F(LevelTool, AFailedLoadShowsWhatWasFilledAndExitsOne) {
+  WriteText(levels / "Seviye_3.json", "[[0,1,1,7],[0,0,2,6],[0,-1,9,7]]");
+  const LevelToolResult r = Run({"show", "3"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.error, "JSON çözümlenirken hata: texture index -1 is outside the texture list (10 textures)");
+  EXPECT_EQ(r.output, "error: JSON çözümlenirken hata: texture index -1 is outside the texture list (10 textures)\n"
+                      "Seviye_3: 3 columns x 4 rows, normal level\n"
+                      " 0  0  0\n"
+                      " 1  0 -1\n"
+                      " 1  2 -1\n"
+                      " 7  6 -1\n");
+}
+
+TEST_F(LevelTool, ALevelWithoutAFileIsSynthesisedAndWritten) {
+  const LevelToolResult r = Run({"--seed", "4", "show", "10"});
+  EXPECT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_EQ(r.output.rfind("info: Dosya bulunamadı: Resources/Levels/Seviye_10.json yeni oluşturuldu\nSeviye_10: 4 columns x ", 0), 0u) << r.output;
+  EXPECT_NE(r.output.find("boss level"), std::string::npos);
+  EXPECT_TRUE(fs::exists(levels / "Seviye_10.json"));
+}
+
+TEST_F(LevelTool, NumbersPastTheUniqueLevelsShowTheLastOne) {
+  WriteText(levels / "Seviye_50.json", "[[0,8,7]]");
+  const LevelToolResult r = Run({"show", "73"});
+  EXPECT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_EQ(r.output.rfind("Seviye_50: 1 columns x 3 rows, boss level\n", 0), 0u) << r.output;
+}
+
+TEST_F(LevelTool, SynthIsRepeatableBySeedAndSavesOnlyWhenAsked) {
+  WriteText(levels / "Seviye_30.json", "[[0,7],[0,7],[0,7],[0,7]]");
+  const LevelToolResult a = Run({"synth", "30", "--seed", "123"});
+  const LevelToolResult b = Run({"--seed=123", "synth", "30"});
+  EXPECT_EQ(a.exitCode, 0) << a.error;
+  EXPECT_EQ(a.output, b.output);
+  EXPECT_EQ(ReadText(levels / "Seviye_30.json"), "[[0,7],[0,7],[0,7],[0,7]]");
+  const LevelToolResult saved = Run({"synth", "30", "--seed", "123", "--save"});
+  EXPECT_EQ(saved.exitCode, 0) << saved.error;
+  EXPECT_EQ(saved.output.rfind(a.output, 0), 0u);
+  EXPECT_NE(ReadText(levels / "Seviye_30.json"), "[[0,7],[0,7],[0,7],[0,7]]");
+}
+
+TEST_F(LevelTool, SynthAllWritesEveryLevelTheSameWayForTheSameSeed) {
+  const fs::path other = dir / "other";
+  fs::create_directories(other);
+  ASSERT_EQ(Run({"synth-all", "--seed", "8"}).exitCode, 0);
+  ASSERT_EQ(Run({"synth-all", "--seed", "8", "--levels", other.string()}).exitCode, 0);
+  for (int n = 1; n <= 50; ++n) {
+    const std::string name = "Seviye_" + std::to_string(n) + ".json";
+    const auto text = ReadText(levels / name);
+    ASSERT_TRUE(ParseLevelTable(text).has_value()) << n;
+    EXPECT_EQ(ReadText(other / name), text) << n;
+  }
+  EXPECT_FALSE(fs::exists(levels / "Seviye_51.json"));
+  // Over existing files the loads draw nothing, so a rerun with the same seed repeats itself.
+  ASSERT_EQ(Run({"synth-all", "--seed", "8"}).exitCode, 0);
+  const std::string once = ReadText(levels / "Seviye_40.json");
+  ASSERT_EQ(Run({"synth-all", "--seed", "8"}).exitCode, 0);
+  EXPECT_EQ(ReadText(levels / "Seviye_40.json"), once);
+}
+
+TEST_F(LevelTool, SummaryPrintsTheInspectorLines) {
+  const LevelToolResult r = Run({"summary", "1"});
+  EXPECT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_NE(r.output.find("Seviye_1, normal level\nTahta: %100\nTas: %0\n"), std::string::npos) << r.output;
+}
+
+TEST_F(LevelTool, NextAndPrevPrintTheLevelReached) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"next", "7"}, "8\n"}, {{"next", "50"}, "50\n"}, {{"next", "60"}, "50\n"}, {{"prev", "7"}, "6\n"}, {{"prev", "1"}, "1\n"}};
+  for (const auto& [args, reached] : cases) {
+    const LevelToolResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 0) << r.error;
+    EXPECT_TRUE(r.output.ends_with(reached)) << args[0] << " " << args[1] << ": " << r.output;
+  }
+}
+
+TEST_F(LevelTool, RebalanceLogsTheDistributionsAndSavesOnlyWhenAsked) {
+  WriteText(levels / "Seviye_25.json", "[[0,0,0,0,7],[0,0,0,0,7]]");
+  const LevelToolResult r = Run({"rebalance", "25"});
+  EXPECT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_NE(r.output.find("info: Current Distribution: { Tahta: 8, Sandik: 2 }\n"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("info: Ideal Distribution: { Tahta: "), std::string::npos);
+  EXPECT_NE(r.output.find("info: IDEALBLOCKTYPE index: "), std::string::npos);
+  EXPECT_EQ(ReadText(levels / "Seviye_25.json"), "[[0,0,0,0,7],[0,0,0,0,7]]");
+  EXPECT_EQ(Run({"rebalance", "25", "--save"}).exitCode, 0);
+  EXPECT_NE(ReadText(levels / "Seviye_25.json"), "[[0,0,0,0,7],[0,0,0,0,7]]");
+}
+
+TEST_F(LevelTool, CaptureWritesTheNewKeysIntoTheAsset) {
+  WriteText(levels / "Seviye_10.json", "[[0,1,1,7]]");
+  const LevelScriptable before = LevelScriptable::Load(asset);
+  const LevelToolResult r = Run({"capture", "10"});
+  EXPECT_EQ(r.exitCode, 0) << r.error;
+  const LevelScriptable after = LevelScriptable::Load(asset);
+  const eng::Curve& stone = after.blokYogunlukEgrileri[1].second;
+  EXPECT_EQ(stone.keyCount(), before.blokYogunlukEgrileri[1].second.keyCount() + 1);
+  bool found = false;
+  for (const auto& k : stone.keys()) found = found || (k.time == 0.2f && k.value == 0.5f);
+  EXPECT_TRUE(found);
+  EXPECT_NE(r.output.find("Tas: 0.500000"), std::string::npos) << r.output;
+}
+
+TEST_F(LevelTool, InitGivesAnEmptyLevelATableAndStoresItWithTheAsset) {
+  WriteText(levels / "Seviye_4.json", "[]");
+  const LevelToolResult r = Run({"init", "4"});
+  EXPECT_EQ(r.exitCode, 0) << r.error;
+  const LevelScriptable after = LevelScriptable::Load(asset);
+  EXPECT_EQ(after.seviyeNumarasi, 4);
+  EXPECT_EQ(after.BLOKLAR, Table2D<Texture>(5, 5));
+  EXPECT_EQ(ReadText(levels / "Seviye_4.json"), "[]");
+  EXPECT_EQ(Run({"init", "4", "--save"}).exitCode, 0);
+  EXPECT_EQ(ReadText(levels / "Seviye_4.json").substr(0, 14), "[[-1,-1,-1,-1,");
+}
+
+TEST_F(LevelTool, ConvertDatPrintsWhatHappenedToEachFile) {
+  const fs::path old = dir / "old";
+  fs::create_directories(old);
+  WriteBytes(old / "Seviye_2.dat", DatTable({{0, 7}}));
+  LevelToolResult r = Run({"convert-dat", old.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_EQ(r.output, "info: " + (old / "Seviye_2.json").string() + " başarıyla oluşturuldu.\n");
+  WriteBytes(old / "Seviye_3.dat", {1, 2, 3});
+  r = Run({"convert-dat", old.string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.error.rfind("Hata: " + (old / "Seviye_3.dat").string(), 0), 0u) << r.error;
+  // Without a folder: the asset's sourceFolder, relative to the data folder.
+  r = Run({"convert-dat"});
+  EXPECT_EQ(r.output, "info: Hiç .dat dosyası bulunamadı.\n");
+  r = Run({"convert-dat", (dir / "nowhere").string()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.output, "error: Kaynak klasör bulunamadı!\n");
+}
+
+TEST_F(LevelTool, RenderWritesAPicture) {
+  WriteText(levels / "Seviye_5.json", "[[0,1,2,3,4,5,6,7],[0,8,9,9,0,0,0,7]]");
+  const fs::path png = dir / "level.png";
+  const LevelToolResult r = Run({"render", "5", "-o", png.string()});
+  EXPECT_EQ(r.exitCode, 0) << r.error;
+  const std::string bytes = ReadText(png);
+  ASSERT_GT(bytes.size(), 24u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  const auto be32 = [&](std::size_t at) {
+    return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+           (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+  };
+  EXPECT_GT(be32(16), 2 * 28);  // width: at least the two columns
+  EXPECT_GT(be32(20), 8 * 28);  // height: at least the eight rows
+}
+
+TEST_F(LevelTool, ABadCommandLineIsExitTwoWithOneLine) {
+  const std::vector<std::string> cases[] = {
+      {}, {"fly"}, {"show"}, {"show", "0"}, {"show", "x3"}, {"show", "3", "4"}, {"show", "3", "--save"},
+      {"render", "3"}, {"show", "3", "-o", "a.png"}, {"synth-all", "3"}, {"--seed", "-1", "synth", "3"}, {"show", "3", "--colour"},
+      {"convert-dat", "a", "b"}, {"--asset"},
+  };
+  for (const auto& args : cases) {
+    const LevelToolResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 2) << (args.empty() ? "(none)" : args[0]);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+  }
+}
+
+TEST_F(LevelTool, HelpIsThereForTheToolAndEachCommand) {
+  LevelToolResult r = Run({"--help"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, kLevelToolUsage);
+  for (const char* command : {"show", "summary", "synth", "synth-all", "rebalance", "capture", "init", "next", "prev", "convert-dat", "render"}) {
+    r = Run({command, "--help"});
+    EXPECT_EQ(r.exitCode, 0) << command;
+    EXPECT_NE(r.output.find(std::string("shavings-levels [--asset FILE] [--levels DIR] [--seed N] ") + command), std::string::npos) << command;
+  }
+}
+
+TEST_F(LevelTool, FailuresAreExitOneWithTheReason) {
+  WriteText(levels / "Seviye_2.json", "[[0,1],[2]]");
+  LevelToolResult r = Run({"show", "2"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.error.rfind("JSON çözümlenirken hata: line 1, column ", 0), 0u) << r.error;
+  r = RunLevelTool({"show", "2"}, {dir / "missing.json", levels});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.error, (dir / "missing.json").string() + ": file not found");
+  r = Run({"--levels", (dir / "no-such-folder").string(), "synth", "3", "--save"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.error.find("cannot be written"), std::string::npos) << r.error;
+}
+
+}  // namespace

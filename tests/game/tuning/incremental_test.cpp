@@ -1,0 +1,284 @@
+#include "game/tuning/incremental.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/haptics/haptics.h"
+#include "engine/haptics/recording_haptics_device.h"
+#include "engine/log/log.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_node.h"
+#include "game/core/level_system.h"
+#include "game/tuning/tuning_set.h"
+#include "game/ui/menu_manager.h"
+#include "game/ui/vib.h"
+#include "game/ui/vibration.h"
+#include "tests/game/tuning/tuning_test_dir.h"
+#include "tests/support/data_file_test.h"
+
+namespace {
+
+PriceList Ladder(std::vector<int> values) {
+  PriceList p;
+  p.Values = std::move(values);
+  return p;
+}
+
+// The panel in a scene of its own: the coin holder, the coin label, the authored haptic table
+// and a canvas. Open() builds the panel and runs its start.
+struct IncrementalUpgrades : ::testing::Test {
+  eng::Engine engine;
+  eng::LogCapture log;
+  eng::TextLabel* coinLabel = nullptr;
+  LevelSystem* levels = nullptr;
+  eng::GameObject* canvas = nullptr;
+  Incremental* panel = nullptr;
+
+  void SetUp() override {
+    auto& s = engine.scene();
+    auto& menus = s.CreateObject("MenuManager").AddComponent<MenuManager>();
+    coinLabel = &s.CreateObject("CoinTXT").AddComponent<eng::TextLabel>();
+    menus.CoinTXT = eng::Ref<eng::TextLabel>(*coinLabel);
+    menus.LevelNoTXT = eng::Ref<eng::TextLabel>(s.CreateObject("LevelNoTXT").AddComponent<eng::TextLabel>());
+    s.CreateObject("Vibration").AddComponent<Vibration>(LoadVibs(AuthoredTuningDir() / kHapticEffectsFile));
+    canvas = &s.CreateObject("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    canvas->AddComponent<eng::RectNode>().Stretch();
+  }
+
+  // `coins` are saved before the coin holder wakes and reads them.
+  Incremental& Open(int coins, std::vector<PriceList> ladders) {
+    engine.store().SetInt("Coin", coins);
+    auto& o = engine.scene().CreateObject("LevelSystem");
+    o.SetActive(false);
+    levels = &o.AddComponent<LevelSystem>();
+    levels->Skyboxes.assign(5, std::make_shared<eng::Material>());
+    o.SetActive(true);
+    IncrementalPanel authored{"On", "Off", {}};
+    for (std::size_t i = 0; i < ladders.size(); ++i) authored.upgrades.push_back({"UPGRADE " + std::to_string(i + 1)});
+    panel = &BuildUpgradePanel(engine.scene(), *canvas, authored, ladders);
+    engine.Frame();
+    return *panel;
+  }
+
+  eng::Button& ButtonOf(int i) { return panel->IncButtons.at(static_cast<std::size_t>(i)).Get(); }
+  std::string PriceText(int i) { return panel->incPriceTXTs.at(static_cast<std::size_t>(i))->text(); }
+  std::string LevelText(int i) { return panel->incLevelTXTs.at(static_cast<std::size_t>(i))->text(); }
+  std::string SpriteOf(int i) { return ButtonOf(i).gameObject().RequireComponent<eng::Image>().sprite.name(); }
+  int Saved(int i) { return engine.store().GetInt(Incremental::LevelKey(i), -999); }
+  int Haptics() {
+    int n = 0;
+    for (const auto& p : engine.Get<eng::Haptics>().deviceAs<eng::RecordingHapticsDevice>()->played())
+      n += p.name == "Icremental";
+    return n;
+  }
+};
+
+TEST_F(IncrementalUpgrades, ALadderOfFourPricesAllowsTwoPurchasesThenShowsMax) {
+  Open(1000, {Ladder({0, 100, 250, 400})});
+  EXPECT_EQ(LevelText(0), "Lv. 1");
+  EXPECT_EQ(PriceText(0), "100");
+  EXPECT_EQ(SpriteOf(0), "On");
+  EXPECT_EQ(Saved(0), -999) << "nothing is saved before a purchase";
+
+  ASSERT_TRUE(ButtonOf(0).Click());
+  EXPECT_EQ(levels->Coin(), 900);
+  EXPECT_EQ(coinLabel->text(), "900");
+  EXPECT_EQ(LevelText(0), "Lv. 2");
+  EXPECT_EQ(PriceText(0), "250");
+  EXPECT_EQ(Saved(0), 2);
+  EXPECT_TRUE(engine.tamperStore().Verify("INC_Levels0"));
+
+  ButtonOf(0).Click();
+  EXPECT_EQ(levels->Coin(), 650);
+  EXPECT_EQ(LevelText(0), "Lv. 3");
+  EXPECT_EQ(PriceText(0), "MAX");
+  EXPECT_EQ(SpriteOf(0), "Off") << "the top level is never affordable";
+  EXPECT_EQ(Saved(0), 3);
+
+  ButtonOf(0).Click();  // at the top: nothing bought
+  EXPECT_EQ(levels->Coin(), 650);
+  EXPECT_EQ(LevelText(0), "Lv. 3");
+  EXPECT_EQ(Saved(0), 3);
+  EXPECT_EQ(Haptics(), 2) << "one \"Icremental\" per purchase, none for a refused press";
+  EXPECT_TRUE(log.Find(eng::LogLevel::Warning, "not found").empty()) << "the haptic table holds \"Icremental\"";
+}
+
+TEST_F(IncrementalUpgrades, CoinsEqualToThePriceBuyTheLevelAndLeaveZero) {
+  Open(100, {Ladder({0, 100, 250, 400})});
+  ButtonOf(0).Click();
+  EXPECT_EQ(levels->Coin(), 0);
+  EXPECT_EQ(engine.store().GetInt("Coin", -1), 0);
+  EXPECT_EQ(coinLabel->text(), "0");
+  EXPECT_EQ(LevelText(0), "Lv. 2");
+  EXPECT_EQ(SpriteOf(0), "Off");
+
+  ButtonOf(0).Click();  // 0 coins for 250: only the punch
+  EXPECT_EQ(levels->Coin(), 0);
+  EXPECT_EQ(Saved(0), 2);
+  EXPECT_EQ(Haptics(), 1);
+}
+
+TEST_F(IncrementalUpgrades, TheLooksFollowTheCoinsOnlyAtStartAndAfterItsOwnPurchases) {
+  Open(150, {Ladder({0, 100, 250}), Ladder({0, 50, 60, 70})});
+  EXPECT_EQ(PriceText(0), "100") << "a ladder of three prices allows one purchase";
+  EXPECT_EQ(SpriteOf(0), "On");
+  EXPECT_EQ(SpriteOf(1), "On");
+  ButtonOf(1).Click();  // 100 left
+  levels->SetCoin(99);  // spent elsewhere: the panel is not told
+  EXPECT_EQ(SpriteOf(0), "On");
+  levels->SetCoin(59);
+  ButtonOf(1).Click();  // 59 for 60: refused, and refreshes nothing
+  EXPECT_EQ(SpriteOf(0), "On");
+  EXPECT_EQ(SpriteOf(1), "On");
+  levels->SetCoin(99);
+  ButtonOf(1).Click();  // 39 left: the purchase refreshes every button
+  EXPECT_EQ(SpriteOf(0), "Off");
+  EXPECT_EQ(SpriteOf(1), "Off");
+  EXPECT_EQ(PriceText(1), "MAX");
+}
+
+TEST_F(IncrementalUpgrades, SavedLevelsAreReadPerUpgradeIndexAndZeroIsLevelOne) {
+  engine.store().SetInt("INC_Levels0", 0);
+  engine.tamperStore().SetInt("INC_Levels2", 3);  // INC_Levels1 is not stored at all
+  Open(0, {Ladder({0, 10, 20, 30, 40}), Ladder({0, 11, 21, 31, 41}), Ladder({0, 12, 22, 32, 42})});
+  EXPECT_EQ(LevelText(0), "Lv. 1");
+  EXPECT_EQ(PriceText(0), "10");
+  EXPECT_EQ(LevelText(1), "Lv. 1");
+  EXPECT_EQ(PriceText(1), "11");
+  EXPECT_EQ(LevelText(2), "Lv. 3");
+  EXPECT_EQ(PriceText(2), "32");
+  EXPECT_EQ(SpriteOf(2), "Off");
+  EXPECT_EQ(Saved(0), 0) << "reading changes nothing";
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(IncrementalUpgrades, ADamagedSavedLevelIsLoggedAndNeverOverwrittenPastTheLadder) {
+  engine.store().SetInt("INC_Levels0", 4);   // a ladder of 4 prices has levels 1 to 3
+  engine.store().SetInt("INC_Levels1", -2);
+  Open(1000, {Ladder({0, 100, 250, 400}), Ladder({0, 100, 250, 400})});
+  EXPECT_EQ(log.Find(eng::LogLevel::Error, "\"INC_Levels0\" holds the level 4").size(), 1u);
+  EXPECT_EQ(PriceText(0), "MAX");
+  ButtonOf(0).Click();
+  EXPECT_EQ(Saved(0), 4);
+  EXPECT_EQ(levels->Coin(), 1000);
+
+  EXPECT_EQ(log.Find(eng::LogLevel::Error, "\"INC_Levels1\" holds the level -2").size(), 1u);
+  EXPECT_EQ(LevelText(1), "Lv. 1");
+  ButtonOf(1).Click();
+  EXPECT_EQ(Saved(1), 2);
+}
+
+TEST_F(IncrementalUpgrades, EveryPressPunchesTheButtonAndItSettlesAtOneAndAQuarter) {
+  Open(0, {Ladder({0, 100, 250, 400}), Ladder({0, 5})});
+  engine.clock().SetTimeScale(0);  // button punches run on unscaled time
+  for (int i : {0, 1}) {  // refused for coins, and at the top of its ladder
+    SCOPED_TRACE(i);
+    eng::GameObject& o = ButtonOf(i).gameObject();
+    o.SetLocalScale(eng::Vec3(1));
+    ButtonOf(i).Click();
+    EXPECT_EQ(o.localScale(), eng::Vec3(1.25f)) << "set at once";
+    engine.Frames(6);
+    EXPECT_TRUE(eng::IsTweening(o));
+    EXPECT_NE(o.localScale(), eng::Vec3(1.25f)) << "mid-punch";
+    EXPECT_LE(o.localScale().x, 1.25f + 0.1f + 1e-4f);
+
+    ButtonOf(i).Click();  // a press mid-punch starts again from 1.25
+    EXPECT_EQ(o.localScale(), eng::Vec3(1.25f));
+    engine.Frames(19);
+    EXPECT_FALSE(eng::IsTweening(o));
+    EXPECT_EQ(o.localScale(), eng::Vec3(1.25f));
+  }
+}
+
+TEST_F(IncrementalUpgrades, TheDefaultLadderLengthAllowsNinetyEightPurchases) {
+  const TuningSet authored = LoadTuning(AuthoredTuningDir());
+  const PriceList& ladder = authored.priceLists.at(0);
+  ASSERT_EQ(ladder.Values.size(), 100u);
+  Open(INT_MAX, {ladder});
+  long long spent = 0;
+  for (int press = 0; press < 105; ++press) {
+    if (PriceText(0) != "MAX") spent += ladder.Values.at(static_cast<std::size_t>(panel->INC_Levels[0]));
+    ButtonOf(0).Click();
+  }
+  EXPECT_EQ(Haptics(), 98);
+  EXPECT_EQ(LevelText(0), "Lv. 99");
+  EXPECT_EQ(Saved(0), 99);
+  EXPECT_EQ(levels->Coin(), INT_MAX - spent);
+}
+
+TEST_F(IncrementalUpgrades, TheRealPointerBuysThroughTheButtonUnderIt) {
+  Open(1000, {Ladder({0, 100, 250}), Ladder({0, 30, 60, 90})});
+  const eng::Vec2 centre = ButtonOf(1).gameObject().RequireComponent<eng::RectNode>().screenRect().center();
+  engine.input().FeedPointerDown(centre);
+  engine.Frame();
+  engine.input().FeedPointerUp(centre);
+  engine.Frame();
+  EXPECT_EQ(LevelText(1), "Lv. 2");
+  EXPECT_EQ(LevelText(0), "Lv. 1");
+  EXPECT_EQ(levels->Coin(), 970);
+  EXPECT_EQ(ButtonOf(1).gameObject().name(), "Upgrade1");
+}
+
+TEST_F(IncrementalUpgrades, TheButtonsLieSideBySideOnThePortraitScreen) {
+  Open(0, {Ladder({0, 1}), Ladder({0, 1}), Ladder({0, 1})});
+  const eng::Rect screen{{0, 0}, {720, 1280}};
+  for (int i = 0; i < 3; ++i) {
+    const eng::Rect r = ButtonOf(i).gameObject().RequireComponent<eng::RectNode>().screenRect();
+    EXPECT_TRUE(screen.Contains(r.min) && screen.Contains(r.max)) << i;
+    if (i > 0) {
+      EXPECT_LT(ButtonOf(i - 1).gameObject().RequireComponent<eng::RectNode>().screenRect().max.x, r.min.x) << i;
+    }
+  }
+}
+
+TEST_F(IncrementalUpgrades, AButtonWithoutALadderOrLabelsIsLoggedAndShowsMax) {
+  Open(1000, {Ladder({0, 100, 250})});
+  // A second button authored without a ladder or labels, then started again.
+  auto& extra = engine.scene().CreateObject("Upgrade1", &panel->gameObject());
+  extra.AddComponent<eng::RectNode>();
+  extra.AddComponent<eng::Image>();
+  panel->IncButtons.emplace_back(extra.AddComponent<eng::Button>());
+  panel->Start();
+  EXPECT_EQ(log.Find(eng::LogLevel::Error, "priceLists holds 1").size(), 1u);
+  panel->INC_BTN(1);
+  panel->INC_BTN(7);
+  EXPECT_EQ(log.Find(eng::LogLevel::Error, "no upgrade button 7").size(), 1u);
+  EXPECT_EQ(extra.localScale(), eng::Vec3(1.25f)) << "still punched";
+  EXPECT_EQ(levels->Coin(), 1000);
+  EXPECT_EQ(Saved(1), -999);
+}
+
+class IncrementalAsset : public eng::testing::DataFileTest {
+ protected:
+  IncrementalAsset() : DataFileTest("Incremental.json") {}
+  void Load() const override { IncrementalPanel::Load(file, 2); }
+};
+
+TEST_F(IncrementalAsset, TheAuthoredPanelLoadsWithALadderPerUpgrade) {
+  const TuningSet tuning = LoadTuning(AuthoredTuningDir());
+  const IncrementalPanel p = IncrementalPanel::Load(AuthoredTuningDir() / "Incremental.json", tuning.priceLists.size());
+  EXPECT_FALSE(p.upgrades.empty());
+  EXPECT_NE(p.OnSprite, p.OffSprite);
+  Write(p.ToJson().dump());
+  EXPECT_EQ(IncrementalPanel::Load(file, tuning.priceLists.size()).ToJson(), p.ToJson());
+}
+
+TEST_F(IncrementalAsset, RefusesAPanelThatDoesNotMatchItsLadders) {
+  const std::string upgrades = R"([{"caption": "A"}, {"caption": "B"}, {"caption": "C"}])";
+  ExpectRefused(R"({"OnSprite": "On", "OffSprite": "Off", "upgrades": )" + upgrades + "}",
+                "field 'upgrades': holds 3 upgrades but there are 2 price ladders");
+  ExpectRefused(R"({"OnSprite": "On", "OffSprite": "Off", "upgrades": []})", "field 'upgrades': must hold at least one entry");
+  ExpectRefused(R"({"OnSprite": "", "OffSprite": "Off", "upgrades": [{"caption": "A"}]})", "field 'OnSprite'");
+  ExpectRefused(R"({"OnSprite": "On", "OffSprite": "Off", "upgrades": [{"title": "A"}]})", "field 'upgrades[0].caption': missing");
+}
+
+}  // namespace
