@@ -6,6 +6,7 @@
 #include "game/runner/runner_demo_scenes.h"
 #include "game/scene/main_scene.h"
 #include "game/scrape/spiral_demo_scene.h"
+#include "game/tutorial/tutorial_demo_scene.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr std::array kDemos{
     Demo{"RunnerDemo", BuildRunnerDemoScene},
     Demo{"SpawnerDemo", BuildSpawnerDemoScene},
     Demo{"ProjectorDemo", BuildProjectorDemoScene},
+    Demo{"tutorial", BuildTutorialDemoScene},  // the step sequencer runs only here, never in MainScene
 };
 
 }  // namespace
