@@ -17,7 +17,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
+#include "game/level/level_generator.h"
 #include "game/scene/game_launch.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "game/ui/menu_manager.h"
 
 using nlohmann::json;
@@ -309,6 +311,23 @@ json Runner::State() {
     s["level_type"] = LevelTypeName(lp->type);
     s["chest_goal"] = lp->chestGoal;
   }
+  if (auto* generator = LevelGenerator::Ins().get()) {
+    // Every column in order, its blocks from the top (the column's children, as spawned).
+    json columns = json::array();
+    for (const eng::Ref<StunScrapeController>& ref : generator->stunScrapeControllers) {
+      json blocks = json::array();
+      json pile = json::array();
+      if (const StunScrapeController* column = ref.get()) {
+        for (const eng::GameObject* child : column->gameObject().children())
+          if (const Block* b = child->GetComponent<Block>())
+            blocks.push_back({{"type", BlockTypeName(b->type)}, {"active", b->isActive}});
+        for (const eng::Ref<Scraper>& scraper : column->scrapers)
+          if (const Scraper* sc = scraper.get()) pile.push_back(sc->level);
+      }
+      columns.push_back({{"blocks", blocks}, {"pile", pile}, {"ended", false}});  // ends join with the drop
+    }
+    s["columns"] = columns;
+  }
   if (auto* board = GridController::Ins().get()) s["board"] = board->ScrapersData();
   if (auto* buy = BuyButton::Ins().get())
     s["buy"] = {{"tier", buy->scraperLevel}, {"counter", buy->buyCounter}, {"target", buy->targetBuyCount},
@@ -319,13 +338,27 @@ json Runner::State() {
   if (auto* menus = MenuManager::Ins().get())
     if (auto* drop = menus->dropBTN.get()) s["drop_visible"] = drop->activeInHierarchy();
   if (auto* trash = Trash::Ins().get()) s["trash_active"] = trash->isActive;
+  // The first-run guide; null in a scene without it.
+  s["tutorial"] = nullptr;
+  if (auto* guide = TutorialManager::Ins().get())
+    s["tutorial"] = {{"active", guide->isActive}, {"hand_visible", guide->handVisible()}};
   s["time_scale"] = e.clock().timeScale();
   s["frame"] = e.clock().frameCount();
 
   json labels = json::object();
   if (auto* menus = MenuManager::Ins().get()) {
-    if (auto* l = menus->LevelNoTXT.get()) labels["MenuManager.LevelNoTXT"] = l->text();
-    if (auto* l = menus->CoinTXT.get()) labels["MenuManager.CoinTXT"] = l->text();
+    const std::pair<const char*, const eng::Ref<eng::TextLabel>*> menuLabels[] = {
+        {"LevelNoTXT", &menus->LevelNoTXT},
+        {"CoinTXT", &menus->CoinTXT},
+        {"CoinTXTyeni", &menus->CoinTXTyeni},
+        {"levelCompletedTXT", &menus->levelCompletedTXT},
+        {"levelGoalCount", &menus->levelGoalCount},
+        {"rewardScraperCount", &menus->rewardScraperCount},
+        {"rewardGiftCount", &menus->rewardGiftCount},
+        {"rewardCoinCount", &menus->rewardCoinCount},
+    };
+    for (const auto& [field, label] : menuLabels)
+      if (auto* l = label->get()) labels[std::string("MenuManager.") + field] = l->text();
   }
   if (auto* buy = BuyButton::Ins().get()) {
     if (auto* l = buy->tmpScraperLevel.get()) labels["BuyButton.tmpScraperLevel"] = l->text();

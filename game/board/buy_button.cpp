@@ -8,6 +8,7 @@
 #include "game/board/grid_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_system.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "game/ui/extension_metods.h"
 #include "game/ui/menu_manager.h"
 
@@ -58,7 +59,7 @@ void BuyButton::Click() {
   if (auto* menus = MenuManager::Ins().get())
     if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
   board.AddScraper();
-  // The first-run guide hears of the purchase here (TutorialManager.BuyButtonClicked, Part 8.2) when it lands.
+  if (auto* guide = TutorialManager::Ins().get()) guide->BuyButtonClicked();
   BoughtOne();
   ExtensionMetods::ScaleChange(gameObject(), eng::Vec3{0.1f}, 0.15f, eng::Easing::OutBounce, true);
 }

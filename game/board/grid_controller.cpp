@@ -15,6 +15,7 @@
 #include "game/board/gift.h"
 #include "game/board/trash.h"
 #include "game/core/level_system.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/vibration.h"
 
@@ -37,6 +38,11 @@ void PlayHaptic(const char* name) {
 
 void DestroyLater(const eng::Ref<eng::GameObject>& object) {
   if (auto* o = object.get()) o->scene().Destroy(*o);
+}
+
+bool GuideActive() {
+  const TutorialManager* guide = TutorialManager::Ins().get();
+  return guide && guide->isActive;
 }
 
 }  // namespace
@@ -96,8 +102,8 @@ void GridController::AddScraper() {
   if (!cell) return;
   Scraper& scraper = InstantiateScraperToGrid(*cell, 1);
   AnimationSpawn(scraper, 0, false);
-  // The first-run guide (TutorialManager.isActive, Part 8.2) joins this condition when it lands.
-  if (scraperCount() == 1)
+  // While the first-run guide runs, Drop waits for the first merge.
+  if (scraperCount() == 1 && !GuideActive())
     if (auto* menus = MenuManager::Ins().get()) menus->DropButtonOpen();
 }
 
@@ -356,8 +362,7 @@ void GridController::PointerReleased() {
       cell->isFull = true;
       PlaceScraperToGrid(held, *cell);
     }
-  } else if (DrawRayByLayer(layerThrash)) {
-    // The first-run guide (TutorialManager.isActive, Part 8.2) joins this condition when it lands.
+  } else if (DrawRayByLayer(layerThrash) && !GuideActive()) {  // no sales while the first-run guide runs
     Trash* trash = Trash::Ins().get();
     LevelSystem& levels = *LevelSystem::Ins();
     const int price = BuyButton::Ins()->priceNow;
@@ -384,7 +389,7 @@ void GridController::PointerReleased() {
 void GridController::Merge(const MergeList& scrapersMerge) {
   Scraper& first = *eng::At(scrapersMerge, 0);
   Scraper& second = *eng::At(scrapersMerge, 1);
-  // The first-run guide hears of the merge here (TutorialManager.Merged, Part 8.2) when it lands.
+  if (auto* guide = TutorialManager::Ins().get()) guide->Merged();
   if (Grid* cell = first.grid.get()) {
     cell->scraper.Reset();
     cell->isFull = false;

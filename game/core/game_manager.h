@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/mono_singleton.h"
+#include "game/scrape/data_of_blocks.h"
 #include "game/tuning/data_of_auto_merge.h"
 #include "game/tuning/data_of_buy_button.h"
 #include "game/tuning/data_of_scrapers.h"
@@ -10,6 +11,7 @@
 class GameManager : public eng::MonoSingleton<GameManager> {
  public:
   DataOfScrapers dataOfScrapers;
+  DataOfBlocks dataOfBlocks;  // the block kind table
   DataOfBuyButton dataOfBuyButton;
   DataOfAutoMerge dataOfAutoMerge;
   bool isGamePlaying = true;   // the scene's initial value: a level is running

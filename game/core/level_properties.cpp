@@ -3,12 +3,20 @@
 #include "game/ui/menu_manager.h"
 
 void LevelProperties::Start() {
-  // The goal panel and the onboarding banners (MenuManager.OpenLevelGoal / LevelOnboardUI) join
-  // these branches with the menus.
+  MenuManager* menus = MenuManager::Ins().get();
   switch (type) {
-    case LevelType::Boss: chestGoal = 1; break;
-    case LevelType::Hard: chestGoal = 2; break;
-    case LevelType::Normal: chestGoal = 1; break;
+    case LevelType::Boss:
+      chestGoal = 1;
+      if (menus) menus->LevelOnboardUI(1);
+      break;
+    case LevelType::Hard:
+      chestGoal = 2;
+      if (menus) menus->LevelOnboardUI(0);
+      break;
+    case LevelType::Normal:
+      chestGoal = 1;
+      if (menus) menus->OpenLevelGoal(type);
+      break;
   }
 }
 

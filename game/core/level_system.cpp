@@ -53,9 +53,6 @@ void LevelSystem::SetCoin(int value) {
 }
 
 void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scraperLevel) {
-  (void)giftCount;
-  (void)scraperCount;
-  (void)scraperLevel;
   GameManager::Ins()->isGamePlaying = false;
   if (gain == 0) {
     const float amount = eng::Engine::Current().random().Range(15.0f, 20.0f) * float(levelNo) + 123.0f;
@@ -63,8 +60,27 @@ void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scr
   }
   levelNo = SaturatingAdd(levelNo, 1);
   eng::Engine::Current().tamperStore().SetInt("LevelNo", levelNo);
-  // Still to join with the menus: GiveChestRewards pays `gain`, and WinScOpen follows 1.0 s later.
-  (void)gain;
+  if (auto* menus = MenuManager::Ins().get()) menus->GiveChestRewards(gain, giftCount, scraperCount, scraperLevel);
+  Invoke(&LevelSystem::WinScOpen, 1.0f);
 }
 
-void LevelSystem::FailLevel() { GameManager::Ins()->isGamePlaying = false; }
+void LevelSystem::WinScOpen() {
+  MenuManager* menus = MenuManager::Ins().get();
+  if (!menus) return;
+  menus->InGameMenuGO->SetActive(false);
+  menus->EndGameMenuGO->SetActive(true);
+  menus->EndGameMenuSeq();
+}
+
+void LevelSystem::FailLevel() {
+  GameManager::Ins()->isGamePlaying = false;
+  Invoke(&LevelSystem::LoseScOpen, 1.0f);
+}
+
+void LevelSystem::LoseScOpen() {
+  MenuManager* menus = MenuManager::Ins().get();
+  if (!menus) return;
+  menus->InGameMenuGO->SetActive(false);
+  menus->FailMenuGO->SetActive(true);
+  menus->FailMenuSeq();
+}

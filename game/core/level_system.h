@@ -21,8 +21,11 @@ class LevelSystem : public eng::MonoSingleton<LevelSystem> {
   // looks of the two spending buttons. The coin label is the caller's business.
   void SetCoin(int value);
 
-  // Finishes a won level: pays (or invents) the gain, advances and saves "LevelNo".
+  // Finishes a won level: pays (or invents) the gain, advances and saves "LevelNo", fills the
+  // reward panel, and opens the win screen 1.0 s later (WinScOpen).
   void CompleteLvl(int gain, int giftCount, int scraperCount, int scraperLevel);
+  // Ends the level as lost: the fail screen opens 1.0 s later (LoseScOpen). The ordinary failed
+  // drop does not come here (it retries the level); controls may.
   void FailLevel();
 
   // The sky of a level: ((levelNo mod 25) - 1) / 5, truncated toward zero.
@@ -33,5 +36,7 @@ class LevelSystem : public eng::MonoSingleton<LevelSystem> {
 
  private:
   void GetStartPrefs();
+  void WinScOpen();   // the in-game menu hidden, the win screen shown and played in
+  void LoseScOpen();  // the in-game menu hidden, the fail screen shown and played in
   int skyIndex_ = 0;
 };

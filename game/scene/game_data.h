@@ -5,6 +5,8 @@
 
 #include <vector>
 
+#include "game/level/level_scriptable.h"
+#include "game/scrape/data_of_blocks.h"
 #include "game/tuning/incremental.h"
 #include "game/tuning/market_manager.h"
 #include "game/tuning/tuning_set.h"
@@ -14,6 +16,10 @@
 struct GameData {
   std::filesystem::path dir;  // the data folder (holds tuning/ and levels/)
   TuningSet tuning;
+  DataOfBlocks dataOfBlocks;        // the block kind table
+  // The level asset, working on dir/levels in play mode: a level without a file is synthesised
+  // and nothing is written.
+  LevelScriptable levelScriptable;
   std::vector<Vib> vibs;      // the haptic effect table
   std::vector<Sound> sounds;  // the sound table
   IncrementalPanel incremental;  // the upgrade panel's buttons

@@ -8,11 +8,13 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
-#include "engine/ui/text_label.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
 #include "game/scene/board_builder.h"
+#include "game/scene/column_builder.h"
+#include "game/scene/menu_builder.h"
+#include "game/scene/tutorial_builder.h"
 #include "game/tuning/incremental.h"
 #include "game/tuning/market_manager.h"
 #include "game/ui/audio_manager.h"
@@ -43,18 +45,6 @@ std::vector<eng::MaterialPtr> MakeSkies() {
     out.push_back(std::move(m));
   }
   return out;
-}
-
-eng::TextLabel& MakeLabel(eng::Scene& scene, eng::GameObject& parent, const char* name, eng::Vec2 anchor,
-                          eng::Vec2 position, float fontSize) {
-  auto& o = scene.CreateObject(name, &parent);
-  auto& rect = o.AddComponent<eng::RectNode>();
-  rect.anchorMin = rect.anchorMax = anchor;
-  rect.anchoredPosition = position;
-  rect.sizeDelta = {320, 80};
-  auto& label = o.AddComponent<eng::TextLabel>();
-  label.fontSize = fontSize;
-  return label;
 }
 
 eng::RectNode& MakeRect(eng::Scene& scene, eng::GameObject& parent, const char* name, eng::Vec2 anchor,
@@ -110,6 +100,7 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
 
   auto& gameManager = scene.CreateObject("GameManager", &managers).AddComponent<GameManager>();
   gameManager.dataOfScrapers = data.tuning.dataOfScrapers;
+  gameManager.dataOfBlocks = data.dataOfBlocks;
   gameManager.dataOfBuyButton = data.tuning.dataOfBuyButton;
   gameManager.dataOfAutoMerge = data.tuning.dataOfAutoMerge;
   scene.CreateObject("LevelProperties", &managers).AddComponent<LevelProperties>();
@@ -130,12 +121,13 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   canvas.AddComponent<eng::Canvas>();
   canvas.AddComponent<eng::RectNode>();
   auto& menus = scene.CreateObject("MenuManager", &managers).AddComponent<MenuManager>();
-  menus.LevelNoTXT = eng::Ref<eng::TextLabel>(MakeLabel(scene, canvas, "LevelNoTXT", {0.5f, 1}, {0, -90}, 48));
-  menus.CoinTXT = eng::Ref<eng::TextLabel>(MakeLabel(scene, canvas, "CoinTXT", {1, 1}, {-150, -90}, 40));
   BuildSettingsPanel(scene, canvas);
   BuildUpgradePanel(scene, canvas, data.incremental, data.tuning.priceLists);
   BuildMarket(scene, canvas, data.market);
   BuildBoard(scene, data);
+  BuildColumns(scene, data);  // after the managers (LevelSystem first) and the board
+  BuildMenus(scene, canvas, menus);  // after the board: it joins the board's main menu and Drop control
+  BuildTutorial(scene);  // after the board and the menus: the guide hides Drop on a first launch
 }
 
 void RegisterScenes(eng::Engine& engine, std::shared_ptr<const GameData> data) {

@@ -1,6 +1,80 @@
 #include "game/ui/menu_manager.h"
 
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <string_view>
+
 #include "engine/analytics/analytics.h"
+#include "engine/base/errors.h"
+#include "engine/render/camera.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text_layout.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_system.h"
+#include "game/ui/extension_metods.h"
+
+namespace {
+
+constexpr const char* kMainScene = "MainScene";
+
+// The balance never wraps past the 32-bit range, whatever is paid.
+int SaturatingAdd(int a, int b) {
+  const long long s = static_cast<long long>(a) + b;
+  if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  return static_cast<int>(s);
+}
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// A plain 32-bit integer: white space around it, an optional sign, decimal digits, nothing else.
+std::optional<int> ParseInt32(std::string_view s) {
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+  if (!s.empty() && s.front() == '+') {
+    s.remove_prefix(1);
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) return std::nullopt;
+  }
+  if (s.empty()) return std::nullopt;
+  int value = 0;
+  const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (error != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+eng::Vec2 PivotOnScreen(const eng::RectNode& node) {
+  const eng::Rect r = node.screenRect();
+  return r.min + node.pivot * r.size();
+}
+
+// The anchored position (anchored at the parent's bottom-left corner) that puts the node's pivot
+// on a screen point. Screen nodes are placed by anchors, not by their world position, so a
+// world point projected to the screen lands here.
+eng::Vec2 AnchoredAt(eng::RectNode& node, eng::Vec2 screenPoint) {
+  const eng::Vec2 keep = node.anchoredPosition;
+  node.anchorMin = node.anchorMax = {0, 0};
+  node.anchoredPosition = {0, 0};
+  const eng::Vec2 origin = PivotOnScreen(node);
+  node.anchoredPosition = {1, 1};
+  eng::Vec2 perUnit = PivotOnScreen(node) - origin;  // screen pixels per unit of the parent
+  if (perUnit.x == 0) perUnit.x = 1;
+  if (perUnit.y == 0) perUnit.y = 1;
+  node.anchoredPosition = keep;
+  return (screenPoint - origin) / perUnit;
+}
+
+eng::Vec2 ScreenPointOf(eng::Vec3 world) {
+  const eng::Vec3 s = eng::Camera::RequireMain().WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+
+eng::Button& ButtonOf(eng::GameObject& control) { return control.RequireComponent<eng::Button>(); }
+
+}  // namespace
+
+// ---- start-up ----
 
 void MenuManager::Awake() {
   auto& analytics = eng::Engine::Current().Get<eng::Analytics>();
@@ -11,7 +85,37 @@ void MenuManager::Awake() {
   analytics.Initialize();
 }
 
+void MenuManager::Start() {
+  // The scene is loaded afresh for every level, so the number now is the one being played.
+  if (auto* title = levelCompletedTXT.get())
+    if (auto* levels = LevelSystem::Ins().get())
+      title->SetText("LEVEL " + std::to_string(levels->levelNo) + "\nCOMPLETED!");
+  eng::Ref<MenuManager> self(this);
+  eng::Engine::Current().Get<eng::TextLayout>().Subscribe(*this, [self](eng::TextLabel& label) {
+    if (auto* m = self.get()) m->OnCoinUpdate(label);
+  });
+}
+
 void MenuManager::OnTarvelReady() { eng::Engine::Current().clock().SetTimeScale(1.0f); }
+
+// ---- the main menu ----
+
+void MenuManager::DropBTN() {
+  if (GameManager::Ins()->isDropping) return;
+  ExtensionMetods::ScaleChange(*dropBTN, eng::Vec3(0.1f), 0.15f, eng::Easing::OutBounce, true);
+  eng::TweenFade(*mainMenuCanvasGroup, 0, 0.1f).SetEase(eng::Easing::OutCubic).SetDelay(0.1f);
+  // GameManager.ButtonDrop() joins here with the drop: the board off, the columns started.
+  StartGameBTN();
+}
+
+void MenuManager::StartGameBTN() {
+  auto& analytics = eng::Engine::Current().Get<eng::Analytics>();
+  if (analytics.IsReady()) analytics.LevelStarted(LevelSystem::Ins()->levelNo);
+  eng::Ref<eng::GameObject> hint = TutorialGO;
+  eng::TweenScale(*TutorialGO, 0, 0.3f).OnComplete([hint] {
+    if (auto* o = hint.get()) o->SetActive(false);
+  });
+}
 
 void MenuManager::DropButtonOpen() {
   if (auto* drop = dropBTN.get()) drop->SetActive(true);
@@ -19,4 +123,218 @@ void MenuManager::DropButtonOpen() {
 
 void MenuManager::DropButtonClose() {
   if (auto* drop = dropBTN.get()) drop->SetActive(false);
+}
+
+void MenuManager::ReOpenButtons(float delay) {
+  eng::TweenFade(*mainMenuCanvasGroup, 1, 0.2f).SetEase(eng::Easing::InCubic).SetDelay(delay);
+}
+
+// ---- coin labels ----
+
+void MenuManager::OnCoinUpdate(eng::TextLabel& obj) {
+  eng::TextLabel* coin = CoinTXT.get();
+  eng::TextLabel* shown = CoinTXTyeni.get();
+  // Menus without a visible counter leave the plain balance as it was written.
+  if (&obj != coin || !shown) return;
+  const std::optional<int> value = ParseInt32(coin->text());
+  if (!value) return;  // also ends the loop: "$1.23K" is not a number
+
+  eng::GameObject& node = shown->gameObject();
+  eng::KillTweens(node);
+  node.SetLocalScale(eng::Vec3(1));
+  eng::Ref<eng::GameObject> nodeRef(node);
+  eng::PunchScale(node, eng::Vec3(0.2f), 0.2f, 0, 1).SetUnscaledTime().OnComplete([nodeRef] {
+    if (auto* o = nodeRef.get()) o->SetLocalScale(eng::Vec3(1));
+  });
+
+  coin->SetText(GetDolarIsareti() + KMBHesapla(*value));
+  coin->ForceRelayout();  // its notification comes back next frame and is ignored above
+  std::string_view plain = coin->text();
+  while (!plain.empty() && plain.front() == '$') plain.remove_prefix(1);
+  shown->SetText(std::string(plain));
+  shown->ForceRelayout();
+}
+
+std::string MenuManager::KMBHesapla(int num) {
+  std::string s = std::to_string(num);
+  if (num < 1000) return s;
+  if (num <= 999999) {
+    const std::size_t n = s.size();
+    s.pop_back();
+    s.insert(n - 3, ".");
+    return s + "K";
+  }
+  if (num <= 999999999) {
+    s.erase(s.size() - 3);
+    s.insert(s.size() - 3, ".");
+    return s + "M";
+  }
+  s.erase(s.size() - 6);
+  s.insert(s.size() - 3, ".");
+  return s + "B";
+}
+
+// ---- level start ----
+
+void MenuManager::OpenLevelGoal(LevelProperties::LevelType levelType) {
+  levelGoalOBJ->SetActive(true);
+  switch (levelType) {
+    case LevelProperties::LevelType::Boss:
+      levelGoalIcon->sprite = swordSprite;
+      levelGoalCount->gameObject().SetActive(false);
+      return;
+    case LevelProperties::LevelType::Normal:
+      levelGoalOBJ->SetActive(false);  // a normal level shows no goal; the panel is still set up
+      [[fallthrough]];
+    case LevelProperties::LevelType::Hard:
+      levelGoalIcon->sprite = chestSprite;
+      levelGoalCount->gameObject().SetActive(true);
+      levelGoalCount->SetText(std::to_string(LevelProperties::Ins()->chestGoal));
+      return;
+  }
+}
+
+void MenuManager::LevelOnboardUI(int index) {
+  eng::GroupFader& banner = *eng::At(OnboardCanvases, index);
+  eng::GameObject& title = *eng::At(onboardTitles, index);
+  eng::Ref<MenuManager> self(this);
+  eng::Ref<eng::GroupFader> bannerRef(banner);
+  eng::Ref<eng::GameObject> titleRef(title);
+
+  banner.gameObject().SetActive(true);
+  eng::TweenFade(banner, 1, 0.4f);
+  eng::TweenScale(title, 1, 0.5f).SetDelay(0.4f).OnComplete([self, bannerRef, titleRef] {
+    // 0.9 s: the title has arrived; it stays for a second.
+    eng::TweenValue(0, 1, 1.0f).OnComplete([self, bannerRef, titleRef] {
+      // 1.9 s: out again, and the goal panel opens.
+      if (auto* t = titleRef.get()) eng::TweenScale(*t, 0, 0.5f);
+      if (auto* b = bannerRef.get())
+        eng::TweenFade(*b, 0, 0.4f).SetDelay(0.4f).OnComplete([bannerRef] {
+          if (auto* faded = bannerRef.get()) faded->gameObject().SetActive(false);
+        });
+      if (auto* m = self.get()) m->OpenLevelGoal(LevelProperties::Ins()->type);
+    });
+  });
+}
+
+// ---- win and fail ----
+
+void MenuManager::GiveChestRewards(int coinCount, int giftCount, int scraperCount, int scraperLevel) {
+  if (coinCount > 0) {
+    rewardCoin->SetActive(true);
+    rewardCoinCount->SetText(std::to_string(coinCount));
+    LevelSystem& levels = *LevelSystem::Ins();
+    levels.SetCoin(SaturatingAdd(levels.Coin(), coinCount));
+    eng::Engine::Current().tamperStore().SetInt("Coin", levels.Coin());
+  }
+  if (giftCount > 0) {
+    rewardGift->SetActive(true);
+    rewardGiftCount->SetText(std::to_string(giftCount));
+  }
+  if (scraperCount > 0) {
+    rewardScraper->SetActive(true);
+    const auto& sprites = GameManager::Ins()->dataOfBuyButton.sprites;
+    rewardScraperIcon->sprite = eng::TextureHandle(eng::At(sprites, scraperLevel - 1));
+    rewardScraperCount->SetText(std::to_string(scraperCount));
+  }
+}
+
+void MenuManager::EndGameMenuSeq() {
+  eng::Image& backdrop = EndGameMenuGO->child(0).RequireComponent<eng::Image>();
+  backdrop.SetAlpha(0);
+  eng::TweenFade(backdrop, 0.9f, 0.25f);
+  eng::TweenAnchoredPositionY(*TopUI, -275, 0.5f);
+  eng::TweenScale(nextBTN->gameObject(), 1, 0.5f).SetEase(eng::Easing::OutSine).SetDelay(1.5f);
+}
+
+void MenuManager::RestartSceneBTN() { ButtonOf(nextBTN->gameObject()).interactable = false; }
+
+void MenuManager::FailMenuSeq() {
+  eng::Image& backdrop = FailMenuGO->child(0).RequireComponent<eng::Image>();
+  backdrop.SetAlpha(0);
+  eng::TweenFade(backdrop, 0.9f, 0.25f);
+  eng::TweenAnchoredPositionY(TopUI_Fail->RequireComponent<eng::RectNode>(), -250, 0.5f);
+  eng::TweenScale(*retryBTN, 1.125f, 0.3f).SetEase(eng::Easing::OutSine).SetDelay(1.0f);
+}
+
+void MenuManager::RetryBTN() {
+  ButtonOf(*retryBTN).interactable = false;
+  BlackIMG->gameObject().SetActive(true);
+  eng::TweenFade(*BlackIMG, 1, 0.25f).OnComplete([] { eng::Engine::Current().LoadScene(kMainScene); });
+}
+
+// ---- coin feedback ----
+
+void MenuManager::InstantiateDiamond(eng::Vec3 position, int Count) {
+  for (int i = 0; i < Count; ++i) StartRoutine(loopDelay(position, float(i) * 0.1f));
+}
+
+eng::Routine MenuManager::loopDelay(eng::Vec3 position, float delay) {
+  co_await eng::WaitSeconds{delay};
+
+  eng::GameObject& icon = scene().Instantiate(*DiamondUIPrefab, &gameObject());
+  icon.SetLocalRotation(eng::kIdentity);
+  auto& rect = icon.RequireComponent<eng::RectNode>();
+  rect.anchoredPosition = AnchoredAt(rect, ScreenPointOf(position));
+  icon.SetLocalScale(eng::Vec3(1 / 1.5f));
+
+  // The counter's icon: the second child of the coin label's parent.
+  eng::GameObject* counter = CoinTXT->gameObject().parent();
+  if (!counter) throw eng::MissingObjectError("MenuManager: the coin label has no parent holding the coin icon");
+  const eng::Rect target = counter->child(1).RequireComponent<eng::RectNode>().screenRect();
+
+  eng::Ref<MenuManager> self(this);
+  eng::Ref<eng::GameObject> iconRef(icon);
+  eng::TweenScale(icon, 0.5f, 0.5f);
+  eng::TweenAnchoredPosition(rect, AnchoredAt(rect, target.center()), 0.5f)
+      .SetEase(eng::Easing::InCubic)
+      .OnComplete([self, iconRef] {
+        if (auto* o = iconRef.get()) o->scene().Destroy(*o);
+        MenuManager* m = self.get();
+        if (!m) return;
+        LevelSystem& levels = *LevelSystem::Ins();
+        levels.SetCoin(SaturatingAdd(levels.Coin(), 1));
+        m->CoinTXT->SetText(std::to_string(levels.Coin()));
+        eng::GameObject& label = m->CoinTXT->gameObject();
+        eng::KillTweens(label);
+        label.SetLocalScale(eng::Vec3(1));
+        eng::Ref<eng::GameObject> labelRef(label);
+        eng::PunchScale(label, eng::Vec3(0.1f), 0.3f, 10, 1).OnComplete([labelRef] {
+          if (auto* o = labelRef.get()) o->SetLocalScale(eng::Vec3(1));
+        });
+      });
+}
+
+void MenuManager::MoneyPopUp(int money, eng::Ref<eng::GameObject> transformPoint, eng::Vec3 positionV3) {
+  LevelSystem& levels = *LevelSystem::Ins();
+  levels.SetCoin(SaturatingAdd(levels.Coin(), money));
+  CoinTXT->SetText(std::to_string(levels.Coin()));
+
+  const eng::Vec3 anchor = transformPoint ? transformPoint->position() : positionV3;
+  eng::GameObject& popUp = scene().Instantiate(*MoneyPOP, &gameObject());
+  popUp.SetLocalRotation(eng::kIdentity);
+  auto& rect = popUp.RequireComponent<eng::RectNode>();
+  rect.anchoredPosition = AnchoredAt(rect, ScreenPointOf(anchor));
+  popUp.SetLocalScale(eng::Vec3(1));
+
+  eng::TextLabel* label = popUp.GetComponentInChildren<eng::TextLabel>(true);
+  if (!label) throw eng::MissingObjectError("MenuManager: the money pop-up has no text label");
+  label->SetText(GetDolarIsareti() + std::to_string(money));
+  eng::TweenFade(*label, 0, 0.15f).SetDelay(0.15f);
+
+  auto& labelRect = label->gameObject().RequireComponent<eng::RectNode>();
+  eng::Ref<eng::GameObject> popUpRef(popUp);
+  eng::Ref<eng::RectNode> rectRef(rect);
+  eng::TweenAnchoredPositionY(labelRect, 100, 0.3f)
+      .SetRelative()
+      .SetEase(eng::Easing::Linear)
+      .OnUpdate([rectRef, transformPoint] {
+        // The pop-up follows a moving object while it lives.
+        auto* followed = transformPoint.get();
+        auto* r = rectRef.get();
+        if (followed && r) r->anchoredPosition = AnchoredAt(*r, ScreenPointOf(followed->position()));
+      })
+      .OnComplete([popUpRef] {
+        if (auto* o = popUpRef.get()) o->scene().Destroy(*o);
+      });
 }

@@ -38,7 +38,7 @@ TEST(StartUpBoard, FirstLaunchSavesTheBoardWithOneLevelOneScraperOnTheFifthCell)
   EXPECT_EQ(s["board"], json::array({0, 0, 0, 0, 1}));
   EXPECT_EQ(s["buy"], (json{{"tier", 0}, {"counter", 0}, {"target", 3}, {"price", 10}, {"gray", false}}));
   EXPECT_EQ(s["automerge"], (json{{"left", 0}, {"size", 5}, {"price", 25}, {"packs", 0}, {"gray", false}}));
-  EXPECT_EQ(s["drop_visible"], true);
+  EXPECT_EQ(s["drop_visible"], false);  // the first-run guide holds Drop back until the first merge
   EXPECT_EQ(s["trash_active"], false);
   EXPECT_EQ(s["labels"]["BuyButton.tmpPrice"], "10");
   EXPECT_EQ(s["labels"]["BuyButton.tmpCounter"], "0/3");
@@ -82,7 +82,8 @@ TEST(SimRunnerBoard, BuyDragMergeAndAutoMergeWorkThroughThePointer) {
 TEST(SimRunnerBoard, TapOpensAGiftAndDragToTheTrashSellsFromItsLevel) {
   Install install;
   sim::Runner& r = install.Launch(
-      {R"({"cmd":"set","key":"LevelNo","int":10})", R"({"cmd":"set","key":"ScrapersData","string":"-1|0|0|0|4|"})"});
+      {R"({"cmd":"set","key":"LevelNo","int":10})", R"({"cmd":"set","key":"ScrapersData","string":"-1|0|0|0|4|"})",
+       R"({"cmd":"set","key":"Tutorial","int":0})"});
   json s = State(r);
   EXPECT_EQ(s["trash_active"], true);
   EXPECT_EQ(s["board"][0], -1);

@@ -22,7 +22,7 @@ TEST_F(BuyButtonTest, FirstLaunchShowsTierOneAndTheFirstPriceAndThePackOffer) {
   EXPECT_EQ(autoMerge().tmpPrice->text(), std::to_string(MergeData().prices[0]));
   EXPECT_FALSE(autoMerge().topArea->activeSelf());
   EXPECT_TRUE(autoMerge().botArea->activeSelf());
-  EXPECT_TRUE(MenuManager::Ins()->dropBTN->activeSelf());
+  EXPECT_FALSE(MenuManager::Ins()->dropBTN->activeSelf());  // the first-run guide holds Drop back
 }
 
 TEST_F(BuyButtonTest, BuyingWithExactlyThePriceLeavesNothingAndPlacesALevelOneScraper) {
@@ -31,7 +31,7 @@ TEST_F(BuyButtonTest, BuyingWithExactlyThePriceLeavesNothingAndPlacesALevelOneSc
   Click("Buy");
   EXPECT_EQ(levels().Coin(), 0);
   EXPECT_EQ(engine->store().GetInt("Coin", -1), 0);
-  EXPECT_EQ(MenuManager::Ins()->CoinTXT->text(), "0");
+  EXPECT_EQ(MenuManager::Ins()->CoinTXT->text(), "$0");  // written plain, reformatted by the menus
   EXPECT_EQ(Cells(), (std::vector<int>{1, 0, 0, 0, 3}));
   EXPECT_EQ(Saved(), "1|0|0|0|3|");
   EXPECT_EQ(buy().tmpCounter->text(), Of(1, BuyData().buyCounts[0]));
@@ -122,7 +122,7 @@ TEST_F(AutoMergeTest, BuyingAPackMergesNothing) {
   Click("AutoMerge");
   EXPECT_EQ(Cells(), (std::vector<int>{1, 1, 0, 0, 0}));
   EXPECT_EQ(levels().Coin(), 5);
-  EXPECT_EQ(MenuManager::Ins()->CoinTXT->text(), "5");
+  EXPECT_EQ(MenuManager::Ins()->CoinTXT->text(), "$5");
   EXPECT_EQ(autoMerge().level, 1);
   EXPECT_EQ(autoMerge().mergeCounter, MergeData().mergeCount);
   EXPECT_EQ(engine->store().GetInt("AutoMergeLevel"), 1);

@@ -186,7 +186,7 @@ TEST_F(MergeAnimation, TwoHighestLevelScrapersMergeIntoOneHighestLevelScraper) {
 
 TEST_F(TrashSale, SellingPaysExactlyTheBuyPriceAndTheLastSaleHidesDrop) {
   const int trashLevel = RealData()->tuning.dataOfGrids.trashOpenLevel;
-  LaunchWith(trashLevel, "1|6|", {{"Coin", 40}, {"scraperLevel", 2}});
+  LaunchWith(trashLevel, "1|6|", {{"Coin", 40}, {"scraperLevel", 2}, {"Tutorial", 0}});  // guide done
   ASSERT_TRUE(trash().isActive);
   const int price = RealData()->tuning.dataOfBuyButton.buttonPrices[2];
   ASSERT_EQ(buy().priceNow, price);
@@ -200,7 +200,7 @@ TEST_F(TrashSale, SellingPaysExactlyTheBuyPriceAndTheLastSaleHidesDrop) {
   Release(TrashPoint());
   EXPECT_EQ(levels().Coin(), 40 + price);  // the level-6 scraper pays the buy price, not its level
   EXPECT_EQ(engine->store().GetInt("Coin"), 40 + price);
-  EXPECT_EQ(MenuManager::Ins()->CoinTXT->text(), std::to_string(40 + price));
+  EXPECT_EQ(MenuManager::Ins()->CoinTXT->text(), "$" + std::to_string(40 + price));
   EXPECT_EQ(Cells()[1], 0);
   EXPECT_EQ(Saved().substr(0, 4), "1|0|");
   EXPECT_EQ(Haptics(), (std::vector<std::string>{"Thrash"}));

@@ -1,0 +1,64 @@
+#include "game/scene/column_builder.h"
+
+#include <string>
+
+#include "engine/render/mesh_renderer.h"
+#include "game/art/block_art.h"
+#include "game/level/level_generator.h"
+#include "game/scrape/block.h"
+#include "game/scrape/stun_scrape_controller.h"
+
+namespace {
+
+constexpr int kColumns = 5;           // one under each board column
+constexpr float kColumnPitch = 2;     // the board's gridWidth
+constexpr float kColumnsTop = -1.5f;  // the first row of cells ends at y = -1; a small gap below it
+constexpr float kBossZ = -0.8f;       // the boss stands in front of the blocks
+
+eng::GameObject& BuildBlockTemplate(eng::Scene& scene, eng::GameObject& holder, const GameData& data) {
+  auto& root = scene.CreateObject("Block", &holder);
+  auto& types = scene.CreateObject("Types", &root);
+  BuildBlockLooks(scene, types, data.dataOfBlocks, data.levelScriptable.texturKoleksiyonu);
+  auto& block = root.AddComponent<Block>();
+  block.typesParent = eng::Ref<eng::GameObject>(types);
+  block.blockRefs = eng::Ref<BlockRefs>(types.child(0).RequireComponent<BlockRefs>());
+  return root;
+}
+
+eng::GameObject& BuildBoss(eng::Scene& scene) {
+  auto& boss = scene.CreateObject("Boss");
+  boss.SetPosition({0, kColumnsTop, kBossZ});
+  auto& model = scene.CreateObject("Model", &boss);
+  model.AddComponent<eng::MeshRenderer>(BossMesh(kColumnPitch * float(kColumns) - 0.4f), BossMaterial());
+  // The Boss manager (health, strikes, its place at the boss row) joins with the drop.
+  boss.SetActive(false);
+  return boss;
+}
+
+}  // namespace
+
+void BuildColumns(eng::Scene& scene, const GameData& data) {
+  auto& templates = scene.CreateObject("ColumnTemplates");
+  templates.SetActive(false);  // templates are copied, never woken
+  eng::GameObject& blockTemplate = BuildBlockTemplate(scene, templates, data);
+
+  auto& columns = scene.CreateObject("Columns");
+  columns.SetPosition({0, kColumnsTop, 0});
+  std::vector<eng::Ref<StunScrapeController>> controllers;
+  for (int c = 0; c < kColumns; ++c) {
+    auto& column = scene.CreateObject("Column" + std::to_string(c), &columns);
+    column.SetLocalPosition({kColumnPitch * float(c - kColumns / 2), 0, 0});
+    scene.CreateObject("Placeholder", &column);
+    controllers.emplace_back(column.AddComponent<StunScrapeController>());
+  }
+
+  eng::GameObject& boss = BuildBoss(scene);
+
+  eng::GameObject* managers = scene.FindByName("Managers");
+  auto& generator = scene.CreateObject("LevelGenerator", managers).AddComponent<LevelGenerator>();
+  generator.levelScriptable = data.levelScriptable;
+  generator.textureCollection = data.levelScriptable.texturKoleksiyonu;
+  generator.blockPrefab = eng::Ref<eng::GameObject>(blockTemplate);
+  generator.bossTrns = eng::Ref<eng::GameObject>(boss);
+  generator.stunScrapeControllers = std::move(controllers);
+}

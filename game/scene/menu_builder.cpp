@@ -1,0 +1,296 @@
+#include "game/scene/menu_builder.h"
+
+#include <string>
+
+#include "engine/base/errors.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/group_fader.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_node.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text_label.h"
+#include "game/ui/menu_manager.h"
+#include "game/ui/play_time.h"
+#include "game/ui/top_level_slider.h"
+#include "game/ui/video_fail_screen.h"
+
+namespace {
+
+constexpr int kOverlayOrder = 10;  // above the heads-up canvas and everything on it
+constexpr float kOffTop = 300;     // where the screens' top panels wait, above the top edge
+const eng::Color kWhite{1, 1, 1, 1};
+const eng::Color kGold{1.0f, 0.85f, 0.3f, 1};
+const eng::Color kDark{0.05f, 0.05f, 0.08f, 1};
+
+template <class T>
+eng::Ref<T> RefTo(T& t) {
+  return eng::Ref<T>(t);
+}
+
+eng::RectNode& MakeRect(eng::Scene& scene, eng::GameObject& parent, const std::string& name, eng::Vec2 anchor,
+                        eng::Vec2 position, eng::Vec2 size) {
+  auto& o = scene.CreateObject(name, &parent);
+  auto& rect = o.AddComponent<eng::RectNode>(position, size);
+  rect.anchorMin = rect.anchorMax = anchor;
+  return rect;
+}
+
+eng::GameObject& MakeFull(eng::Scene& scene, eng::GameObject& parent, const std::string& name) {
+  auto& o = scene.CreateObject(name, &parent);
+  o.AddComponent<eng::RectNode>().Stretch();
+  return o;
+}
+
+eng::TextLabel& MakeLabel(eng::Scene& scene, eng::GameObject& parent, const std::string& name, eng::Vec2 anchor,
+                          eng::Vec2 position, eng::Vec2 size, float fontSize, std::string text = {}) {
+  auto& rect = MakeRect(scene, parent, name, anchor, position, size);
+  auto& label = rect.gameObject().AddComponent<eng::TextLabel>(std::move(text));
+  label.fontSize = fontSize;
+  return label;
+}
+
+// Pictures of the heads-up display never take a press: the board under them keeps its touches.
+eng::Image& MakeImage(eng::Scene& scene, eng::GameObject& parent, const std::string& name, eng::Vec2 anchor,
+                      eng::Vec2 position, eng::Vec2 size, eng::Color color, eng::TextureHandle sprite = {}) {
+  auto& rect = MakeRect(scene, parent, name, anchor, position, size);
+  auto& image = rect.gameObject().AddComponent<eng::Image>(color);
+  image.sprite = std::move(sprite);
+  image.raycastTarget = false;
+  return image;
+}
+
+// A control: a background that takes the press, with its caption.
+eng::GameObject& MakeControl(eng::Scene& scene, eng::GameObject& parent, const std::string& name, eng::Vec2 position,
+                             eng::Vec2 size, eng::Color color, const std::string& caption) {
+  auto& rect = MakeRect(scene, parent, name, {0.5f, 0.5f}, position, size);
+  rect.gameObject().AddComponent<eng::Image>(color);
+  rect.gameObject().AddComponent<eng::Button>();
+  MakeLabel(scene, rect.gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, size, 44, caption);
+  return rect.gameObject();
+}
+
+// A full-screen backdrop that swallows presses, so nothing under an open screen answers.
+eng::Image& MakeBackdrop(eng::Scene& scene, eng::GameObject& parent, eng::Color color) {
+  auto& o = MakeFull(scene, parent, "Backdrop");
+  return o.AddComponent<eng::Image>(color);
+}
+
+// ---- the heads-up display ----
+
+void BuildCoinCounter(eng::Scene& scene, eng::GameObject& hud, MenuManager& menus) {
+  auto& panel = MakeRect(scene, hud, "CoinPanel", {1, 1}, {-130, -90}, {220, 70}).gameObject();
+  // Children in this order: the flying coins head for the second one, the coin icon.
+  // The plain balance that every coin change writes; transparent, but active, so that its
+  // re-layout (and with it the reformatting) happens.
+  auto& plain = MakeLabel(scene, panel, "CoinTXT", {0.5f, 0.5f}, {30, 0}, {150, 60}, 40);
+  plain.color.a = 0;
+  MakeImage(scene, panel, "CoinIcon", {0.5f, 0.5f}, {-75, 0}, {52, 52}, kWhite, "Icon_Coin");
+  auto& shown = MakeLabel(scene, panel, "CoinTXTyeni", {0.5f, 0.5f}, {30, 0}, {150, 60}, 40);
+  shown.color = kGold;
+  panel.AddComponent<eng::Image>(eng::Color{0, 0, 0, 0.35f}).raycastTarget = false;  // the counter's back
+  menus.CoinTXT = RefTo(plain);
+  menus.CoinTXTyeni = RefTo(shown);
+}
+
+void BuildProgressBar(eng::Scene& scene, eng::GameObject& hud) {
+  constexpr int kIcons = 5;
+  constexpr float kSpacing = 72;
+  auto& root = MakeRect(scene, hud, "TopLevelSlider", {0.5f, 1}, {0, -170}, {kSpacing * kIcons, 70}).gameObject();
+  auto& bar = root.AddComponent<TopLevelSlider>();
+
+  auto& track = MakeRect(scene, root, "Slider", {0.5f, 0.5f}, {0, 0}, {kSpacing * (kIcons - 1), 14});
+  track.gameObject().AddComponent<eng::Image>(eng::Color{0, 0, 0, 0.35f}).raycastTarget = false;
+  auto& fill = MakeImage(scene, track.gameObject(), "Fill", {0.5f, 0.5f}, {0, 0}, {kSpacing * (kIcons - 1), 14},
+                         kGold);
+  fill.fillMethod = eng::FillMethod::Horizontal;
+  fill.SetFillAmount(0);
+  auto& slider = track.gameObject().AddComponent<eng::Slider>();
+  slider.interactable = false;  // it shows progress; nobody drags it
+  eng::Ref<eng::Image> fillRef(fill);
+  slider.onValueChanged.AddListener([fillRef](float v) {
+    if (auto* f = fillRef.get()) f->SetFillAmount(v);
+  });
+  bar.slider = RefTo(slider);
+
+  for (int i = 0; i < kIcons; ++i) {
+    const float x = (float(i) - float(kIcons - 1) / 2) * kSpacing;
+    auto& icon = MakeImage(scene, root, "LevelIcon" + std::to_string(i), {0.5f, 0.5f}, {x, 0}, {56, 56}, kWhite,
+                           "Icon_Level");
+    // child 0: the number; child 1: the boss marker, shown only on boss levels.
+    auto& number = MakeLabel(scene, icon.gameObject(), "LevelTXT", {0.5f, 0.5f}, {0, 0}, {56, 56}, 28);
+    number.color = kDark;
+    MakeImage(scene, icon.gameObject(), "BossMarker", {0.5f, 0.5f}, {0, 34}, {36, 36}, kWhite, "Icon_Skull")
+        .gameObject()
+        .SetActive(false);
+    bar.LevelIcons.push_back(RefTo(icon));
+    bar.LevelTXTs.push_back(RefTo(number));
+  }
+  bar.currentLevelIMG = "Icon_LevelCurrent";
+  bar.hardLevelIMG = "Icon_LevelHard";
+  bar.bossLevelIMG = "Icon_LevelBoss";
+}
+
+void BuildGoalPanel(eng::Scene& scene, eng::GameObject& hud, MenuManager& menus) {
+  auto& panel = MakeRect(scene, hud, "LevelGoal", {0.5f, 1}, {0, -250}, {200, 80}).gameObject();
+  MakeImage(scene, panel, "Back", {0.5f, 0.5f}, {0, 0}, {200, 80}, {0, 0, 0, 0.35f});
+  menus.levelGoalIcon = RefTo(MakeImage(scene, panel, "GoalIcon", {0.5f, 0.5f}, {-40, 0}, {64, 64}, kWhite));
+  menus.levelGoalCount = RefTo(MakeLabel(scene, panel, "GoalCount", {0.5f, 0.5f}, {40, 0}, {80, 64}, 44));
+  menus.chestSprite = "Icon_Chest";
+  menus.swordSprite = "Icon_Sword";
+  panel.SetActive(false);  // opened by the level's start-up
+  menus.levelGoalOBJ = RefTo(panel);
+}
+
+eng::GameObject& BuildInGameMenu(eng::Scene& scene, eng::GameObject& heads, MenuManager& menus) {
+  auto& hud = MakeFull(scene, heads, "InGameMenu");
+  menus.LevelNoTXT = RefTo(MakeLabel(scene, hud, "LevelNoTXT", {0.5f, 1}, {0, -90}, {320, 80}, 48));
+  BuildCoinCounter(scene, hud, menus);
+  BuildProgressBar(scene, hud);
+  BuildGoalPanel(scene, hud, menus);
+  // The start hint: above the main menu and the upgrade panel, until the first Drop.
+  auto& hint = MakeLabel(scene, hud, "StartHint", {0.5f, 0}, {0, 440}, {520, 60}, 36, "MERGE, THEN DROP!");
+  menus.TutorialGO = RefTo(hint.gameObject());
+  menus.InGameMenuGO = RefTo(hud);
+  return hud;
+}
+
+// ---- the overlay ----
+
+void BuildBanners(eng::Scene& scene, eng::GameObject& overlay, MenuManager& menus) {
+  struct Banner {
+    const char* name;
+    const char* title;
+    eng::Color color;
+  };
+  // Index 0 for hard levels, index 1 for boss levels.
+  for (const Banner& b : {Banner{"HardLevelBanner", "HARD LEVEL", {0.95f, 0.55f, 0.2f, 0.9f}},
+                          Banner{"BossLevelBanner", "BOSS LEVEL", {0.85f, 0.15f, 0.2f, 0.9f}}}) {
+    auto& root = MakeRect(scene, overlay, b.name, {0.5f, 0.5f}, {0, 150}, {720, 200}).gameObject();
+    auto& fader = root.AddComponent<eng::GroupFader>(0.0f);
+    fader.blocksRaycasts = false;  // a banner is only shown: the board keeps its touches
+    MakeImage(scene, root, "Stripe", {0.5f, 0.5f}, {0, 0}, {720, 200}, b.color);
+    auto& title = MakeLabel(scene, root, "Title", {0.5f, 0.5f}, {0, 0}, {680, 160}, 72, b.title);
+    title.gameObject().SetLocalScale(eng::Vec3(0));
+    root.SetActive(false);
+    menus.OnboardCanvases.push_back(RefTo(fader));
+    menus.onboardTitles.push_back(RefTo(title.gameObject()));
+  }
+}
+
+eng::GameObject& BuildRewardLine(eng::Scene& scene, eng::GameObject& panel, const char* name, float y,
+                                 eng::TextureHandle icon, eng::Ref<eng::TextLabel>& count, eng::Image** iconOut = nullptr) {
+  auto& line = MakeRect(scene, panel, name, {0.5f, 0.5f}, {0, y}, {360, 90}).gameObject();
+  auto& image = MakeImage(scene, line, "Icon", {0.5f, 0.5f}, {-80, 0}, {80, 80}, kWhite, std::move(icon));
+  auto& label = MakeLabel(scene, line, "Count", {0.5f, 0.5f}, {60, 0}, {180, 80}, 48);
+  label.color = kGold;
+  count = RefTo(label);
+  if (iconOut) *iconOut = &image;
+  line.SetActive(false);  // shown by the rewards of the win
+  return line;
+}
+
+void BuildWinScreen(eng::Scene& scene, eng::GameObject& overlay, MenuManager& menus) {
+  auto& screen = MakeFull(scene, overlay, "EndGameMenu");
+  MakeBackdrop(scene, screen, {0, 0, 0, 0});  // child 0: faded in by the entrance
+
+  auto& top = MakeRect(scene, screen, "TopUI", {0.5f, 1}, {0, kOffTop}, {640, 260});
+  menus.levelCompletedTXT = RefTo(MakeLabel(scene, top.gameObject(), "LevelCompletedTXT", {0.5f, 0.5f}, {0, 0},
+                                            {640, 240}, 64));
+  menus.TopUI = RefTo(top);
+
+  auto& rewards = MakeRect(scene, screen, "Rewards", {0.5f, 0.5f}, {0, 40}, {400, 300}).gameObject();
+  menus.rewardCoin = RefTo(BuildRewardLine(scene, rewards, "RewardCoin", 100, "Icon_Coin", menus.rewardCoinCount));
+  menus.rewardGift = RefTo(BuildRewardLine(scene, rewards, "RewardGift", 0, "Icon_Gift", menus.rewardGiftCount));
+  eng::Image* scraperIcon = nullptr;
+  menus.rewardScraper =
+      RefTo(BuildRewardLine(scene, rewards, "RewardScraper", -100, {}, menus.rewardScraperCount, &scraperIcon));
+  menus.rewardScraperIcon = RefTo(*scraperIcon);
+
+  auto& next = MakeControl(scene, screen, "Next", {0, -360}, {300, 120}, {0.30f, 0.70f, 0.35f, 1}, "NEXT");
+  next.SetLocalScale(eng::Vec3(0));  // grows in with the entrance
+  menus.nextBTN = RefTo(next.RequireComponent<eng::RectNode>());
+  // No other control reloads after a win: the next one takes the retry's fade and reload.
+  eng::Ref<MenuManager> ref(menus);
+  next.RequireComponent<eng::Button>().AddListener([ref] {
+    ref->RestartSceneBTN();
+    ref->RetryBTN();
+  });
+  screen.SetActive(false);
+  menus.EndGameMenuGO = RefTo(screen);
+}
+
+void BuildFailScreen(eng::Scene& scene, eng::GameObject& overlay, MenuManager& menus) {
+  auto& screen = MakeFull(scene, overlay, "FailMenu");
+  MakeBackdrop(scene, screen, {0, 0, 0, 0});  // child 0
+
+  auto& top = MakeRect(scene, screen, "TopUI_Fail", {0.5f, 1}, {0, kOffTop}, {640, 240});
+  MakeLabel(scene, top.gameObject(), "Title", {0.5f, 0.5f}, {0, 0}, {640, 220}, 64, "LEVEL FAILED");
+  menus.TopUI_Fail = RefTo(top.gameObject());
+
+  auto& retry = MakeControl(scene, screen, "Retry", {0, -300}, {300, 120}, {0.95f, 0.55f, 0.20f, 1}, "RETRY");
+  retry.SetLocalScale(eng::Vec3(0));
+  eng::Ref<MenuManager> ref(menus);
+  retry.RequireComponent<eng::Button>().AddListener([ref] { ref->RetryBTN(); });
+  menus.retryBTN = RefTo(retry);
+  screen.SetActive(false);
+  menus.FailMenuGO = RefTo(screen);
+}
+
+void BuildVideoFailScreen(eng::Scene& scene, eng::GameObject& overlay, MenuManager& menus) {
+  auto& root = MakeFull(scene, overlay, "VideoFailScreen");
+  auto& fail = root.AddComponent<VideoFailScreen>();
+  auto& screen = MakeFull(scene, root, "Screen");  // child 0: shown when it opens
+  fail.BlackImage = RefTo(MakeBackdrop(scene, screen, {0, 0, 0, 0.8f}));
+  fail.FailTextTrns = RefTo(
+      MakeLabel(scene, screen, "FailText", {0.5f, 0.5f}, {0, 120}, {640, 200}, 64, "OUT OF SCRAPERS!").gameObject());
+  auto& restart = MakeControl(scene, screen, "Restart", {0, -200}, {300, 120}, {0.95f, 0.55f, 0.20f, 1}, "RESTART");
+  eng::Ref<MenuManager> ref(menus);
+  restart.RequireComponent<eng::Button>().AddListener([ref] { ref->RetryBTN(); });
+  fail.ResButton = RefTo(restart);
+  screen.SetActive(false);
+}
+
+void BuildTemplates(eng::Scene& scene, eng::GameObject& overlay, MenuManager& menus) {
+  // Active roots under a holder that never wakes.
+  auto& holder = MakeFull(scene, overlay, "MenuTemplates");
+  holder.SetActive(false);
+
+  auto& popUp = MakeRect(scene, holder, "MoneyPopUp", {0, 0}, {0, 0}, {220, 70}).gameObject();
+  MakeLabel(scene, popUp, "Amount", {0.5f, 0.5f}, {0, 0}, {220, 70}, 44).color = kGold;
+  menus.MoneyPOP = RefTo(popUp);
+
+  auto& diamond = MakeImage(scene, holder, "DiamondUI", {0, 0}, {0, 0}, {72, 72}, kWhite, "Icon_Coin");
+  menus.DiamondUIPrefab = RefTo(diamond.gameObject());
+}
+
+}  // namespace
+
+void BuildMenus(eng::Scene& scene, eng::GameObject& heads, MenuManager& menus) {
+  // The board's main menu: faded by Drop and by the return after a failed drop.
+  eng::GameObject* mainMenu = scene.FindByName("MainMenu");
+  if (!mainMenu) throw eng::MissingObjectError("the menus need the board's main menu \"MainMenu\"");
+  menus.mainMenuCanvasGroup = RefTo(mainMenu->AddComponent<eng::GroupFader>());
+  if (!menus.dropBTN) throw eng::MissingObjectError("the menus need the board's Drop control");
+  eng::Ref<MenuManager> ref(menus);
+  menus.dropBTN->RequireComponent<eng::Button>().AddListener([ref] { ref->DropBTN(); });
+
+  BuildInGameMenu(scene, heads, menus);
+
+  // The menus' own object is the overlay: what it spawns (pop-ups, flying coins) lands on it.
+  eng::GameObject& overlay = menus.gameObject();
+  overlay.AddComponent<eng::Canvas>().sortingOrder = kOverlayOrder;
+  overlay.AddComponent<eng::RectNode>().Stretch();
+  BuildBanners(scene, overlay, menus);
+  BuildWinScreen(scene, overlay, menus);
+  BuildFailScreen(scene, overlay, menus);
+  BuildVideoFailScreen(scene, overlay, menus);
+  BuildTemplates(scene, overlay, menus);
+  // Last, so it covers everything while the scene reloads.
+  auto& black = MakeFull(scene, overlay, "BlackIMG");
+  auto& cover = black.AddComponent<eng::Image>(eng::Color{0, 0, 0, 0});
+  black.SetActive(false);
+  menus.BlackIMG = RefTo(cover);
+
+  scene.CreateObject("PlayTime").AddComponent<PlayTime>();
+}

@@ -1,0 +1,83 @@
+#include "game/scrape/block.h"
+
+#include "engine/core/engine.h"
+#include "engine/input/input.h"
+#include "game/core/game_manager.h"
+
+namespace {
+constexpr const char* kTiling = "_Tiling";
+constexpr int kBulgeShape = 0;
+constexpr int kPeelShape = 1;
+constexpr int kBackShape = 0;
+}  // namespace
+
+void Block::TypeChanged() {
+  eng::GameObject& looks = *typesParent;
+  const int kind = static_cast<int>(type);
+  // Both look-ups come first, so a kind without a look or a record changes nothing.
+  eng::GameObject& look = looks.child(kind);
+  const SomeCustomClass& record = GameManager::Ins()->dataOfBlocks.Of(type);
+  BlockRefs& refs = look.RequireComponent<BlockRefs>();
+
+  for (eng::GameObject* child : looks.children()) child->SetActive(false);
+  look.SetActive(true);
+  blockRefs = eng::Ref<BlockRefs>(refs);
+
+  scrapeSpeed = record.KAZIMA_HIZI;
+  blockLength = record.UZUNLUGU_KAC_BLOK;
+  damage = record.HASAR;
+  isScrapable = record.KAZILABILIR_MI;
+
+  if (isScrapable) {
+    const eng::Vec4 tiling = blockRefs->smrFront->material()->GetVector(kTiling);
+    defaultSmrFrontTiling = {tiling.x, tiling.y};
+  }
+  ReSpawn();
+}
+
+void Block::ReSpawn() {
+  isActive = true;
+  BlockRefs& refs = *blockRefs;
+  refs.gameObject().SetActive(true);
+
+  switch (type) {
+    case BlockType::HediyeKutusu:
+      if (eng::Engine::Current().store().GetInt(GetGiftPlayerPref(), 1) == 1)
+        refs.gift->Open();
+      else
+        refs.gift->Close();
+      break;
+    case BlockType::LineKiller:
+      refs.lineKiller->Respawn();
+      break;
+    case BlockType::Sandik:
+      // The chest's return to its idle animation (Chest.Respawn) joins with the chests.
+      break;
+    default:
+      break;
+  }
+
+  if (isScrapable) {
+    eng::SkinnedMeshRenderer& front = *refs.smrFront;
+    front.SetEnabled(true);
+    front.SetBlendShapeWeight(kPeelShape, 0);
+    front.material()->SetVector(kTiling, {defaultSmrFrontTiling.x, defaultSmrFrontTiling.y, 0, 0});
+    front.SetBlendShapeWeight(kBulgeShape, kFrontRestWeight);
+    refs.smrBack->SetBlendShapeWeight(kBackShape, kBackRestWeight);
+  }
+}
+
+void Block::CloseBlock() {
+  isActive = false;
+  blockRefs->gameObject().SetActive(false);
+}
+
+std::string Block::GetGiftPlayerPref() const {
+  const eng::GameObject& self = gameObject();
+  const int column = self.parent() ? self.parent()->siblingIndex() : 0;
+  return "isGiftBlockOpen_" + std::to_string(column) + "_" + std::to_string(self.siblingIndex());
+}
+
+void Block::Update() {
+  if (eng::Engine::Current().input().keyDown(eng::Key::R)) ReSpawn();
+}

@@ -1,0 +1,1 @@
+#include "game/scrape/stun_scrape_controller.h"

@@ -1,0 +1,47 @@
+#include "game/ui/top_level_slider.h"
+
+#include <string>
+
+#include "engine/base/errors.h"
+#include "engine/scene/game_object.h"
+#include "game/core/level_system.h"
+#include "game/level/level_generator.h"
+
+void TopLevelSlider::Start() { UpdateUI(); }
+
+void TopLevelSlider::UpdateUI() {
+  const int level = LevelSystem::Ins()->levelNo;
+  const int p = level % 5 == 0 ? 5 : level % 5;  // 1 ... 5: the place in the group
+  slider->SetValue(float(p - 1) * 0.25f);
+  const int first = level - p + 1;
+  const int current = p - 1;
+
+  const LevelGenerator* generator = LevelGenerator::Ins().get();
+  // Marks only within the unique levels: the generator has clamped its number to them.
+  const LevelScriptable* asset =
+      generator && level <= generator->levelScriptable.seviyeNumarasi ? &generator->levelScriptable : nullptr;
+
+  for (int i = 0; i < int(LevelTXTs.size()); ++i) {
+    const int n = first + i;
+    eng::TextLabel& label = *LevelTXTs[std::size_t(i)];
+    eng::Image& icon = *eng::At(LevelIcons, i);
+    label.SetText(std::to_string(n));
+    if (i < current) {
+      icon.color = kGrey;
+      label.color = kGrey;
+    }
+    if (i == current) {
+      icon.sprite = currentLevelIMG;
+      label.color = currentLevelColor;
+    }
+    if (asset && asset->HardLevels.IndexOf(n) != -1) {
+      icon.sprite = hardLevelIMG;
+      label.color = kWhite;
+    }
+    if (asset && asset->BossLevels.IndexOf(n) != -1) {
+      icon.gameObject().child(1).SetActive(true);
+      icon.sprite = bossLevelIMG;
+      label.SetText("");
+    }
+  }
+}

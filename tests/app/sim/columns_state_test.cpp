@@ -1,0 +1,48 @@
+// The columns as the automation runner reports them: the spawned blocks of each column, the level
+// type, and the R development key through the protocol.
+#include <gtest/gtest.h>
+
+#include "game/level/level_generator.h"
+#include "game/scrape/block.h"
+#include "sim_runner.h"
+#include "tests/support/temp_dir.h"
+
+using nlohmann::json;
+
+namespace {
+json Ask(sim::Runner& r, const std::string& line) { return json::parse(r.HandleLine(line)); }
+json State(sim::Runner& r) { return Ask(r, R"({"cmd":"state"})")["state"]; }
+}  // namespace
+
+TEST(SimRunnerColumns, TheStateListsEveryColumnsBlocksFromTheTop) {
+  eng::testing::TempDir root{"shavings-sim-columns"};
+  sim::Runner runner({.dataDir = root / "data", .seed = 1, .data = nullptr, .scene = "MainScene"});
+  json s = State(runner);
+  EXPECT_EQ(s["level_type"], "Normal");
+  ASSERT_EQ(s["columns"].size(), 5u);
+  json column = json::array();
+  for (const char* kind : {"Tahta", "Tahta", "Tahta", "Tahta", "Tahta", "Sandik"})
+    column.push_back({{"type", kind}, {"active", true}});
+  for (int c = 0; c < 4; ++c)
+    EXPECT_EQ(s["columns"][c], (json{{"blocks", column}, {"pile", json::array()}, {"ended", false}})) << c;
+  EXPECT_EQ(s["columns"][4]["blocks"], json::array());  // level tables are four columns wide
+
+  // A boss level: the boss row sits above the chests.
+  ASSERT_TRUE(Ask(runner, R"({"cmd":"set","key":"LevelNo","int":10})")["ok"].get<bool>());
+  ASSERT_TRUE(Ask(runner, R"({"cmd":"restart"})")["ok"].get<bool>());
+  s = State(runner);
+  EXPECT_EQ(s["level_type"], "Boss");
+  const json& blocks = s["columns"][0]["blocks"];
+  ASSERT_GE(blocks.size(), 3u);
+  EXPECT_EQ(blocks[blocks.size() - 2]["type"], "Boss");
+  EXPECT_EQ(blocks[blocks.size() - 1]["type"], "Sandik");
+}
+
+TEST(SimRunnerColumns, TheRKeyRespawnsAClosedBlock) {
+  eng::testing::TempDir root{"shavings-sim-columns"};
+  sim::Runner runner({.dataDir = root / "data", .seed = 1, .data = nullptr, .scene = "MainScene"});
+  LevelGenerator::Ins()->stunScrapeControllers.at(1)->gameObject().child(2).RequireComponent<Block>().CloseBlock();
+  EXPECT_EQ(State(runner)["columns"][1]["blocks"][2]["active"], false);
+  ASSERT_TRUE(Ask(runner, R"({"cmd":"key","key":"R"})")["ok"].get<bool>());
+  EXPECT_EQ(State(runner)["columns"][1]["blocks"][2]["active"], true);
+}
