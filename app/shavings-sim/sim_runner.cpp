@@ -19,6 +19,7 @@
 #include "game/core/level_system.h"
 #include "game/level/level_generator.h"
 #include "game/scene/game_launch.h"
+#include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/menu_manager.h"
 
@@ -338,10 +339,15 @@ json Runner::State() {
   if (auto* menus = MenuManager::Ins().get())
     if (auto* drop = menus->dropBTN.get()) s["drop_visible"] = drop->activeInHierarchy();
   if (auto* trash = Trash::Ins().get()) s["trash_active"] = trash->isActive;
-  // The first-run guide; null in a scene without it.
+  // The first-run guide (MainScene) and the step sequencer (the "tutorial" scene); each part is
+  // null in a scene without it.
   s["tutorial"] = nullptr;
   if (auto* guide = TutorialManager::Ins().get())
-    s["tutorial"] = {{"active", guide->isActive}, {"hand_visible", guide->handVisible()}};
+    s["tutorial"] = {{"active", guide->isActive}, {"hand_visible", guide->handVisible()}, {"step", nullptr}};
+  if (auto* sequencer = Tutorial::Ins().get()) {
+    if (s["tutorial"].is_null()) s["tutorial"] = {{"active", nullptr}, {"hand_visible", nullptr}};
+    s["tutorial"]["step"] = sequencer->tutorialNumber;
+  }
   s["time_scale"] = e.clock().timeScale();
   s["frame"] = e.clock().frameCount();
 

@@ -84,3 +84,18 @@ TEST(StartUp, EveryDemoSceneRunsInTheRunnerWithoutErrors) {
       EXPECT_NE(line["level"], "error") << scene << ": " << line["text"];
   }
 }
+
+TEST(StartUp, TheSequencerReportsItsStepOnlyInItsOwnScene) {
+  FreshInstall install;
+  {
+    sim::Runner main({.dataDir = install.dir, .seed = 1, .data = nullptr, .scene = "MainScene"});
+    const json t = State(main)["tutorial"];
+    EXPECT_EQ(t["active"], true);  // the first-run guide runs on a fresh install
+    EXPECT_TRUE(t["step"].is_null());
+  }
+  sim::Runner demo({.dataDir = install.dir, .seed = 1, .data = nullptr, .scene = "tutorial"});
+  EXPECT_EQ(State(demo)["tutorial"]["step"], 0);
+  EXPECT_TRUE(Ask(demo, R"({"cmd":"ui","name":"NextTutorial"})")["ok"].get<bool>());
+  Ask(demo, R"({"cmd":"seconds","s":3})");
+  EXPECT_GE(State(demo)["tutorial"]["step"].get<int>(), 1);
+}
