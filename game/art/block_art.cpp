@@ -1,5 +1,7 @@
 #include "game/art/block_art.h"
 
+#include "game/art/encounter_art.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,6 +11,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "game/art/board_art.h"
+#include "game/art/encounter_art.h"
 #include "game/art/mesh_builder.h"
 #include "game/board/gift.h"
 #include "game/scrape/block_refs.h"
@@ -161,17 +164,6 @@ eng::MaterialPtr PartMaterial(const std::string& name) {
   return m;
 }
 
-eng::MeshPtr ChestMesh() {
-  const eng::Color wood{0.55f, 0.32f, 0.14f, 1};
-  const eng::Color band{0.85f, 0.68f, 0.25f, 1};
-  MeshBuilder b;
-  b.AddBox({0, -0.15f, 0}, {1.3f, 0.7f, 0.8f}, wood);                                    // the body
-  b.AddBox({0, 0.32f, 0}, {1.34f, 0.3f, 0.84f}, Scale(wood, 1.15f));                     // the lid
-  for (float x : {-0.45f, 0.45f}) b.AddBox({x, 0.05f, 0}, {0.12f, 1.08f, 0.88f}, band);  // iron bands
-  b.AddBox({0, 0.1f, -0.43f}, {0.22f, 0.26f, 0.06f}, {0.95f, 0.85f, 0.35f, 1});          // the lock
-  return b.Build("Chest");
-}
-
 eng::MeshPtr DynamiteMesh() {
   const eng::Color stick{0.85f, 0.12f, 0.10f, 1};
   MeshBuilder b;
@@ -210,10 +202,10 @@ void AddGift(eng::Scene& scene, eng::GameObject& look, BlockRefs& refs, float mi
   refs.gift = eng::Ref<Gift>(gift);
 }
 
-void AddChest(eng::Scene& scene, eng::GameObject& look, float middle) {
-  auto& chest = scene.CreateObject("Chest", &look);
-  chest.SetLocalPosition({0, middle, kPartZ});
-  chest.AddComponent<eng::MeshRenderer>(ChestMesh(), PartMaterial("Chest"));
+void AddChest(eng::Scene& scene, eng::GameObject& look, BlockRefs& refs, float middle) {
+  Chest& chest = BuildChestLook(scene, look);  // without its own gift template it uses the board's
+  chest.gameObject().SetLocalPosition({0, middle, kPartZ});
+  refs.chest = eng::Ref<Chest>(chest);
 }
 
 void AddCharge(eng::Scene& scene, eng::GameObject& look, BlockRefs& refs, float middle) {
@@ -310,29 +302,10 @@ void BuildBlockLooks(eng::Scene& scene, eng::GameObject& typesParent, const Data
     if (type == BlockType::Boss) scene.CreateObject("StrikePoint", &look).SetLocalPosition({0, -0.6f, 0});
     AddSurfaces(scene, look, refs, type, texName, length);
     if (type == BlockType::HediyeKutusu) AddGift(scene, look, refs, middle);
-    if (type == BlockType::Sandik) AddChest(scene, look, middle);
+    if (type == BlockType::Sandik) AddChest(scene, look, refs, middle);
     if (type == BlockType::LineKiller) AddCharge(scene, look, refs, middle);
     look.SetActive(k == 0);
   }
 }
 
-eng::MeshPtr BossMesh(float width) {
-  const eng::Color hide{0.45f, 0.18f, 0.52f, 1};
-  const eng::Color belly{0.62f, 0.36f, 0.66f, 1};
-  const eng::Color horn{0.92f, 0.88f, 0.78f, 1};
-  const eng::Color eye{1.0f, 0.95f, 0.3f, 1};
-  const float w = std::max(width, 2.0f);
-  MeshBuilder b;
-  b.AddBox({0, 1.2f, 0}, {w, 2.4f, 1.2f}, hide);                // the body, across the columns
-  b.AddBox({0, 1.0f, -0.62f}, {w * 0.6f, 1.4f, 0.05f}, belly);  // the belly
-  for (float side : {-1.0f, 1.0f}) {
-    b.AddBox({side * w * 0.22f, 2.9f, 0}, {1.1f, 1.0f, 1.0f}, hide);                                // the shoulders
-    b.AddBox({side * w * 0.18f, 3.7f, 0}, {0.3f, 0.9f, 0.3f}, horn, eng::Euler(0, 0, -side * 25));  // horns
-    b.AddBox({side * 0.5f, 2.2f, -0.62f}, {0.45f, 0.3f, 0.05f}, eye);                               // the eyes
-  }
-  for (int i = -3; i <= 3; ++i)  // the teeth
-    b.AddBox({float(i) * 0.3f, 1.55f, -0.62f}, {0.16f, 0.22f, 0.05f}, horn, eng::Euler(0, 0, 45));
-  return b.Build("Boss");
-}
 
-eng::MaterialPtr BossMaterial() { return PartMaterial("Boss"); }

@@ -40,5 +40,3 @@ eng::MeshPtr BlockBackMesh(int length);
 void BuildBlockLooks(eng::Scene& scene, eng::GameObject& typesParent, const DataOfBlocks& kinds,
                      const TextureCollection& textures);
 
-eng::MeshPtr BossMesh(float width);  // a horned brute, `width` across, standing on its origin
-eng::MaterialPtr BossMaterial();

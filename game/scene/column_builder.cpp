@@ -4,6 +4,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "game/art/block_art.h"
+#include "game/art/encounter_art.h"
 #include "game/level/level_generator.h"
 #include "game/scrape/block.h"
 #include "game/scrape/stun_scrape_controller.h"
@@ -25,13 +26,14 @@ eng::GameObject& BuildBlockTemplate(eng::Scene& scene, eng::GameObject& holder, 
   return root;
 }
 
-eng::GameObject& BuildBoss(eng::Scene& scene) {
+// The boss across the columns, shown on boss levels; its bar goes to the heads-up canvas.
+eng::GameObject& BuildBossObject(eng::Scene& scene, const GameData& data) {
   auto& boss = scene.CreateObject("Boss");
   boss.SetPosition({0, kColumnsTop, kBossZ});
-  auto& model = scene.CreateObject("Model", &boss);
-  model.AddComponent<eng::MeshRenderer>(BossMesh(kColumnPitch * float(kColumns) - 0.4f), BossMaterial());
-  // The Boss manager (health, strikes, its place at the boss row) joins with the drop.
   boss.SetActive(false);
+  eng::GameObject* hud = scene.FindByName("Canvas");
+  if (!hud) throw eng::MissingObjectError("the boss needs the heads-up canvas, built before the columns");
+  BuildBoss(scene, boss, *hud, data.tuning.dataOfBoss, kColumnPitch * float(kColumns) - 0.4f);
   return boss;
 }
 
@@ -52,7 +54,7 @@ void BuildColumns(eng::Scene& scene, const GameData& data) {
     controllers.emplace_back(column.AddComponent<StunScrapeController>());
   }
 
-  eng::GameObject& boss = BuildBoss(scene);
+  eng::GameObject& boss = BuildBossObject(scene, data);
 
   eng::GameObject* managers = scene.FindByName("Managers");
   auto& generator = scene.CreateObject("LevelGenerator", managers).AddComponent<LevelGenerator>();

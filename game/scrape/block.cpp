@@ -51,7 +51,7 @@ void Block::ReSpawn() {
       refs.lineKiller->Respawn();
       break;
     case BlockType::Sandik:
-      // The chest's return to its idle animation (Chest.Respawn) joins with the chests.
+      if (auto* chest = refs.chest.get()) chest->Respawn();
       break;
     default:
       break;

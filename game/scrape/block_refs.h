@@ -6,6 +6,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "game/board/gift.h"
+#include "game/encounters/chest.h"
 #include "game/scrape/line_killer.h"
 
 class BlockRefs : public eng::Component {
@@ -16,6 +17,6 @@ class BlockRefs : public eng::Component {
   eng::Ref<eng::SkinnedMeshRenderer> smrBack;  // the body behind it: blend shape 0
   eng::Color particleColor{1, 1, 1, 1};        // scrape particles of this kind
   eng::Ref<Gift> gift;                         // the gift of a gift-box look
-  // `chest`, the Chest of a chest look, joins with the chests.
+  eng::Ref<Chest> chest;                       // the chest of a chest look
   eng::Ref<LineKiller> lineKiller;  // the charge of a line-killer look
 };

@@ -11,7 +11,10 @@ namespace {
 json Ask(sim::Runner& r, const std::string& line) { return json::parse(r.HandleLine(line)); }
 json State(sim::Runner& r) { return Ask(r, R"({"cmd":"state"})")["state"]; }
 bool Ok(sim::Runner& r, const std::string& line) { return Ask(r, line)["ok"].get<bool>(); }
-json Guide(bool active, bool handVisible) { return {{"active", active}, {"hand_visible", handVisible}}; }
+// In MainScene the step sequencer is absent, so its step is null.
+json Guide(bool active, bool handVisible) {
+  return {{"active", active}, {"hand_visible", handVisible}, {"step", nullptr}};
+}
 
 struct Install {
   eng::testing::TempDir root{"shavings-sim-guide"};
