@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/encounters/auto_shoot_demo_scene.h"
+#include "game/encounters/finish_demo_scene.h"
 #include "game/runner/runner_demo_scenes.h"
 #include "game/scene/main_scene.h"
 #include "game/scrape/spiral_demo_scene.h"
@@ -18,6 +19,7 @@ struct Demo {
 constexpr std::array kDemos{
     Demo{"SpiralDemo", BuildSpiralDemoScene},
     Demo{"AutoShootDemo", BuildAutoShootDemoScene},
+    Demo{kFinishDemoScene, BuildFinishDemoScene},
     Demo{"RunnerDemo", BuildRunnerDemoScene},
     Demo{"SpawnerDemo", BuildSpawnerDemoScene},
     Demo{"ProjectorDemo", BuildProjectorDemoScene},

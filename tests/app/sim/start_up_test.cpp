@@ -72,7 +72,7 @@ TEST(StartUp, TheSettingsTogglesWorkThroughThePointerAndSilenceHaptics) {
 }
 
 TEST(StartUp, EveryDemoSceneRunsInTheRunnerWithoutErrors) {
-  for (const char* scene : {"SpiralDemo", "AutoShootDemo", "RunnerDemo", "SpawnerDemo", "ProjectorDemo", "tutorial"}) {
+  for (const char* scene : {"SpiralDemo", "AutoShootDemo", "FinishDemo", "RunnerDemo", "SpawnerDemo", "ProjectorDemo", "tutorial"}) {
     FreshInstall install;
     sim::Runner runner({.dataDir = install.dir, .seed = 1, .data = nullptr, .scene = scene});
     Ask(runner, R"({"cmd":"pointer","action":"down","x":360,"y":400})");
