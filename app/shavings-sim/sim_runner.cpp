@@ -14,6 +14,7 @@
 #include "game/board/buy_button.h"
 #include "game/board/grid_controller.h"
 #include "game/board/trash.h"
+#include "game/core/cam_follow.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
@@ -300,13 +301,10 @@ json Runner::State() {
     s["coins"] = ls->Coin();
     s["sky"] = ls->skyIndex();
   }
-  if (auto* gm = GameManager::Ins().get()) {
-    if (gm->lastOutcome() == GameManager::Outcome::Won)
-      s["phase"] = "won";
-    else if (gm->isDropping)
-      s["phase"] = gm->lastOutcome() == GameManager::Outcome::Failed ? "returning" : "dropping";
-    else
-      s["phase"] = "building";
+  if (auto* gm = GameManager::Ins().get()) s["phase"] = gm->phase();
+  if (auto* cam = CamFollow::Ins().get()) {
+    const eng::Vec3 p = cam->gameObject().position();
+    s["camera"] = {{"x", p.x}, {"y", p.y}, {"z", p.z}};
   }
   if (auto* lp = LevelProperties::Ins().get()) {
     s["level_type"] = LevelTypeName(lp->type);
@@ -325,7 +323,8 @@ json Runner::State() {
         for (const eng::Ref<Scraper>& scraper : column->scrapers)
           if (const Scraper* sc = scraper.get()) pile.push_back(sc->level);
       }
-      columns.push_back({{"blocks", blocks}, {"pile", pile}, {"ended", false}});  // ends join with the drop
+      const StunScrapeController* column = ref.get();
+      columns.push_back({{"blocks", blocks}, {"pile", pile}, {"ended", column ? column->ended() : false}});
     }
     s["columns"] = columns;
   }

@@ -1,24 +1,117 @@
 #include "game/core/game_manager.h"
 
 #include "engine/analytics/analytics.h"
+#include "engine/core/engine.h"
+#include "engine/log/log.h"
+#include "game/board/grid_controller.h"
+#include "game/core/cam_follow.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
+#include "game/encounters/chest.h"
+#include "game/scrape/stun_scrape_controller.h"
+#include "game/ui/delay_extensions.h"
+#include "game/ui/menu_manager.h"
 
 void GameManager::Start() {
   auto& analytics = eng::Engine::Current().Get<eng::Analytics>();
   if (analytics.IsReady()) analytics.LevelStarted(LevelSystem::Ins()->levelNo);
 }
 
+const char* GameManager::phase() const {
+  if (lastOutcome_ == Outcome::Won) return "won";
+  if (!isDropping) return "building";
+  return lastOutcome_ == Outcome::Failed ? "returning" : "dropping";
+}
+
+void GameManager::ButtonDrop() {
+  isDropping = true;
+  lastOutcome_ = Outcome::None;
+  if (GridController* board = GridController::Ins().get()) board->isActive = false;
+  activeStunsCount = int(stunScrapeControllers.size());
+  openedChestCount = 0;
+  reachedChests.clear();
+  // A copy: a column ending at once can decide the level inside this loop.
+  const std::vector<eng::Ref<StunScrapeController>> columns = stunScrapeControllers;
+  for (const eng::Ref<StunScrapeController>& ref : columns) {
+    if (StunScrapeController* column = ref.get())
+      column->StartDrop();
+    else {
+      eng::LogError("GameManager: a column of the list is missing; counted as ended");
+      NoMoreScrapersAtStun();
+    }
+  }
+  if (CamFollow* cam = CamFollow::Ins().get()) cam->Dropped();
+}
+
 void GameManager::NoMoreScrapersAtStun() {
+  if (activeStunsCount <= 0) {
+    eng::LogWarning("GameManager: a column reported after the drop was decided");
+    return;
+  }
   --activeStunsCount;
   if (activeStunsCount != 0) return;
+  ++decisions_;
   auto& analytics = eng::Engine::Current().Get<eng::Analytics>();
   const int level = LevelSystem::Ins()->levelNo;
   if (openedChestCount < LevelProperties::Ins()->chestGoal) {
     if (analytics.IsReady()) analytics.LevelFailed(level);
-    lastOutcome_ = Outcome::Failed;  // ReturnToGrid follows with the board and the columns
+    lastOutcome_ = Outcome::Failed;
+    StartRoutine(ReturnToGrid());
   } else {
     if (analytics.IsReady()) analytics.LevelCompleted(level);
-    lastOutcome_ = Outcome::Won;  // LevelWin follows with the columns and the chests
+    lastOutcome_ = Outcome::Won;
+    LevelWin();
   }
+}
+
+void GameManager::ReachedToChest(Chest& chest) {
+  chest.FakeOpen();
+  reachedChests.emplace_back(chest);
+  ++openedChestCount;
+  NoMoreScrapersAtStun();
+}
+
+void GameManager::BlockGiftClear() {
+  eng::Store& store = eng::Engine::Current().store();
+  for (const eng::Ref<StunScrapeController>& ref : stunScrapeControllers)
+    if (const StunScrapeController* column = ref.get())
+      for (const eng::Ref<Block>& b : column->blocks)
+        if (const Block* block = b.get()) {
+          const std::string key = block->GetGiftPlayerPref();
+          if (store.HasKey(key)) store.SetInt(key, 1);
+        }
+}
+
+void GameManager::LevelWin() {
+  BlockGiftClear();
+  GridController* board = GridController::Ins().get();
+  const int level = board ? board->GetGiftRandomScraperLevel(kGiftLevelBias) : 1;
+  for (const eng::Ref<Chest>& c : reachedChests)
+    if (Chest* chest = c.get()) chest->scraperLevel = level;
+  for (const eng::Ref<Chest>& c : reachedChests)
+    if (Chest* chest = c.get()) chest->Open();
+  LevelSystem::Ins()->CompleteLvl(TotalChestGain, TotalChestGift, TotalChestScraper, level);
+}
+
+eng::Routine GameManager::ReturnToGrid() {
+  if (CamFollow* cam = CamFollow::Ins().get()) cam->FallingEnd(kCameraBackDuration, kCameraBackDelay);
+  if (MenuManager* menus = MenuManager::Ins().get()) menus->ReOpenButtons(kMenuBackDelay);
+  eng::Ref<GameManager> self(*this);
+  DelayExtensions::DELAY(*this, kReturnSeconds, [self] {
+    if (GameManager* gm = self.get()) gm->isDropping = false;
+    if (GridController* board = GridController::Ins().get()) board->isActive = true;
+  });
+  co_await eng::WaitSeconds{kReturnSeconds};
+
+  // The board as saved before the drop (plus gift boxes that arrived), the columns whole again.
+  if (GridController* board = GridController::Ins().get()) {
+    const std::vector<eng::Ref<Grid>> cells = board->grids;
+    for (const eng::Ref<Grid>& ref : cells)
+      if (Grid* cell = ref.get(); cell && cell->scraper.get()) board->ClearThisGrid(*cell, false, false);
+    board->SpawnSavedScrapers();
+  }
+  for (const eng::Ref<StunScrapeController>& ref : stunScrapeControllers)
+    if (StunScrapeController* column = ref.get())
+      for (const eng::Ref<Block>& b : column->blocks)
+        if (Block* block = b.get()) block->ReSpawn();
 }

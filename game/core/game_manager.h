@@ -1,15 +1,24 @@
 #pragma once
-// The drop and its outcome: counts the columns down and decides the level once.
+// The drop and its outcome: starts every column, counts their end reports down and decides the
+// level once, by the report that brings the count to zero: won (enough chests reached: the
+// chests open, the level completes) or failed (ReturnToGrid: the camera and the menu come back,
+// the board is rebuilt from its saved state and every block respawns).
 #include <vector>
 
 #include "engine/scene/mono_singleton.h"
+#include "engine/scene/object.h"
+#include "engine/time/routine.h"
 #include "game/scrape/data_of_blocks.h"
 #include "game/tuning/data_of_auto_merge.h"
 #include "game/tuning/data_of_buy_button.h"
 #include "game/tuning/data_of_scrapers.h"
 
+class Chest;
+class StunScrapeController;
+
 class GameManager : public eng::MonoSingleton<GameManager> {
  public:
+  std::vector<eng::Ref<StunScrapeController>> stunScrapeControllers;  // the level's columns, in order
   DataOfScrapers dataOfScrapers;
   DataOfBlocks dataOfBlocks;  // the block kind table
   DataOfBuyButton dataOfBuyButton;
@@ -18,20 +27,39 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   bool isDropping = false;
   int activeStunsCount = 0;
   int openedChestCount = 0;
+  std::vector<eng::Ref<Chest>> reachedChests;  // in the order reached, this drop
   int TotalChestGain = 0;
   int TotalChestScraper = 0;
   int TotalChestGift = 0;
 
+  // Starts a drop: the board off, every column started, the camera following. Called by the
+  // menus' Drop control, which checks isDropping first.
+  void ButtonDrop();
   // A column reports that it has no scrapers left for this drop. The report that brings the
   // count to zero decides the level.
   void NoMoreScrapersAtStun();
+  // A column's scrapers reached its chest; this also ends that column.
+  void ReachedToChest(Chest& chest);
+  void LevelWin();
+  eng::Routine ReturnToGrid();
 
   void Start() override;
 
-  // What the last decided drop came to: none yet, won or failed.
+  // What the last decided drop came to: none yet (or a drop under way), won or failed.
   enum class Outcome { None, Won, Failed };
   Outcome lastOutcome() const { return lastOutcome_; }
+  // "building", "dropping", "won" or "returning" (failed, the board not yet back).
+  const char* phase() const;
+  int decisions() const { return decisions_; }  // levels decided in this scene load
+
+  static constexpr float kReturnSeconds = 1.0f;
+  static constexpr float kMenuBackDelay = 1.6f;
+  static constexpr float kCameraBackDuration = 1.0f;
+  static constexpr float kCameraBackDelay = 0.7f;
+  static constexpr float kGiftLevelBias = 0.2f;
 
  private:
+  void BlockGiftClear();
   Outcome lastOutcome_ = Outcome::None;
+  int decisions_ = 0;
 };

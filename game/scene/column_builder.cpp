@@ -4,6 +4,8 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "game/art/block_art.h"
+#include "game/art/spiral_art.h"
+#include "game/core/game_manager.h"
 #include "game/art/encounter_art.h"
 #include "game/level/level_generator.h"
 #include "game/scrape/block.h"
@@ -46,13 +48,23 @@ void BuildColumns(eng::Scene& scene, const GameData& data) {
 
   auto& columns = scene.CreateObject("Columns");
   columns.SetPosition({0, kColumnsTop, 0});
+  // The spiral and the two effects every column spawns.
+  eng::GameObject& spiral = BuildSpiralTemplate(scene, &templates);
+  eng::GameObject& dinamit = BuildBurstTemplate(scene, &templates, "ParticleDinamit", {1.0f, 0.55f, 0.1f, 1}, 40);
+  eng::GameObject& scraperBurst = BuildBurstTemplate(scene, &templates, "ParticleScraperDestroy", {0.85f, 0.85f, 0.9f, 1}, 24);
   std::vector<eng::Ref<StunScrapeController>> controllers;
   for (int c = 0; c < kColumns; ++c) {
     auto& column = scene.CreateObject("Column" + std::to_string(c), &columns);
     column.SetLocalPosition({kColumnPitch * float(c - kColumns / 2), 0, 0});
     scene.CreateObject("Placeholder", &column);
-    controllers.emplace_back(column.AddComponent<StunScrapeController>());
+    auto& controller = column.AddComponent<StunScrapeController>();
+    controller.spiralPrefab = eng::Ref<eng::GameObject>(spiral);
+    controller.particleDinamit = eng::Ref<eng::GameObject>(dinamit);
+    controller.particleScraperDestroy = eng::Ref<eng::GameObject>(scraperBurst);
+    controllers.emplace_back(controller);
   }
+  // The level flow runs the drop over the same columns, in the same order.
+  if (GameManager* gm = GameManager::Ins().get()) gm->stunScrapeControllers = controllers;
 
   eng::GameObject& boss = BuildBossObject(scene, data);
 

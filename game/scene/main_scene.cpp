@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "game/core/cam_follow.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
@@ -115,6 +116,7 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   camera.SetPosition({0, 15.5f, -18});
   camera.SetRotation(eng::Euler(35, 0, 0));
   camera.AddComponent<eng::Camera>().fieldOfView = 50;
+  camera.AddComponent<CamFollow>();  // records the board view once the board has raised the camera
 
   // The heads-up display.
   auto& canvas = scene.CreateObject("Canvas");

@@ -104,7 +104,7 @@ void MenuManager::DropBTN() {
   if (GameManager::Ins()->isDropping) return;
   ExtensionMetods::ScaleChange(*dropBTN, eng::Vec3(0.1f), 0.15f, eng::Easing::OutBounce, true);
   eng::TweenFade(*mainMenuCanvasGroup, 0, 0.1f).SetEase(eng::Easing::OutCubic).SetDelay(0.1f);
-  // GameManager.ButtonDrop() joins here with the drop: the board off, the columns started.
+  GameManager::Ins()->ButtonDrop();
   StartGameBTN();
 }
 

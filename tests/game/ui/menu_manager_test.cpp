@@ -2,6 +2,8 @@
 // panels, rewards, the win and fail screens with their reload, and the coin feedback.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <climits>
 #include <string>
 
@@ -96,8 +98,16 @@ TEST_F(DropControl, APressPunchesFadesTheMainMenuSendsTheEventAndHidesTheHint) {
   ASSERT_EQ(Events().size(), before + 1);
   EXPECT_EQ(Events().back(), "level_started:1");
 
-  ButtonOf(drop).Click();  // every press sends one more
-  EXPECT_EQ(Events().size(), before + 2);
+  // Once that drop is decided and the board is back, every press sends one more.
+  Seconds(2);
+  ASSERT_FALSE(game().isDropping);
+  auto started = [&] {
+    const std::vector<std::string> events = Events();
+    return std::count(events.begin(), events.end(), std::string("level_started:1"));
+  };
+  const auto startedBefore = started();
+  ASSERT_TRUE(ButtonOf(drop).Click());
+  EXPECT_EQ(started(), startedBefore + 1);
 }
 
 TEST_F(DropControl, APressDuringADropDoesNothingNotEvenThePunch) {
@@ -121,7 +131,9 @@ TEST_F(DropControl, NoEventIsSentBeforeTheAnalyticsAreReady) {
   menus().DropButtonOpen();
   ASSERT_TRUE(ButtonOf(*menus().dropBTN).Click());
   Seconds(1);
-  EXPECT_TRUE(Events().empty()) << "skipped, not queued";
+  // The press's level-started event is skipped, not queued (the drop's own outcome may be sent
+  // once the analytics are ready).
+  for (const std::string& e : Events()) EXPECT_NE(e, "level_started:1");
 }
 
 TEST_F(DropControl, TheMainMenuFadesBackInAfterTheDelay) {

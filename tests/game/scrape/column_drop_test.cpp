@@ -1,0 +1,257 @@
+// One column's drop on the real MainScene: damage and the pile, the scrape timing, the payout,
+// line killers, chests and the column's single end report.
+#include <gtest/gtest.h>
+
+#include "column_fixture.h"
+#include "engine/log/log.h"
+#include "game/board/trash.h"
+#include "game/encounters/boss.h"
+#include "game/scrape/block_type.h"
+
+namespace {
+
+using T = BlockType;
+
+// Steps frames until `done` holds; false after `limit` frames.
+template <class F>
+bool FramesUntil(eng::Engine& e, F done, int limit = 1200) {
+  for (int i = 0; i < limit; ++i) {
+    if (done()) return true;
+    e.Frame();
+  }
+  return done();
+}
+
+TEST_F(ColumnGame, HealthFiveOnDamageTwoScrapesTwoBlocksAndTheNextScraperTakesTheThird) {
+  LaunchLevel();
+  std::vector<Block*> b = Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 2);
+  std::vector<Scraper*> pile = Pile(0, {1, 1}, 5);
+  Drop();
+  StunScrapeController& c = column(0);
+  ASSERT_EQ(c.scrapers.size(), 2u);
+
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return !pile[0]->gameObject().activeSelf(); }));
+  EXPECT_FALSE(b[0]->isActive);
+  EXPECT_FALSE(b[1]->isActive);
+  EXPECT_TRUE(b[2]->isActive) << "the third block is still whole";
+  EXPECT_EQ(c.nowBlock.get(), b[2]);
+  EXPECT_EQ(c.nowScraper.get(), pile[1]);
+  ASSERT_EQ(c.scrapers.size(), 1u);
+  EXPECT_FALSE(c.ended());
+
+  // The pile slides down one cell over 0.5 s; the next scraper starts 0.5 s later on block 2.
+  engine->Frames(29);
+  EXPECT_GT(pile[1]->gameObject().localPosition().y, 0.01f);
+  EXPECT_EQ(pile[1]->healt, 5);
+  engine->Frames(2);
+  EXPECT_NEAR(pile[1]->gameObject().localPosition().y, 0.0f, 1e-4f);
+  EXPECT_EQ(pile[1]->healt, 3) << "took block 2's damage";
+  EXPECT_EQ(c.nowBlock.get(), b[2]);
+}
+
+TEST_F(ColumnGame, ALengthOneBlockWithUnitFactorsTakesOnePointFourSeconds) {
+  LaunchLevel();
+  std::vector<Block*> b = Shape(0, {T::Tahta, T::Tahta, T::Sandik});
+  Pile(0, {1}, 100);
+  Drop();
+  StunScrapeController& c = column(0);
+  engine->Frames(30);  // the 0.5 s start: the scrape begins, the holder on the block's top
+  EXPECT_EQ(c.nowBlock.get(), b[0]);
+  ASSERT_NE(c.currentSpiralAnimator.get(), nullptr);
+  EXPECT_FLOAT_EQ(c.currentSpiralAnimator->speed, 1.5f / 1.4f);
+  engine->Frames(83);
+  EXPECT_TRUE(b[0]->isActive);
+  engine->Frames(1);
+  EXPECT_FALSE(b[0]->isActive) << "moved on 1.4 s after the scrape began";
+  EXPECT_FALSE(b[0]->blockRefs->smrFront->enabled()) << "the peeled face is gone";
+}
+
+TEST_F(ColumnGame, ThreeWoodBlocksOfFiveCoinsThenAChestPayFifteenInOnePopUp) {
+  LaunchLevel();
+  game().dataOfBlocks.list[0].PARA = 5;
+  Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik});
+  Pile(0, {1}, 100);
+  // A slow second column keeps the level undecided, so only the column's own payout moves coins.
+  Shape(1, {T::Tahta, T::Sandik});
+  Pile(1, {1}, 100, 0.01f);
+  Drop();
+  eng::GameObject& popups = *Trash::Ins()->canvas;
+  const int coinsBefore = levels().Coin();
+  const int popupsBefore = popups.childCount();
+  std::vector<int> seen;
+  ASSERT_TRUE(FramesUntil(*engine, [&] {
+    if (seen.empty() || seen.back() != levels().Coin()) seen.push_back(levels().Coin());
+    return column(0).ended();
+  }));
+  EXPECT_EQ(seen, (std::vector<int>{coinsBefore, coinsBefore + 15})) << "one payment";
+  EXPECT_EQ(popups.childCount(), popupsBefore + 1);
+  EXPECT_EQ(menus().CoinTXTyeni->text().empty(), false);
+  EXPECT_EQ(column(0).verilecekPara, 0);
+  EXPECT_EQ(game().openedChestCount, 1);
+  EXPECT_FALSE(column(1).ended());
+}
+
+TEST_F(ColumnGame, ALineKillerClearsItsRowInEveryColumnAndTheColumnScrapingItMovesOn) {
+  LaunchLevel();
+  game().dataOfBlocks.list[0].PARA = 7;
+  std::vector<Block*> a = Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::LineKiller, T::Tahta, T::Sandik});
+  Pile(0, {1}, 100);
+  // Column 1 goes straight to row 3 and scrapes it slowly.
+  std::vector<Block*> b = Shape(1, {T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Sandik});
+  for (int i = 0; i < 3; ++i) b[std::size_t(i)]->CloseBlock();
+  b[3]->scrapeSpeed = 0.02f;
+  Pile(1, {1}, 100);
+  std::vector<Block*> idle = Shape(2, {T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Sandik});
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).nowBlock.get() == a[3]; }));
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(1).nowBlock.get() == b[3] && column(1).currentSpiral.get(); }));
+  const int coins = levels().Coin();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return !a[3]->isActive; }));
+  EXPECT_FALSE(b[3]->isActive);
+  EXPECT_FALSE(idle[3]->isActive);
+  EXPECT_TRUE(idle[2]->isActive && idle[4]->isActive) << "only row 3";
+  EXPECT_EQ(column(1).currentSpiral.get(), nullptr) << "column 1 threw its spiral";
+  EXPECT_EQ(levels().Coin(), coins + 7) << "and was paid for row 3";
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(1).nowBlock.get() == b[4]; }, 10)) << "and moved on";
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).nowBlock.get() == a[4]; }, 10));
+}
+
+TEST_F(ColumnGame, TheChestReachedWithThreeScrapersLeftRemovesThemAndWins) {
+  LaunchLevel();
+  ASSERT_EQ(game().openedChestCount, 0);
+  Shape(0, {T::Sandik});
+  std::vector<Scraper*> pile = Pile(0, {1, 2, 3}, 100);
+  const int level = levels().levelNo;
+  const int goal = LevelProperties::Ins()->chestGoal;
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
+  EXPECT_TRUE(column(0).scrapers.empty());
+  for (Scraper* s : pile) EXPECT_FALSE(s->gameObject().activeSelf());
+  EXPECT_EQ(game().openedChestCount, 1);
+  ASSERT_EQ(game().reachedChests.size(), 1u);
+  EXPECT_EQ(game().decisions(), 1);
+  if (goal == 1) {
+    EXPECT_STREQ(game().phase(), "won");
+    EXPECT_EQ(levels().levelNo, level + 1);
+    EXPECT_EQ(engine->store().GetInt("LevelNo"), level + 1);
+  } else {
+    EXPECT_STREQ(game().phase(), "returning");
+  }
+}
+
+// The holes: a column that runs out of blocks, and the last scraper worn down on a chest block,
+// still end their column exactly once.
+TEST_F(ColumnGame, AColumnWhoseBlocksRunOutWithoutAChestEndsOnceAndLetsThePileGo) {
+  LaunchLevel();
+  game().dataOfBlocks.list[0].PARA = 4;
+  Shape(0, {T::Tahta, T::Tahta});
+  std::vector<Scraper*> pile = Pile(0, {1, 1}, 100);
+  const int coins = levels().Coin();
+  eng::LogCapture logs;
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
+  EXPECT_EQ(game().decisions(), 1);
+  EXPECT_EQ(game().openedChestCount, 0);
+  EXPECT_STREQ(game().phase(), "returning");
+  EXPECT_TRUE(column(0).scrapers.empty());
+  for (Scraper* s : pile) EXPECT_FALSE(s->gameObject().activeSelf());
+  EXPECT_EQ(levels().Coin(), coins + 8) << "the spiral of both blocks is paid";
+  engine->Frames(120);
+  EXPECT_FALSE(logs.Contains(eng::LogLevel::Warning, "already reported"));
+  EXPECT_EQ(game().decisions(), 1);
+}
+
+TEST_F(ColumnGame, TheLastScraperLostOnAChestBlockEndsTheColumnOnceWithoutTheChest) {
+  LaunchLevel();
+  Shape(0, {T::Tahta, T::Sandik}, 3);
+  Pile(0, {1}, 5);
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
+  EXPECT_EQ(game().decisions(), 1);
+  EXPECT_EQ(game().openedChestCount, 0);
+  EXPECT_TRUE(game().reachedChests.empty());
+  EXPECT_STREQ(game().phase(), "returning");
+}
+
+TEST_F(ColumnGame, TheLastScraperLostOnAnOrdinaryBlockReportsTheEnd) {
+  LaunchLevel();
+  std::vector<Block*> b = Shape(0, {T::Tahta, T::Tahta, T::Sandik}, 3);
+  Pile(0, {1}, 5);
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
+  EXPECT_FALSE(b[0]->isActive);
+  EXPECT_TRUE(b[1]->isActive);
+  EXPECT_EQ(game().decisions(), 1);
+  EXPECT_FALSE(column(0).scrapeRunning());
+  EXPECT_FALSE(column(0).moveOnRunning());
+}
+
+TEST_F(ColumnGame, AnOpenGiftBoxGoesToAFreeCellAndIsMarkedTaken) {
+  LaunchLevel();
+  std::vector<Block*> b = Shape(0, {T::HediyeKutusu, T::Tahta, T::Sandik});
+  ASSERT_TRUE(b[0]->blockRefs->gift.get());
+  b[0]->blockRefs->gift->Open();
+  Pile(0, {1}, 100);
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).nowBlock.get() == b[1]; }));
+  EXPECT_EQ(engine->store().GetInt(b[0]->GetGiftPlayerPref(), 1), 0);
+  EXPECT_FALSE(b[0]->blockRefs->gift->isOpenNow);
+  int gifts = 0;
+  for (int v : board().ScrapersData()) gifts += v == -1;
+  EXPECT_EQ(gifts, 1);
+}
+
+TEST_F(ColumnGame, ABlockIndexOutsideTheColumnIsIgnored) {
+  LaunchLevel();
+  Shape(0, {T::Tahta, T::Sandik});
+  Pile(0, {1}, 100);
+  Drop();
+  column(0).RemoveBlockAtIndex(-1);
+  column(0).RemoveBlockAtIndex(99);
+  EXPECT_EQ(column(0).blocks.size(), Blocks(0).size());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ColumnGame, TheBossHoldsThePileUntilAHitKillsItThenTheColumnGoesOn) {
+  LaunchLevel(10);
+  ASSERT_EQ(LevelProperties::Ins()->type, LevelProperties::LevelType::Boss);
+  Boss* boss = Boss::Ins().get();
+  ASSERT_NE(boss, nullptr);
+  boss->health = 15;
+  std::vector<Block*> b = Shape(0, {T::Tahta, T::Boss, T::Sandik});
+  std::vector<Scraper*> pile = Pile(0, {1, 1, 1}, 100);
+  for (Scraper* s : pile) s->damageToBoss = 10;
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return !pile[0]->gameObject().activeSelf(); }));
+  EXPECT_FLOAT_EQ(boss->health, 5) << "the first hit, and its scraper lost";
+  EXPECT_TRUE(boss->isAlive);
+  EXPECT_EQ(column(0).nowBlock.get(), b[1]) << "the living boss keeps the pile";
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
+  EXPECT_FALSE(boss->isAlive);
+  EXPECT_TRUE(pile[1]->healt > 0) << "the killing hit keeps its scraper";
+  EXPECT_EQ(game().openedChestCount, 1) << "the chest below the boss was reached";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ColumnGame, AnOpenGiftBoxOnAFullBoardIsClosedAndNothingIsWritten) {
+  LaunchLevel();
+  std::vector<Block*> b = Shape(0, {T::HediyeKutusu, T::Tahta, T::Sandik});
+  b[0]->blockRefs->gift->Open();
+  const std::string key = b[0]->GetGiftPlayerPref();
+  engine->store().SetInt(key, 1);
+  for (int c = 0; c < 5; ++c) Pile(c, {1, 1, 1, 1}, 100);
+  ASSERT_EQ(board().GetEmptyGrid(), nullptr);
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).nowBlock.get() == b[1]; }));
+  EXPECT_FALSE(b[0]->blockRefs->gift->isOpenNow);
+  EXPECT_EQ(engine->store().GetInt(key), 1);
+  for (int v : board().ScrapersData()) EXPECT_NE(v, -1);
+}
+
+}  // namespace
