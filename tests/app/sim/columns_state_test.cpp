@@ -23,9 +23,8 @@ TEST(SimRunnerColumns, TheStateListsEveryColumnsBlocksFromTheTop) {
   json column = json::array();
   for (const char* kind : {"Tahta", "Tahta", "Tahta", "Tahta", "Tahta", "Sandik"})
     column.push_back({{"type", kind}, {"active", true}});
-  for (int c = 0; c < 4; ++c)
+  for (int c = 0; c < 5; ++c)
     EXPECT_EQ(s["columns"][c], (json{{"blocks", column}, {"pile", json::array()}, {"ended", false}})) << c;
-  EXPECT_EQ(s["columns"][4]["blocks"], json::array());  // level tables are four columns wide
 
   // A boss level: the boss row sits above the chests.
   ASSERT_TRUE(Ask(runner, R"({"cmd":"set","key":"LevelNo","int":10})")["ok"].get<bool>());

@@ -1,5 +1,6 @@
 // A scripted session through the automation protocol: level 1 from a first launch to a win and
-// into level 2, a failing drop back to building, and the same script giving the same states.
+// into level 2, a failing drop on a harder level back to building, and the same script giving
+// the same states.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -46,20 +47,24 @@ std::vector<json> Play(const char* folder) {
   EXPECT_EQ(s["level"], 2);
   EXPECT_EQ(s["phase"], "building");
 
-  // Level 2: the scraper over the empty fifth column drops and fails back to building.
-  const json before = s["board"];
-  s = step(R"({"cmd":"drag","from":0,"to":4})");
-  const json moved = s["board"];
-  EXPECT_EQ(moved[4], before[0]);
+  // A later, harder level with one level-1 scraper: it is worn down and the drop fails back to
+  // building with the pre-drop board.
+  step(R"({"cmd":"set","key":"LevelNo","int":20})");
+  step(R"({"cmd":"set","key":"ScrapersData","string":"1|0|0|0|0|"})");
+  step(R"({"cmd":"restart"})");
+  s = step(R"({"cmd":"frames","n":1})");
+  const json moved = s["board"];  // level 20's board has more rows; the saved entries fill its first cells
+  EXPECT_EQ(moved[0], 1);
+  const json boardView = s["camera"];  // the rows added by level raise the camera
   s = step(R"({"cmd":"ui","name":"Drop"})");
-  s = step(R"({"cmd":"until","phase":"returning","max_s":10})");
-  EXPECT_EQ(s["level"], 2);
+  s = step(R"({"cmd":"until","phase":"returning","max_s":30})");
+  EXPECT_EQ(s["level"], 20);
   s = step(R"({"cmd":"until","phase":"building","max_s":2})");
   EXPECT_EQ(s["board"], moved) << "the pre-drop board";
   for (const json& column : s["columns"])
     for (const json& block : column["blocks"]) EXPECT_TRUE(block["active"].get<bool>());
   s = step(R"({"cmd":"seconds","s":1})");
-  EXPECT_EQ(s["camera"], states[0]["camera"]) << "back on the board view";
+  EXPECT_EQ(s["camera"], boardView) << "back on the board view";
   return states;
 }
 

@@ -22,7 +22,9 @@ bool FramesUntil(eng::Engine& e, F done, int limit = 1500) {
 
 using DropFlow = ColumnGame;
 
-TEST_F(DropFlow, TheFirstLaunchDropIsDecidedOnceAndTheBoardComesBack) {
+// The first level is won from the first-launch board: the lone level-1 scraper peels its
+// column's wood and reaches the chest.
+TEST_F(DropFlow, TheFirstLaunchDropIsWonAtTheChestAndDecidedOnce) {
   Launch();
   Seconds(1);  // the analytics are ready
   ASSERT_EQ(board().ScrapersData(), (std::vector<int>{0, 0, 0, 0, 1}));
@@ -32,19 +34,16 @@ TEST_F(DropFlow, TheFirstLaunchDropIsDecidedOnceAndTheBoardComesBack) {
   EXPECT_TRUE(game().isDropping);
   EXPECT_FALSE(board().isActive);
   ASSERT_TRUE(FramesUntil(*engine, [&] { return game().decisions() == 1; }));
-  // Its column has no blocks: the scraper is let go and the column ends; the others had none.
   for (auto& c : game().stunScrapeControllers) EXPECT_TRUE(c->ended());
-  EXPECT_STREQ(game().phase(), "returning");
+  EXPECT_STREQ(game().phase(), "won");
+  EXPECT_EQ(game().openedChestCount, 1);
   Seconds(3);
   EXPECT_EQ(game().decisions(), 1);
   std::vector<std::string> sent = Events();
   ASSERT_GE(sent.size(), events);
-  EXPECT_EQ(std::count(sent.begin() + long(events), sent.end(), "level_failed:1"), 1);
-  EXPECT_STREQ(game().phase(), "building");
-  EXPECT_TRUE(board().isActive);
-  EXPECT_EQ(board().ScrapersData(), (std::vector<int>{0, 0, 0, 0, 1})) << "the pre-drop board";
-  ASSERT_TRUE(board().grids[4]->scraper.get());
-  EXPECT_TRUE(board().grids[4]->scraper->gameObject().activeInHierarchy());
+  EXPECT_EQ(std::count(sent.begin() + long(events), sent.end(), "level_completed:1"), 1);
+  EXPECT_EQ(std::count(sent.begin() + long(events), sent.end(), "level_failed:1"), 0);
+  EXPECT_EQ(engine->store().GetInt("LevelNo"), 2);
 }
 
 TEST_F(DropFlow, EveryColumnEmptyFailsInsideTheDropPress) {

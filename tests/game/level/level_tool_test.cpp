@@ -51,7 +51,7 @@ TEST_F(LevelTool, AFailedLoadShowsWhatWasFilledAndExitsOne) {
 TEST_F(LevelTool, ALevelWithoutAFileIsSynthesisedAndWritten) {
   const LevelToolResult r = Run({"--seed", "4", "show", "10"});
   EXPECT_EQ(r.exitCode, 0) << r.error;
-  EXPECT_EQ(r.output.rfind("info: Dosya bulunamadı: Resources/Levels/Seviye_10.json yeni oluşturuldu\nSeviye_10: 4 columns x ", 0), 0u) << r.output;
+  EXPECT_EQ(r.output.rfind("info: Dosya bulunamadı: Resources/Levels/Seviye_10.json yeni oluşturuldu\nSeviye_10: 5 columns x ", 0), 0u) << r.output;
   EXPECT_NE(r.output.find("boss level"), std::string::npos);
   EXPECT_TRUE(fs::exists(levels / "Seviye_10.json"));
 }

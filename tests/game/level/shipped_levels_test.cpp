@@ -106,7 +106,7 @@ TEST_F(ShippedLevels, EveryUniqueLevelHasAFileThatLoadsCleanly) {
     LoadLevel(n);
     ASSERT_TRUE(log.Lines().empty()) << "level " << n << ": " << log.Lines().front().text;
     const auto kinds = Kinds(asset);
-    ASSERT_EQ(kinds.size(), 4u) << n;
+    ASSERT_EQ(kinds.size(), 5u) << n;  // one scrape column under each board column
     for (const auto& column : kinds) {
       EXPECT_EQ(column.front(), 0) << "level " << n;
       EXPECT_EQ(column.back(), 7) << "level " << n;

@@ -44,14 +44,13 @@ const std::vector<std::string> kLevel1Column{"Tahta", "Tahta", "Tahta", "Tahta",
 TEST_F(LevelGeneratorScene, TheFirstLevelFillsItsColumnsFromTheTopAndThePlaceholdersAreGone) {
   Launch(1);
   ASSERT_EQ(generator().stunScrapeControllers.size(), 5u);
-  for (int c = 0; c < 4; ++c) {
+  for (int c = 0; c < 5; ++c) {
     EXPECT_EQ(Kinds(c), kLevel1Column) << c;
     EXPECT_EQ(Heights(c), (std::vector<float>{0, -2, -4, -6, -8, -10})) << c;
     // Only blocks are left in the column, in row order.
     EXPECT_EQ(column(c).gameObject().childCount(), 6);
     for (int r = 0; r < 6; ++r) EXPECT_EQ(BlockAt(c, r).gameObject().siblingIndex(), r);
   }
-  EXPECT_EQ(column(4).gameObject().childCount(), 0);  // the table has four columns
   EXPECT_EQ(engine->scene().FindByName("Placeholder"), nullptr);
   EXPECT_TRUE(column(0).blocks.empty() && column(0).scrapers.empty());  // filled by the drop
   EXPECT_EQ(type(), LevelType::Normal);

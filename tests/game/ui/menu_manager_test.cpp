@@ -97,17 +97,6 @@ TEST_F(DropControl, APressPunchesFadesTheMainMenuSendsTheEventAndHidesTheHint) {
   EXPECT_FALSE(menus().TutorialGO->activeSelf());
   ASSERT_EQ(Events().size(), before + 1);
   EXPECT_EQ(Events().back(), "level_started:1");
-
-  // Once that drop is decided and the board is back, every press sends one more.
-  Seconds(2);
-  ASSERT_FALSE(game().isDropping);
-  auto started = [&] {
-    const std::vector<std::string> events = Events();
-    return std::count(events.begin(), events.end(), std::string("level_started:1"));
-  };
-  const auto startedBefore = started();
-  ASSERT_TRUE(ButtonOf(drop).Click());
-  EXPECT_EQ(started(), startedBefore + 1);
 }
 
 TEST_F(DropControl, APressDuringADropDoesNothingNotEvenThePunch) {
