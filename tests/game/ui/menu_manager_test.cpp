@@ -236,6 +236,20 @@ TEST_F(Rewards, AScraperLevelWithoutAPictureIsAnIndexError) {
 
 using WinAndFail = MenusGame;
 
+TEST_F(WinAndFail, AWinWhoseChestsPaidNothingPaysByTheLevelJustWon) {
+  for (std::uint64_t seed : {1u, 2u, 3u, 4u, 5u}) {
+    Launch([](eng::Store& s) {
+      s.SetInt("LevelNo", 7);
+      s.SetInt("Coin", 0);
+    });
+    engine->random().Seed(seed);
+    levels().CompleteLvl(0, 0, 0, 1);
+    EXPECT_GE(levels().Coin(), 15 * 7 + 123) << seed;  // 228
+    EXPECT_LE(levels().Coin(), 20 * 7 + 123) << seed;  // 263
+    EXPECT_EQ(engine->store().GetInt("LevelNo"), 8);
+  }
+}
+
 TEST_F(WinAndFail, AWinPaysOpensTheWinScreenAfterASecondAndNextReloadsTheNextLevel) {
   Launch();
   EXPECT_EQ(menus().levelCompletedTXT->text(), "LEVEL 1\nCOMPLETED!");
