@@ -221,7 +221,7 @@ void BuildAutoMergeButton(eng::Scene& scene, eng::GameObject& menu) {
 eng::GameObject& BuildDropButton(eng::Scene& scene, eng::GameObject& menu) {
   auto& o = MakeButton(scene, menu, "Drop", {0, 150}, {200, 150}, {0.95f, 0.55f, 0.20f, 1});
   MakeImage(scene, o, "Icon", {0, 0}, {110, 110}, {1, 1, 1, 1}).sprite = "Icon_Drop";
-  // The Drop control's action (MenuManager.DropBTN, Part 7.1) joins this button with the menus.
+  // BuildMenus binds the press to MenuManager.DropBTN.
   return o;
 }
 
