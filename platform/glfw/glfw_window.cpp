@@ -1,0 +1,177 @@
+#include "platform/glfw/glfw_window.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "engine/base/errors.h"
+#include "engine/log/log.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/gl/screenshot.h"
+
+namespace platform {
+namespace {
+
+std::string g_lastError;  // GLFW reports its reasons through a callback
+
+void OnGlfwError(int code, const char* text) {
+  g_lastError = std::string(text ? text : "unknown error") + " (GLFW error " + std::to_string(code) + ")";
+}
+
+eng::Key KeyFromGlfw(int key) {
+  if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) return eng::Key(int(eng::Key::A) + (key - GLFW_KEY_A));
+  switch (key) {
+    case GLFW_KEY_SPACE: return eng::Key::Space;
+    case GLFW_KEY_ESCAPE: return eng::Key::Escape;
+    case GLFW_KEY_ENTER: return eng::Key::Enter;
+    case GLFW_KEY_LEFT: return eng::Key::Left;
+    case GLFW_KEY_RIGHT: return eng::Key::Right;
+    case GLFW_KEY_UP: return eng::Key::Up;
+    case GLFW_KEY_DOWN: return eng::Key::Down;
+    default: return eng::Key::None;
+  }
+}
+
+GlfwWindow* Owner(GLFWwindow* w) { return static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)); }
+
+}  // namespace
+
+GlfwWindow::GlfwWindow(const WindowOptions& options) : options_(options) {
+  if (options_.width <= 0 || options_.height <= 0)
+    throw eng::Error("window size must be positive, got " + std::to_string(options_.width) + "x" +
+                     std::to_string(options_.height));
+  glfwSetErrorCallback(OnGlfwError);
+  g_lastError.clear();
+  if (!glfwInit()) throw eng::Error("no display could be opened: " + g_lastError);
+  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+  glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  glfwWindowHint(GLFW_RESIZABLE, options_.screenshot.empty() ? GLFW_TRUE : GLFW_FALSE);
+  window_ = glfwCreateWindow(options_.width, options_.height, options_.title.c_str(), nullptr, nullptr);
+  if (!window_) {
+    const std::string reason = g_lastError;
+    glfwTerminate();
+    throw eng::Error("no GL ES 3.0 window could be opened: " + reason);
+  }
+  glfwMakeContextCurrent(window_);
+  glfwSetWindowUserPointer(window_, this);
+  glfwSetMouseButtonCallback(window_, OnMouseButton);
+  glfwSetCursorPosCallback(window_, OnCursor);
+  glfwSetKeyCallback(window_, OnKey);
+  try {
+    renderer_ = std::make_unique<GlRenderer>();
+  } catch (...) {
+    glfwDestroyWindow(window_);
+    glfwTerminate();
+    throw;
+  }
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const char* device = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  eng::LogInfo(std::string("window: ") + (version ? version : "?") + " on " + (device ? device : "?"));
+}
+
+GlfwWindow::~GlfwWindow() {
+  renderer_.reset();  // its GL objects go while the context is still current
+  glfwDestroyWindow(window_);
+  glfwTerminate();
+}
+
+int GlfwWindow::framebufferWidth() const {
+  int w = 0, h = 0;
+  glfwGetFramebufferSize(window_, &w, &h);
+  return w;
+}
+
+int GlfwWindow::framebufferHeight() const {
+  int w = 0, h = 0;
+  glfwGetFramebufferSize(window_, &w, &h);
+  return h;
+}
+
+eng::Vec2 GlfwWindow::ToPixels(double x, double y) const {
+  int ww = 0, wh = 0, fw = 0, fh = 0;
+  glfwGetWindowSize(window_, &ww, &wh);
+  glfwGetFramebufferSize(window_, &fw, &fh);
+  const double sx = ww > 0 ? double(fw) / ww : 1, sy = wh > 0 ? double(fh) / wh : 1;
+  return {float(x * sx), float(fh - y * sy)};
+}
+
+void GlfwWindow::OnMouseButton(GLFWwindow* w, int button, int action, int) {
+  GlfwWindow* self = Owner(w);
+  if (!self || !self->engine_ || button != GLFW_MOUSE_BUTTON_LEFT) return;
+  double x = 0, y = 0;
+  glfwGetCursorPos(w, &x, &y);
+  const eng::Vec2 p = self->ToPixels(x, y);
+  if (action == GLFW_PRESS) {
+    self->pressed_ = true;
+    self->engine_->input().FeedPointerDown(p);
+  } else if (action == GLFW_RELEASE && self->pressed_) {
+    self->pressed_ = false;
+    self->engine_->input().FeedPointerUp(p);
+  }
+}
+
+void GlfwWindow::OnCursor(GLFWwindow* w, double x, double y) {
+  GlfwWindow* self = Owner(w);
+  if (!self || !self->engine_ || !self->pressed_) return;
+  self->engine_->input().FeedPointerMove(self->ToPixels(x, y));
+}
+
+void GlfwWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
+  GlfwWindow* self = Owner(w);
+  if (!self || !self->engine_ || action != GLFW_PRESS) return;
+  const eng::Key k = KeyFromGlfw(key);
+  if (k != eng::Key::None) self->engine_->input().FeedKey(k);
+}
+
+int GlfwWindow::Run(eng::Engine& engine) {
+  using Steady = std::chrono::steady_clock;
+  const bool capture = !options_.screenshot.empty();
+  const int limit = capture ? std::max(options_.frames, 1) : options_.frames;
+  engine_ = &engine;
+  // Vsync paces the live game; a capture runs as fast as it can.
+  glfwSwapInterval(capture ? 0 : 1);
+  int ran = 0;
+  std::exception_ptr failure;
+  auto last = Steady::now();
+  while (!engine.quitRequested() && !glfwWindowShouldClose(window_) && (limit <= 0 || ran < limit)) {
+    const auto frameStart = Steady::now();
+    glfwPollEvents();
+    if (glfwWindowShouldClose(window_)) break;
+    const int fw = framebufferWidth(), fh = framebufferHeight();
+    engine.input().screen.width = std::max(fw, 1);
+    engine.input().screen.height = std::max(fh, 1);
+    // The measured step; the clock caps a long stall at its maxDeltaTime.
+    const float measured = std::chrono::duration<float>(frameStart - last).count();
+    last = frameStart;
+    engine.Frame(capture || ran == 0 ? eng::Clock::kHeadlessStep : measured);
+    ++ran;
+    renderer_->Render(engine, fw, fh);
+    if (capture && ran == limit) {
+      try {
+        SaveFramebufferPng(options_.screenshot, fw, fh);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
+    glfwSwapBuffers(window_);
+    const int target = engine.clock().targetFrameRate();
+    if (!capture && target > 0) {
+      const auto next = frameStart + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / target));
+      if (Steady::now() < next) std::this_thread::sleep_until(next);
+    }
+  }
+  engine.Quit();
+  engine_ = nullptr;
+  if (failure) std::rethrow_exception(failure);
+  return ran;
+}
+
+}  // namespace platform
