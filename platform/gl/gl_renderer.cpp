@@ -15,6 +15,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sky.h"
+#include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/group_fader.h"
@@ -25,19 +26,23 @@
 namespace platform {
 namespace {
 
-// Lit meshes: position, normal, colour. A zero normal (a mesh without normals) draws unlit.
+// Lit meshes: position, normal, colour, uv. A zero normal (a mesh without normals) draws unlit.
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
 uniform mat4 uMvp;
 uniform mat3 uNormalMatrix;
+uniform vec2 uTiling;
 out vec3 vNormal;
 out vec4 vColor;
+out vec2 vUv;
 void main() {
   gl_Position = uMvp * vec4(aPos, 1.0);
   vNormal = uNormalMatrix * aNormal;
   vColor = aColor;
+  vUv = aUv * uTiling;
 }
 )";
 
@@ -45,13 +50,15 @@ const char* kLitFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
 in vec4 vColor;
+in vec2 vUv;
 uniform vec4 uColor;
+uniform sampler2D uTexture;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor * vColor;
+  vec4 base = uColor * vColor * texture(uTexture, vUv);
   float len = length(vNormal);
   vec3 light = vec3(1.0);
   if (len > 1e-4) light = uAmbient + uLightColor * max(dot(vNormal / len, uToLight), 0.0);
@@ -59,24 +66,32 @@ void main() {
 }
 )";
 
-// Screen-space triangles in pixels (the sky and the interface).
+// Screen-space triangles in pixels (the sky and the interface), colour times texture.
 const char* kFlatVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
 uniform vec2 uScreen;
 out vec4 vColor;
+out vec2 vUv;
 void main() {
   gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
   vColor = aColor;
+  vUv = aUv;
 }
 )";
 
 const char* kFlatFragment = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
+in vec2 vUv;
+uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = vColor; }
+void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
+
+// Interleaved UI vertex: position 2, colour 4, uv 2.
+constexpr int kUiStride = 8;
 
 GLuint Compile(GLenum kind, const char* source) {
   GLuint s = glCreateShader(kind);
@@ -113,8 +128,8 @@ GLuint Link(const char* vertex, const char* fragment) {
   return p;
 }
 
-// Interleaved lit vertex: position 3, normal 3, colour 4.
-constexpr int kLitStride = 10;
+// Interleaved lit vertex: position 3, normal 3, colour 4, uv 2.
+constexpr int kLitStride = 12;
 
 void SetLitLayout() {
   const GLsizei stride = kLitStride * sizeof(float);
@@ -124,13 +139,34 @@ void SetLitLayout() {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+}
+
+// Nearest filtering and repeat wrap: the procedural patterns are small and tile.
+void SetTextureParameters() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+
+// The texture a material samples: "_MainTex", else "_Texture"; empty when neither holds pixels.
+eng::TextureHandle MaterialTexture(const eng::Material& material) {
+  for (const char* property : {eng::Material::kMainTex, "_Texture"}) {
+    eng::TextureHandle h = material.GetTexture(property);
+    if (h.texture) return h;
+  }
+  return {};
 }
 
 // Builds interleaved vertices; answers false when the arrays disagree (the mesh is skipped).
 bool Interleave(const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
                 const std::vector<eng::Vec3>& normals, std::vector<float>& out) {
   const std::size_t n = vertices.size();
-  if ((!normals.empty() && normals.size() != n) || (!mesh.colors.empty() && mesh.colors.size() != n)) return false;
+  if ((!normals.empty() && normals.size() != n) || (!mesh.colors.empty() && mesh.colors.size() != n) ||
+      (!mesh.uv.empty() && mesh.uv.size() != n))
+    return false;
   if (mesh.indices.size() % 3 != 0) return false;
   for (std::uint32_t i : mesh.indices)
     if (i >= n) return false;
@@ -140,20 +176,22 @@ bool Interleave(const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
     const eng::Vec3 p = vertices[i];
     const eng::Vec3 nn = normals.empty() ? eng::Vec3(0) : normals[i];
     const eng::Color c = mesh.colors.empty() ? eng::Color{1, 1, 1, 1} : mesh.colors[i];
-    const float vals[kLitStride] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a};
+    const eng::Vec2 uv = mesh.uv.empty() ? eng::Vec2(0) : mesh.uv[i];
+    const float vals[kLitStride] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, uv.x, uv.y};
     std::memcpy(v, vals, sizeof vals);
   }
   return true;
 }
 
 struct LitUniforms {
-  GLint mvp, normalMatrix, color, toLight, lightColor, ambient;
+  GLint mvp, normalMatrix, color, toLight, lightColor, ambient, tiling;
 };
 
 LitUniforms LitLocations(GLuint p) {
   return {glGetUniformLocation(p, "uMvp"),     glGetUniformLocation(p, "uNormalMatrix"),
           glGetUniformLocation(p, "uColor"),   glGetUniformLocation(p, "uToLight"),
-          glGetUniformLocation(p, "uLightColor"), glGetUniformLocation(p, "uAmbient")};
+          glGetUniformLocation(p, "uLightColor"), glGetUniformLocation(p, "uAmbient"),
+          glGetUniformLocation(p, "uTiling")};
 }
 
 // stb_easy_font indexes its table by byte - 32 unchecked: keep printable ASCII and newlines,
@@ -177,11 +215,24 @@ struct GlRenderer::Draw {
   eng::Mat4 model;
   eng::Color color;
   float distance;
+  unsigned texture;                // the white one when the material has none
+  eng::Vec2 tiling;
 };
 
 GlRenderer::GlRenderer() {
   litProgram_ = Link(kLitVertex, kLitFragment);
   flatProgram_ = Link(kFlatVertex, kFlatFragment);
+  for (GLuint p : {litProgram_, flatProgram_}) {
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
+  }
+  glUseProgram(0);
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &whiteTexture_);
+  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+  SetTextureParameters();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  uiTexture_ = whiteTexture_;
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
   glGenBuffers(1, &streamIbo_);
@@ -193,10 +244,13 @@ GlRenderer::GlRenderer() {
   glGenBuffers(1, &uiVbo_);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  const GLsizei uiStride = kUiStride * sizeof(float);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, uiStride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(6 * sizeof(float)));
   glBindVertexArray(0);
 }
 
@@ -206,6 +260,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
+  for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+  glDeleteTextures(1, &whiteTexture_);
   glDeleteVertexArrays(1, &streamVao_);
   glDeleteBuffers(1, &streamVbo_);
   glDeleteBuffers(1, &streamIbo_);
@@ -225,7 +281,7 @@ void GlRenderer::Render(eng::Engine& engine, int width, int height) {
   DrawSky(engine, width, height);
   DrawScene(engine);
   DrawUi(engine, width, height);
-  if (++frames_ % 120 == 0) PruneMeshes();
+  if (++frames_ % 120 == 0) PruneMeshes();  // textures too
 }
 
 void GlRenderer::DrawSky(eng::Engine& engine, int width, int height) {
@@ -242,7 +298,7 @@ void GlRenderer::DrawSky(eng::Engine& engine, int width, int height) {
   const float w = float(width), h = float(height);
   // Per-corner colours: write the quad by hand so the gradient runs bottom to top.
   uiVerts_.clear();
-  auto v = [&](float x, float y, eng::Color c) { uiVerts_.insert(uiVerts_.end(), {x, y, c.r, c.g, c.b, c.a}); };
+  auto v = [&](float x, float y, eng::Color c) { uiVerts_.insert(uiVerts_.end(), {x, y, c.r, c.g, c.b, c.a, 0, 0}); };
   v(0, 0, bottom), v(w, 0, bottom), v(w, h, top);
   v(0, 0, bottom), v(w, h, top), v(0, h, top);
   glDisable(GL_DEPTH_TEST);
@@ -250,7 +306,37 @@ void GlRenderer::DrawSky(eng::Engine& engine, int width, int height) {
   glDisable(GL_CULL_FACE);
   glUseProgram(flatProgram_);
   glUniform2f(glGetUniformLocation(flatProgram_, "uScreen"), w, h);
+  uiTexture_ = whiteTexture_;
   FlushUi();
+}
+
+unsigned GlRenderer::TextureFor(const eng::TextureHandle& handle) {
+  const std::shared_ptr<eng::Texture>& texture = handle.texture;
+  if (!texture || texture->pixels.empty()) return whiteTexture_;  // asset names are not resolved here
+  auto it = textures_.find(texture.get());
+  if (it != textures_.end()) {
+    if (it->second.owner.lock() == texture && it->second.version == texture->version() && it->second.id)
+      return it->second.usable ? it->second.id : whiteTexture_;
+  } else {
+    it = textures_.emplace(texture.get(), GpuTexture{}).first;
+  }
+  GpuTexture& g = it->second;
+  g.owner = texture;
+  g.version = texture->version();
+  if (!g.id) glGenTextures(1, &g.id);
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  const std::size_t w = std::size_t(std::max(texture->width, 0)), h = std::size_t(std::max(texture->height, 0));
+  g.usable = w > 0 && h > 0 && texture->width <= maxSize && texture->height <= maxSize &&
+             texture->pixels.size() == w * h * 4;
+  if (!g.usable) return whiteTexture_;  // a malformed texture: white until it changes
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  SetTextureParameters();
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows run bottom up in both the texture and GL, so the pixels go in as they are.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texture->pixels.data());
+  return g.id;
 }
 
 const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<eng::Mesh>& mesh) {
@@ -308,6 +394,14 @@ void GlRenderer::PruneMeshes() {
       ++it;
     }
   }
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.owner.expired()) {
+      glDeleteTextures(1, &it->second.id);
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void GlRenderer::DrawScene(eng::Engine& engine) {
@@ -323,7 +417,15 @@ void GlRenderer::DrawScene(eng::Engine& engine) {
     const eng::MaterialPtr material = r->sharedMaterial();
     const eng::Color color = material ? material->color() : eng::Color{1, 1, 1, 1};
     const eng::GameObject& object = r->gameObject();
-    Draw d{r, nullptr, nullptr, object.localToWorld(), color, glm::dot(object.position() - eye, forward)};
+    Draw d{r, nullptr, nullptr, object.localToWorld(), color, glm::dot(object.position() - eye, forward),
+           whiteTexture_, {1, 1}};
+    if (material) {
+      d.texture = TextureFor(MaterialTexture(*material));
+      if (material->HasVector("_Tiling")) {
+        const eng::Vec4 t = material->GetVector("_Tiling");
+        d.tiling = {t.x, t.y};
+      }
+    }
     if (auto* mr = dynamic_cast<eng::MeshRenderer*>(r)) {
       if (!mr->mesh || mr->mesh->indices.empty()) continue;
       d.gpu = Upload(mr->mesh);
@@ -363,6 +465,8 @@ void GlRenderer::DrawScene(eng::Engine& engine) {
     glUniformMatrix4fv(u.mvp, 1, GL_FALSE, &mvp[0][0]);
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
     glUniform4f(u.color, d.color.r, d.color.g, d.color.b, d.color.a);
+    glUniform2f(u.tiling, d.tiling.x, d.tiling.y);
+    glBindTexture(GL_TEXTURE_2D, d.texture);
     if (d.gpu) {
       glBindVertexArray(d.gpu->vao);
       glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
@@ -383,7 +487,16 @@ void GlRenderer::DrawScene(eng::Engine& engine) {
 }
 
 void GlRenderer::PushTriangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Color col) {
-  for (eng::Vec2 p : {a, b, c}) uiVerts_.insert(uiVerts_.end(), {p.x, p.y, col.r, col.g, col.b, col.a});
+  for (eng::Vec2 p : {a, b, c}) {
+    const eng::Vec2 uv = (p - uiUvMin_) / uiUvSize_;
+    uiVerts_.insert(uiVerts_.end(), {p.x, p.y, col.r, col.g, col.b, col.a, uv.x, uv.y});
+  }
+}
+
+void GlRenderer::SetUiTexture(unsigned id) {
+  if (id == uiTexture_) return;
+  FlushUi();
+  uiTexture_ = id;
 }
 
 void GlRenderer::PushQuad(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec2 d, eng::Color col) {
@@ -396,7 +509,8 @@ void GlRenderer::FlushUi() {
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVerts_.size() * sizeof(float)), uiVerts_.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVerts_.size() / 6));
+  glBindTexture(GL_TEXTURE_2D, uiTexture_);
+  glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVerts_.size() / kUiStride));
   glBindVertexArray(0);
   uiVerts_.clear();
 }
@@ -411,14 +525,16 @@ void GlRenderer::DrawUi(eng::Engine& engine, int width, int height) {
   }
   std::stable_sort(roots.begin(), roots.end(),
                    [](const eng::Canvas* a, const eng::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  uiVerts_.clear();
-  for (eng::Canvas* c : roots) DrawUiTree(c->gameObject(), c->scaleFactor());
+  // State first: the batch is flushed whenever the texture changes mid-tree.
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(flatProgram_);
   glUniform2f(glGetUniformLocation(flatProgram_, "uScreen"), float(width), float(height));
+  uiVerts_.clear();
+  uiTexture_ = whiteTexture_;
+  for (eng::Canvas* c : roots) DrawUiTree(c->gameObject(), c->scaleFactor());
   FlushUi();
 }
 
@@ -431,6 +547,10 @@ void GlRenderer::DrawUiTree(const eng::GameObject& object, float scale) {
       if (!image->enabled()) continue;
       const eng::Color col = image->displayColor();
       if (col.a <= 0 || r.width() <= 0 || r.height() <= 0) continue;
+      // The sprite spans the whole rectangle; a fill shows the matching part of it.
+      SetUiTexture(TextureFor(image->sprite));
+      uiUvMin_ = r.min;
+      uiUvSize_ = r.size();
       const float f = image->fillAmount();
       eng::Vec2 lo = r.min, hi = r.max;
       switch (image->fillMethod) {
@@ -469,6 +589,7 @@ void GlRenderer::DrawUiTree(const eng::GameObject& object, float scale) {
       eng::Color col = label->color;
       col.a *= eng::GroupFader::EffectiveAlpha(object);
       if (col.a <= 0) continue;
+      SetUiTexture(whiteTexture_);
       std::string text = PrintableText(label->text());
       // The built-in block font: lines 12 units apart, so the font size maps to a line.
       const float s = std::max(label->fontSize, 1.0f) * scale / 12.0f;
