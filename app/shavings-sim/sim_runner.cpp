@@ -201,13 +201,11 @@ json Runner::Handle(const json& c) {
       json all = json::object();
       eng::Store& store = engine_->store();
       for (const std::string& key : store.Keys()) {
-        // The type is whichever typed read finds the key (two defaults rule out a coincidence).
-        if (store.GetInt(key, 1) != 1 || store.GetInt(key, 2) != 2)
-          all[key] = {{"type", "int"}, {"value", store.GetInt(key)}};
-        else if (!std::isnan(store.GetFloat(key, std::numeric_limits<float>::quiet_NaN())))
-          all[key] = {{"type", "float"}, {"value", store.GetFloat(key)}};
-        else
-          all[key] = {{"type", "string"}, {"value", store.GetString(key)}};
+        switch (store.TypeOf(key).value_or(eng::StoreType::String)) {
+          case eng::StoreType::Int: all[key] = {{"type", "int"}, {"value", store.GetInt(key)}}; break;
+          case eng::StoreType::Float: all[key] = {{"type", "float"}, {"value", store.GetFloat(key)}}; break;
+          case eng::StoreType::String: all[key] = {{"type", "string"}, {"value", store.GetString(key)}}; break;
+        }
       }
       return {{"ok", true}, {"store", all}};
     }

@@ -32,6 +32,14 @@ void MemoryStore::SetString(std::string_view key, std::string_view value) {
 }
 bool MemoryStore::HasKey(std::string_view key) const { return values_.count(std::string(key)) > 0; }
 
+std::optional<StoreType> MemoryStore::TypeOf(std::string_view key) const {
+  auto it = values_.find(std::string(key));
+  if (it == values_.end()) return std::nullopt;
+  if (std::holds_alternative<std::int32_t>(it->second)) return StoreType::Int;
+  if (std::holds_alternative<float>(it->second)) return StoreType::Float;
+  return StoreType::String;
+}
+
 std::vector<std::string> MemoryStore::Keys() const {
   std::vector<std::string> keys;
   for (const auto& [k, v] : values_) keys.push_back(k);

@@ -200,15 +200,17 @@ bool SqliteStore::Prepare(std::string& error) {
   return true;
 }
 
-bool SqliteStore::Find(std::string_view key, Type want) const {
+std::optional<int> SqliteStore::Lookup(std::string_view key) const {
   BindText(get_, 1, key);
   int rc = sqlite3_step(get_);
-  if (rc == SQLITE_ROW) return sqlite3_column_int(get_, 0) == int(want);
+  if (rc == SQLITE_ROW) return sqlite3_column_int(get_, 0);
   if (rc != SQLITE_DONE)
     LogError("Save store " + Quoted(file_) + ": could not read \"" + std::string(key) + "\": " +
              sqlite3_errmsg(db_));
-  return false;
+  return std::nullopt;
 }
+
+bool SqliteStore::Find(std::string_view key, Type want) const { return Lookup(key) == int(want); }
 
 int SqliteStore::GetInt(std::string_view key, int def) const {
   ResetOnExit reset{get_};
@@ -243,6 +245,16 @@ bool SqliteStore::HasKey(std::string_view key) const {
     LogError("Save store " + Quoted(file_) + ": could not read \"" + std::string(key) + "\": " +
              sqlite3_errmsg(db_));
   return rc == SQLITE_ROW;
+}
+
+std::optional<StoreType> SqliteStore::TypeOf(std::string_view key) const {
+  ResetOnExit reset{get_};
+  switch (Lookup(key).value_or(-1)) {
+    case int(Type::Int): return StoreType::Int;
+    case int(Type::Float): return StoreType::Float;
+    case int(Type::String): return StoreType::String;
+    default: return std::nullopt;  // missing, or a type this build does not write
+  }
 }
 
 std::vector<std::string> SqliteStore::Keys() const {

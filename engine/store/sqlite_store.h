@@ -47,6 +47,7 @@ class SqliteStore final : public Store {
   void SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) const override;
   std::vector<std::string> Keys() const override;
+  std::optional<StoreType> TypeOf(std::string_view key) const override;
 
   const std::filesystem::path& File() const { return file_; }
   // SQLite's quick integrity check; false (with a logged error) when the file is damaged.
@@ -59,6 +60,8 @@ class SqliteStore final : public Store {
   bool Prepare(std::string& error);
   // Runs the lookup; true when the key holds a value of the wanted type (left on the row).
   bool Find(std::string_view key, Type want) const;
+  // Runs the lookup; the stored type number when the key is there (the row is left on the statement).
+  std::optional<int> Lookup(std::string_view key) const;
   void Finish(sqlite3_stmt* stmt, std::string_view key, const char* what) const;
 
   sqlite3* db_ = nullptr;

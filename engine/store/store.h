@@ -4,6 +4,7 @@
 // written through at once; nothing is cached for later.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace eng {
+
+enum class StoreType { Int, Float, String };
 
 class Store {
  public:
@@ -24,6 +27,7 @@ class Store {
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual bool HasKey(std::string_view key) const = 0;
   virtual std::vector<std::string> Keys() const = 0;  // every key, sorted
+  virtual std::optional<StoreType> TypeOf(std::string_view key) const = 0;  // none when missing
 };
 
 // In memory only: tests and the automation runner's fresh installs.
@@ -37,6 +41,7 @@ class MemoryStore final : public Store {
   void SetString(std::string_view key, std::string_view value) override;
   bool HasKey(std::string_view key) const override;
   std::vector<std::string> Keys() const override;
+  std::optional<StoreType> TypeOf(std::string_view key) const override;
 
  private:
   using Value = std::variant<std::int32_t, float, std::string>;

@@ -78,18 +78,14 @@ bool TamperStore::Verify(std::string_view key) const {
   return false;
 }
 
-// A typed get answers its default for a missing key or another type, so two different
-// defaults tell "holds this type" apart from everything else, on any store.
 std::optional<int> TamperStore::PlainInt(std::string_view key) const {
-  int a = plain_.GetInt(key, 0);
-  if (a == 0 && plain_.GetInt(key, 1) != 0) return std::nullopt;
-  return a;
+  if (plain_.TypeOf(key) != StoreType::Int) return std::nullopt;
+  return plain_.GetInt(key);
 }
 
 std::optional<std::string> TamperStore::PlainText(std::string_view key) const {
-  std::string a = plain_.GetString(key, "a");
-  if (a == "a" && plain_.GetString(key, "b") != "a") return std::nullopt;
-  return a;
+  if (plain_.TypeOf(key) != StoreType::String) return std::nullopt;
+  return plain_.GetString(key);
 }
 
 std::string TamperStore::EncodeIntArray(std::span<const int> values) {

@@ -114,6 +114,10 @@ TEST_P(StoreContract, AnswersTheDefaultForAKeyOfAnotherType) {
     EXPECT_EQ(S().GetFloat("string", -1.0f), -1.0f);
     for (const char* k : {"int", "float", "string"}) EXPECT_TRUE(S().HasKey(k)) << k;
     EXPECT_EQ(S().Keys(), (std::vector<std::string>{"float", "int", "string"}));
+    EXPECT_EQ(S().TypeOf("int"), eng::StoreType::Int);
+    EXPECT_EQ(S().TypeOf("float"), eng::StoreType::Float);
+    EXPECT_EQ(S().TypeOf("string"), eng::StoreType::String);
+    EXPECT_EQ(S().TypeOf("missing"), std::nullopt);
   });
 }
 
