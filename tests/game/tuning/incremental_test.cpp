@@ -22,6 +22,7 @@
 #include "game/ui/vib.h"
 #include "game/ui/vibration.h"
 #include "tests/game/tuning/tuning_test_dir.h"
+#include "tests/support/coin_scene.h"
 #include "tests/support/data_file_test.h"
 
 namespace {
@@ -37,17 +38,14 @@ PriceList Ladder(std::vector<int> values) {
 struct IncrementalUpgrades : ::testing::Test {
   eng::Engine engine;
   eng::LogCapture log;
-  eng::TextLabel* coinLabel = nullptr;
-  LevelSystem* levels = nullptr;
+  eng::testing::CoinScene coinScene{engine.scene()};
+  eng::TextLabel* coinLabel = coinScene.coinLabel;
+  LevelSystem* levels = coinScene.levels;
   eng::GameObject* canvas = nullptr;
   Incremental* panel = nullptr;
 
   void SetUp() override {
     auto& s = engine.scene();
-    auto& menus = s.CreateObject("MenuManager").AddComponent<MenuManager>();
-    coinLabel = &s.CreateObject("CoinTXT").AddComponent<eng::TextLabel>();
-    menus.CoinTXT = eng::Ref<eng::TextLabel>(*coinLabel);
-    menus.LevelNoTXT = eng::Ref<eng::TextLabel>(s.CreateObject("LevelNoTXT").AddComponent<eng::TextLabel>());
     s.CreateObject("Vibration").AddComponent<Vibration>(LoadVibs(AuthoredTuningDir() / kHapticEffectsFile));
     canvas = &s.CreateObject("Canvas");
     canvas->AddComponent<eng::Canvas>();
@@ -57,11 +55,7 @@ struct IncrementalUpgrades : ::testing::Test {
   // `coins` are saved before the coin holder wakes and reads them.
   Incremental& Open(int coins, std::vector<PriceList> ladders) {
     engine.store().SetInt("Coin", coins);
-    auto& o = engine.scene().CreateObject("LevelSystem");
-    o.SetActive(false);
-    levels = &o.AddComponent<LevelSystem>();
-    levels->Skyboxes.assign(5, std::make_shared<eng::Material>());
-    o.SetActive(true);
+    coinScene.Wake();
     IncrementalPanel authored{"On", "Off", {}};
     for (std::size_t i = 0; i < ladders.size(); ++i) authored.upgrades.push_back({"UPGRADE " + std::to_string(i + 1)});
     panel = &BuildUpgradePanel(engine.scene(), *canvas, authored, ladders);

@@ -17,6 +17,7 @@
 #include "game/tuning/market_item.h"
 #include "game/ui/menu_manager.h"
 #include "tests/game/tuning/tuning_test_dir.h"
+#include "tests/support/coin_scene.h"
 #include "tests/support/data_file_test.h"
 
 namespace {
@@ -40,17 +41,14 @@ MarketItem Item(std::string name, int price, ValueType type = ValueType::Float, 
 struct Market : ::testing::Test {
   eng::Engine engine;
   eng::LogCapture log;
-  eng::TextLabel* coinLabel = nullptr;
-  LevelSystem* levels = nullptr;
+  eng::testing::CoinScene coinScene{engine.scene()};
+  eng::TextLabel* coinLabel = coinScene.coinLabel;
+  LevelSystem* levels = coinScene.levels;
   eng::GameObject* canvas = nullptr;
   MarketManager* market = nullptr;
 
   void SetUp() override {
     auto& s = engine.scene();
-    auto& menus = s.CreateObject("MenuManager").AddComponent<MenuManager>();
-    coinLabel = &s.CreateObject("CoinTXT").AddComponent<eng::TextLabel>();
-    menus.CoinTXT = eng::Ref<eng::TextLabel>(*coinLabel);
-    menus.LevelNoTXT = eng::Ref<eng::TextLabel>(s.CreateObject("LevelNoTXT").AddComponent<eng::TextLabel>());
     canvas = &s.CreateObject("Canvas");
     canvas->AddComponent<eng::Canvas>();
     canvas->AddComponent<eng::RectNode>().Stretch();
@@ -58,11 +56,7 @@ struct Market : ::testing::Test {
 
   MarketManager& Open(int coins, std::vector<MarketItem> items) {
     engine.tamperStore().SetInt("Coin", coins);
-    auto& o = engine.scene().CreateObject("LevelSystem");
-    o.SetActive(false);
-    levels = &o.AddComponent<LevelSystem>();
-    levels->Skyboxes.assign(5, std::make_shared<eng::Material>());
-    o.SetActive(true);
+    coinScene.Wake();
     MarketAssets assets;
     assets.marketItems = std::move(items);
     market = &BuildMarket(engine.scene(), *canvas, assets);

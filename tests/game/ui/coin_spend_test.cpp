@@ -6,24 +6,15 @@
 #include "game/core/level_system.h"
 #include "game/ui/extension_metods.h"
 #include "game/ui/menu_manager.h"
+#include "tests/support/coin_scene.h"
 
 namespace {
 struct CoinSpend : ::testing::Test {
   eng::Engine engine;
-  LevelSystem* levels = nullptr;
-  eng::TextLabel* coinLabel = nullptr;
-  void SetUp() override {
-    auto& s = engine.scene();
-    auto& menus = s.CreateObject("menus").AddComponent<MenuManager>();
-    coinLabel = &s.CreateObject("coin").AddComponent<eng::TextLabel>();
-    menus.CoinTXT = eng::Ref<eng::TextLabel>(*coinLabel);
-    menus.LevelNoTXT = eng::Ref<eng::TextLabel>(s.CreateObject("level").AddComponent<eng::TextLabel>());
-    auto& o = s.CreateObject("levels");
-    o.SetActive(false);
-    levels = &o.AddComponent<LevelSystem>();
-    levels->Skyboxes.assign(5, std::make_shared<eng::Material>());
-  }
-  void Wake() { levels->gameObject().SetActive(true); }
+  eng::testing::CoinScene coinScene{engine.scene()};
+  LevelSystem* levels = coinScene.levels;
+  eng::TextLabel* coinLabel = coinScene.coinLabel;
+  void Wake() { coinScene.Wake(); }
 };
 }  // namespace
 
