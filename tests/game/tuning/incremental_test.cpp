@@ -22,7 +22,7 @@
 #include "game/ui/vib.h"
 #include "game/ui/vibration.h"
 #include "tests/game/tuning/tuning_test_dir.h"
-#include "tests/support/coin_scene.h"
+#include "tests/game/support/coin_scene.h"
 #include "tests/support/data_file_test.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/tuning/market_item.h"
 #include "game/ui/menu_manager.h"
 #include "tests/game/tuning/tuning_test_dir.h"
-#include "tests/support/coin_scene.h"
+#include "tests/game/support/coin_scene.h"
 #include "tests/support/data_file_test.h"
 
 namespace {
