@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/store/data_dir.h"
+#include "game/scene/game_data.h"
 #include "sim_runner.h"
 
 namespace {
