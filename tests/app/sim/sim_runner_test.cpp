@@ -3,6 +3,7 @@
 
 #include <random>
 
+#include "engine/core/engine.h"
 #include "sim_runner.h"
 #include "tests/support/temp_dir.h"
 
