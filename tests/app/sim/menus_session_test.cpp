@@ -51,7 +51,7 @@ TEST(SimRunnerMenus, AWinShowsTheRewardsAndNextLoadsTheNextLevelWithTheCoinsCred
   json press = Ask(r, R"({"cmd":"ui","name":"Next"})");
   ASSERT_TRUE(press["ok"].get<bool>()) << press.dump();
   EXPECT_TRUE(press["interactable"].get<bool>());
-  EXPECT_FALSE(Ask(r, R"({"cmd":"ui","name":"Next"})")["interactable"].get<bool>()) << "one press only";
+  EXPECT_FALSE(Ok(r, R"({"cmd":"ui","name":"Next"})")) << "one press only: the runner refuses a second";
   ASSERT_TRUE(Ok(r, R"({"cmd":"seconds","s":0.5})"));
   EXPECT_FALSE(before.Alive()) << "the scene was reloaded";
   st = State(r);
