@@ -50,7 +50,8 @@ TEST(Monkey, ABrokenInvariantIsReportedWithTheScriptThatReproducesIt) {
 TEST(Monkey, EveryScenarioKeepsTheInvariants) {
   const auto data = LoadGameData(DefaultGameDataDir());
   int played = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(Scenarios())) {
+  // The shared scripted sessions, and in monkey/ the scripts of faults the random play found.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Scenarios())) {
     if (entry.path().extension() != ".jsonl") continue;
     eng::testing::TempDir root{"shavings-monkey-scenario"};
     std::vector<std::string> script = Lines(entry.path());
@@ -59,5 +60,5 @@ TEST(Monkey, EveryScenarioKeepsTheInvariants) {
     EXPECT_EQ(sim::PlayChecked(script, 1, root / "data", data), "") << entry.path().filename();
     ++played;
   }
-  EXPECT_GE(played, 8);
+  EXPECT_GE(played, 9);
 }
