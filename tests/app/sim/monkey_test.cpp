@@ -26,10 +26,10 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 TEST(Monkey, AShortRunBreaksNoInvariant) {
   eng::testing::TempDir root{"shavings-monkey"};
   const sim::MonkeyResult result = sim::RunMonkey(
-      {.seed = 7, .sessions = 120, .steps = 12, .workDir = root.path(), .data = LoadGameData(DefaultGameDataDir())});
+      {.seed = 7, .sessions = 200, .steps = 10, .workDir = root.path(), .data = LoadGameData(DefaultGameDataDir())});
   EXPECT_FALSE(result.failure.has_value()) << (result.failure ? sim::DescribeFailure(*result.failure, 7) : "");
-  EXPECT_EQ(result.sessions, 120);
-  EXPECT_GE(result.steps, 120 * 12);
+  EXPECT_EQ(result.sessions, 200);
+  EXPECT_GE(result.steps, 200 * 10);
 }
 
 TEST(Monkey, ABrokenInvariantIsReportedWithTheScriptThatReproducesIt) {
