@@ -32,6 +32,19 @@ TEST(Monkey, AShortRunBreaksNoInvariant) {
   EXPECT_GE(result.steps, 200 * 10);
 }
 
+TEST(Monkey, ARunSpreadOverProcessesPlaysTheSameSessions) {
+  eng::testing::TempDir root{"shavings-monkey-jobs"};
+  const auto data = LoadGameData(DefaultGameDataDir());
+  const sim::MonkeyOptions options{.seed = 4, .sessions = 6, .steps = 6, .workDir = root / "one", .data = data};
+  const sim::MonkeyResult alone = sim::RunMonkey(options);
+  sim::MonkeyOptions spread = options;
+  spread.workDir = root / "three";
+  const sim::MonkeyResult shared = sim::RunMonkeyJobs(spread, 3);
+  EXPECT_EQ(shared.sessions, alone.sessions);
+  EXPECT_EQ(shared.steps, alone.steps);
+  EXPECT_EQ(shared.failure.has_value(), alone.failure.has_value());
+}
+
 TEST(Monkey, ABrokenInvariantIsReportedWithTheScriptThatReproducesIt) {
   eng::testing::TempDir root{"shavings-monkey-report"};
   const auto data = LoadGameData(DefaultGameDataDir());
