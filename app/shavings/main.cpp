@@ -87,7 +87,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "shavings: %s\n", e.what());
     return 1;
   }
-  auto game = StartGame({.saveDir = dataDir, .data = data, .seed = seed});
+#ifdef SHAVINGS_HAS_WINDOW
+  const bool heard = !headless && screenshot.empty();  // a player at the window hears the game
+#else
+  const bool heard = false;
+#endif
+  auto game = StartGame({.saveDir = dataDir, .data = data, .seed = seed, .sound = heard});
   eng::Engine& engine = *game;
 #ifdef SHAVINGS_HAS_WINDOW
   if (!headless) {

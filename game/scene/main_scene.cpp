@@ -15,12 +15,14 @@
 #include "game/scene/board_builder.h"
 #include "game/scene/column_builder.h"
 #include "game/scene/menu_builder.h"
+#include "game/scene/sound_builder.h"
 #include "game/scene/tutorial_builder.h"
 #include "game/tuning/incremental.h"
 #include "game/tuning/market_manager.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/settings_script.h"
+#include "game/ui/sound_on_enable.h"
 #include "game/ui/vibration.h"
 
 namespace {
@@ -106,8 +108,13 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   gameManager.dataOfAutoMerge = data.tuning.dataOfAutoMerge;
   scene.CreateObject("LevelProperties", &managers).AddComponent<LevelProperties>();
   scene.CreateObject("Vibration", &managers).AddComponent<Vibration>(data.vibs);
-  // The sound player outlives scene loads, so only the first load makes it.
-  if (!AudioManager::Ins()) scene.CreateObject("AudioManager").AddComponent<AudioManager>(data.sounds);
+  // The sound player outlives scene loads, so only the first load makes it, and starts the
+  // music that then plays across levels.
+  if (!AudioManager::Ins()) {
+    auto& audio = scene.CreateObject("AudioManager");
+    audio.AddComponent<AudioManager>(data.sounds);
+    audio.AddComponent<SoundOnEnable>("Music");
+  }
 
   // The camera looks down at the board from above and in front, as a portrait phone is held;
   // far enough back that five board columns and four rows fit the portrait screen.
@@ -130,6 +137,7 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   BuildColumns(scene, data);  // after the managers (LevelSystem first) and the board
   BuildMenus(scene, canvas, menus);  // after the board: it joins the board's main menu and Drop control
   BuildTutorial(scene);  // after the board and the menus: the guide hides Drop on a first launch
+  BindSounds(scene);     // last: it binds every control built above
 }
 
 void RegisterScenes(eng::Engine& engine, std::shared_ptr<const GameData> data) {
