@@ -75,7 +75,7 @@ TEST_F(SoundOutput, AMergeIsHeardAndMuteKeepsEverySoundSilent) {
   const float quietUntil = SecondsSinceOpen();
   Drag(CellPoint(0), CellPoint(1));
   ASSERT_EQ(Cells()[1], 2) << "the scrapers merged";
-  RealSeconds(0.8f);
+  RealSeconds(1.3f);  // the merged scraper and its burst come 0.77 s after the release
   auto heard = Heard();
   ASSERT_GT(heard->Duration(), 1.0f);
   EXPECT_LT(Peak(*heard, 0, quietUntil - 0.1f), 0.002f) << "silent before the merge";
@@ -86,7 +86,7 @@ TEST_F(SoundOutput, AMergeIsHeardAndMuteKeepsEverySoundSilent) {
   RealSeconds(0.2f);
   Drag(CellPoint(0), CellPoint(1));
   ASSERT_EQ(Cells()[1], 2);
-  RealSeconds(0.8f);
+  RealSeconds(1.3f);
   auto muted = Heard();
   ASSERT_GT(muted->Duration(), 1.0f);
   EXPECT_LT(Peak(*muted, 0, muted->Duration()), 0.002f);
