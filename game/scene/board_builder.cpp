@@ -294,8 +294,9 @@ void BuildBoard(eng::Scene& scene, const GameData& data) {
   grid.gridWidth = kGridWidth;
   grid.isActive = true;
 
-  // The main menu's controls under the board.
-  auto& menu = scene.CreateObject("MainMenu", canvas);
+  // The main menu's controls under the board, inside the safe area when the canvas has one.
+  eng::GameObject* safe = scene.FindByName("SafeArea");
+  auto& menu = scene.CreateObject("MainMenu", safe ? safe : canvas);
   menu.AddComponent<eng::RectNode>().Stretch();
   BuildBuyButton(scene, menu);
   menus->dropBTN = RefTo(BuildDropButton(scene, menu));
