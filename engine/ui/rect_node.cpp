@@ -67,4 +67,21 @@ Rect RectNode::screenRect() const {
 
 Canvas* RectNode::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 
+Vec2 RectNode::AnchorAtCornerFor(Vec2 screenPoint) {
+  const auto pivotOnScreen = [this] {
+    const Rect r = screenRect();
+    return r.min + pivot * r.size();
+  };
+  const Vec2 keep = anchoredPosition;
+  anchorMin = anchorMax = {0, 0};
+  anchoredPosition = {0, 0};
+  const Vec2 origin = pivotOnScreen();
+  anchoredPosition = {1, 1};
+  Vec2 perUnit = pivotOnScreen() - origin;  // screen pixels per unit of the parent
+  if (perUnit.x == 0) perUnit.x = 1;
+  if (perUnit.y == 0) perUnit.y = 1;
+  anchoredPosition = keep;
+  return (screenPoint - origin) / perUnit;
+}
+
 }  // namespace eng

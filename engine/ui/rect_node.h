@@ -47,6 +47,9 @@ class RectNode : public Component {
   Rect screenRect() const;
   // The canvas this node belongs to (nearest ancestor Canvas), or null.
   Canvas* canvas() const;
+  // Anchors the node at its parent's bottom-left corner and answers the anchored position that
+  // puts its pivot on a screen point: how a world point projected to the screen places a node.
+  Vec2 AnchorAtCornerFor(Vec2 screenPoint);
 };
 
 }  // namespace eng

@@ -109,8 +109,9 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   scene.CreateObject("LevelProperties", &managers).AddComponent<LevelProperties>();
   scene.CreateObject("Vibration", &managers).AddComponent<Vibration>(data.vibs);
   // The sound player outlives scene loads, so only the first load makes it, and starts the
-  // music that then plays across levels.
-  if (!AudioManager::Ins()) {
+  // music that then plays across levels; finding it alive means this load is a reload.
+  const bool reload = AudioManager::Ins() != nullptr;
+  if (!reload) {
     auto& audio = scene.CreateObject("AudioManager");
     audio.AddComponent<AudioManager>(data.sounds);
     audio.AddComponent<SoundOnEnable>("Music");
@@ -143,7 +144,7 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   BuildMarket(scene, safe, data.market);
   BuildBoard(scene, data);
   BuildColumns(scene, data);  // after the managers (LevelSystem first) and the board
-  BuildMenus(scene, safe, menus);  // after the board: it joins the board's main menu and Drop control
+  BuildMenus(scene, safe, menus, reload);  // after the board: it joins the board's main menu and Drop control
   BuildTutorial(scene);  // after the board and the menus: the guide hides Drop on a first launch
   BindSounds(scene);     // last: it binds every control built above
 }

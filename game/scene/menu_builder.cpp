@@ -11,7 +11,10 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "game/ui/menu_manager.h"
+#include "game/ui/fail_reason.h"
 #include "game/ui/play_time.h"
+#include "game/ui/scene_fade_in.h"
+#include "game/ui/win_coin_count.h"
 #include "game/ui/top_level_slider.h"
 #include "game/ui/video_fail_screen.h"
 
@@ -162,6 +165,19 @@ eng::GameObject& BuildInGameMenu(eng::Scene& scene, eng::GameObject& heads, Menu
   // however many rows it has (the camera keeps the board in the lower part of the screen).
   auto& hint = MakeLabel(scene, hud, "StartHint", {0.5f, 1}, {0, -415}, {520, 60}, 36, "MERGE, THEN DROP!");
   menus.TutorialGO = RefTo(hint.gameObject());
+
+  // Why a drop failed, where the hint was (the hint has gone with the first Drop).
+  auto& reason = MakeRect(scene, hud, "FailReason", {0.5f, 1}, {0, -430}, {600, 110}).gameObject();
+  auto& why = reason.AddComponent<FailReason>();
+  auto& message = MakeFull(scene, reason, "FailMessage");
+  why.message = RefTo(message.AddComponent<eng::GroupFader>(0.0f));
+  message.RequireComponent<eng::GroupFader>().blocksRaycasts = false;
+  auto& text = message.AddComponent<eng::TextLabel>();
+  text.fontSize = 44;
+  text.color = {1.0f, 0.45f, 0.35f, 1};
+  why.label = RefTo(text);
+  message.SetActive(false);
+
   menus.InGameMenuGO = RefTo(hud);
   return hud;
 }
@@ -224,6 +240,20 @@ void BuildWinScreen(eng::Scene& scene, eng::GameObject& overlay, MenuManager& me
       RefTo(BuildRewardLine(scene, rewards, "RewardScraper", -100, {}, menus.rewardScraperCount, &scraperIcon));
   menus.rewardScraperIcon = RefTo(*scraperIcon);
 
+  // The screen's own coin counter, where the HUD's is (the HUD hides with the win).
+  auto& coins = MakeRect(scene, safe, "WinCoinPanel", {1, 1}, {-120, -75}, {200, 70}).gameObject();
+  coins.AddComponent<eng::Image>(eng::Color{0, 0, 0, 0.35f}).raycastTarget = false;
+  auto& coinIcon = MakeImage(scene, coins, "CoinIcon", {0.5f, 0.5f}, {-70, 0}, {48, 48}, kWhite, "Icon_Coin");
+  auto& coinCount = MakeLabel(scene, coins, "Coins", {0.5f, 0.5f}, {25, 0}, {140, 60}, 38);
+  coinCount.color = kGold;
+  auto& count = screen.AddComponent<WinCoinCount>();
+  count.rewardLine = menus.rewardCoin;
+  count.rewardCount = menus.rewardCoinCount;
+  count.rewardIcon = RefTo(menus.rewardCoin->child(0));
+  count.counter = RefTo(coinCount);
+  count.counterIcon = RefTo(coinIcon.gameObject());
+  count.flyParent = RefTo(overlay);
+
   auto& next = MakeControl(scene, safe, "Next", {0, -360}, {300, 120}, {0.30f, 0.70f, 0.35f, 1}, "NEXT");
   next.SetLocalScale(eng::Vec3(0));  // grows in with the entrance
   menus.nextBTN = RefTo(next.RequireComponent<eng::RectNode>());
@@ -285,7 +315,7 @@ void BuildTemplates(eng::Scene& scene, eng::GameObject& overlay, MenuManager& me
 
 }  // namespace
 
-void BuildMenus(eng::Scene& scene, eng::GameObject& heads, MenuManager& menus) {
+void BuildMenus(eng::Scene& scene, eng::GameObject& heads, MenuManager& menus, bool comesFromReload) {
   // The board's main menu: faded by Drop and by the return after a failed drop.
   eng::GameObject* mainMenu = scene.FindByName("MainMenu");
   if (!mainMenu) throw eng::MissingObjectError("the menus need the board's main menu \"MainMenu\"");
@@ -311,11 +341,13 @@ void BuildMenus(eng::Scene& scene, eng::GameObject& heads, MenuManager& menus) {
   BuildFailScreen(scene, overlay, menus);
   BuildVideoFailScreen(scene, overlay, menus);
   BuildTemplates(scene, overlay, menus);
+  if (WinCoinCount* count = menus.EndGameMenuGO->GetComponent<WinCoinCount>()) count->coinTemplate = menus.DiamondUIPrefab;
   // Last, so it covers everything while the scene reloads.
   auto& black = MakeFull(scene, overlay, "BlackIMG");
   auto& cover = black.AddComponent<eng::Image>(eng::Color{0, 0, 0, 0});
   black.SetActive(false);
   menus.BlackIMG = RefTo(cover);
+  if (comesFromReload) overlay.AddComponent<SceneFadeIn>().cover = RefTo(cover);
 
   scene.CreateObject("PlayTime").AddComponent<PlayTime>();
 }

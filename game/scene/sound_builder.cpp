@@ -52,6 +52,6 @@ void BindSounds(eng::Scene& scene) {
   SoundOn(scene, "DiamondUI", "Coin");
   SoundOn(scene, "EndGameMenu", "Win");
   SoundOn(scene, "FailMenu", "Fail");
-  SoundOn(scene, "FailReason", "Fail");
+  SoundOn(scene, "FailMessage", "Fail");
   scene.CreateObject("DropSounds").AddComponent<DropSounds>();
 }

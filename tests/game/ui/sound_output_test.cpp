@@ -71,14 +71,15 @@ TEST_F(SoundOutput, AMergeIsHeardAndMuteKeepsEverySoundSilent) {
   // Heard: with the music stopped the board is quiet until the merge.
   LaunchHeard(0);
   AudioManager::Ins()->Stop("Music");
-  RealSeconds(0.4f);
+  const float stopped = SecondsSinceOpen();  // the music's first moments may be in the file
+  RealSeconds(0.5f);
   const float quietUntil = SecondsSinceOpen();
   Drag(CellPoint(0), CellPoint(1));
   ASSERT_EQ(Cells()[1], 2) << "the scrapers merged";
   RealSeconds(1.3f);  // the merged scraper and its burst come 0.77 s after the release
   auto heard = Heard();
   ASSERT_GT(heard->Duration(), 1.0f);
-  EXPECT_LT(Peak(*heard, 0, quietUntil - 0.1f), 0.002f) << "silent before the merge";
+  EXPECT_LT(Peak(*heard, stopped + 0.15f, quietUntil - 0.1f), 0.002f) << "silent before the merge";
   EXPECT_GT(Peak(*heard, quietUntil - 0.1f, heard->Duration()), 0.1f) << "the merge is heard";
 
   // Muted: the music does not start and the same merge is silent.
