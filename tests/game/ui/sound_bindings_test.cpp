@@ -40,6 +40,7 @@ TEST_F(SoundBindings, ControlsAndMomentsOfTheBoardPlayTheirSounds) {
   EXPECT_EQ(Heard(), Names{"merge"});
   Click("Settings");
   EXPECT_EQ(Heard(), Names{"click"});
+  Seconds(0.3f);  // the toggles grow in
 
   // Muting stops the loops at once; unmuting starts the music again.
   Click("Sound");
