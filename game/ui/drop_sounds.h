@@ -14,6 +14,7 @@ class DropSounds : public eng::Component {
 
   void LateUpdate() override;
   void OnDisable() override;
+  void OnDestroy() override { OnDisable(); }
 
  private:
   bool wasDropping_ = false;
