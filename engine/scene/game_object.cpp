@@ -27,15 +27,22 @@ void GameObject::SetLayer(int layer) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+  if (activeInHierarchy_ < 0) activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy()) ? 1 : 0;
+  return activeInHierarchy_ == 1;
+}
+
+void GameObject::ForgetActiveInHierarchy() {
+  activeInHierarchy_ = -1;
+  // Below a switched-off child everything stays inactive whatever happens up here.
+  for (GameObject* c : children_)
+    if (c->active_) c->ForgetActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   const bool before = activeInHierarchy();
   active_ = active;
+  ForgetActiveInHierarchy();
   const bool after = activeInHierarchy();
   if (before != after) scene_->ActivationChanged(*this, after);
 }
@@ -53,6 +60,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  ForgetActiveInHierarchy();
   if (keepWorld) {
     SetPosition(wp);
     SetRotation(wr);

@@ -4,6 +4,7 @@
 // The transform lives on the object itself: parent, ordered children, local position / rotation /
 // scale, and world getters and setters computed through the parents. An object is active in the
 // scene only if it and every ancestor are active.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +110,7 @@ class GameObject final : public Object {
 
   Component& Attach(std::unique_ptr<Component> c);
   void CollectSubtree(std::vector<GameObject*>& out);
+  void ForgetActiveInHierarchy();  // after its own flag or its parent changed: the subtree asks again
 
   Scene* scene_;
   std::size_t slot_ = 0;  // index in the scene's creation-order list
@@ -117,6 +119,8 @@ class GameObject final : public Object {
   int layer_ = 0;
   bool active_ = true;
   bool destroyPending_ = false;
+  mutable std::int8_t activeInHierarchy_ = -1;  // cached answer; -1 until asked after a change
+  std::uint8_t listedSteps_ = 0;               // the scene's step lists this object is in
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Vec3 localPosition_{0, 0, 0};
@@ -137,6 +141,7 @@ T& GameObject::AddComponent(Args&&... args) {
     };
   }
   c->typeName_ = typeid(T).name();
+  c->steps_ = detail::StepsOf<T>();
   T& ref = *c;
   Attach(std::move(c));
   return ref;
