@@ -57,13 +57,25 @@ class GameObject final : public Object {
 
   // --- local transform ---
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    Moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Moved();
+  }
   Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = Euler(degrees);
+    Moved();
+  }
 
   // --- world transform ---
   Vec3 position() const;
@@ -111,6 +123,12 @@ class GameObject final : public Object {
   Component& Attach(std::unique_ptr<Component> c);
   void CollectSubtree(std::vector<GameObject*>& out);
   void ForgetActiveInHierarchy();  // after its own flag or its parent changed: the subtree asks again
+  // After its local placement or its parent changed: the world matrices below are worked out
+  // again. A stale object's descendants are all stale, so the walk stops at the first stale one.
+  void Moved() {
+    if (worldKnown_) ForgetWorld();
+  }
+  void ForgetWorld();
 
   Scene* scene_;
   std::size_t slot_ = 0;  // index in the scene's creation-order list
@@ -126,6 +144,8 @@ class GameObject final : public Object {
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  mutable Mat4 world_{1};          // localToWorld, while worldKnown_
+  mutable bool worldKnown_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -107,6 +107,7 @@ GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, b
     parent->children_.push_back(&root);
   }
   root.ForgetActiveInHierarchy();
+  root.Moved();
   if (keepWorld) {
     root.SetPosition(original.position());
     root.SetRotation(original.rotation());
@@ -114,6 +115,7 @@ GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, b
     const Vec3 ws = original.lossyScale();
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
     root.localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    root.Moved();
   }
   for (auto& m : made) Register(std::move(m));
 
@@ -349,6 +351,7 @@ void Scene::Destroy(GameObject& object, bool detachNow) {
     object.ForgetActiveInHierarchy();
     object.localPosition_ = wp;
     object.localRotation_ = wr;
+    object.Moved();
   }
   pendingDestroy_.push_back(Ref<GameObject>(object));
 }
@@ -391,6 +394,7 @@ void Scene::DestroyNow(GameObject& object) {
     sib.erase(std::remove(sib.begin(), sib.end(), &object), sib.end());
     object.parent_ = nullptr;
     object.ForgetActiveInHierarchy();
+    object.Moved();
   }
   // Children first, so no object outlives the list it sits in.
   for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
