@@ -116,6 +116,7 @@ Runner::~Runner() { Shutdown(); }
 
 void Runner::Boot() {
   engine_ = StartGame({.saveDir = options_.dataDir, .data = options_.data, .seed = options_.seed, .scene = options_.scene});
+  if (options_.driver) options_.driver->BeforeFrame(*engine_);  // the screen size before any command
 }
 
 void Runner::Shutdown() {
@@ -129,7 +130,11 @@ void Runner::Quit() {
 }
 
 void Runner::Frames(long long n) {
-  for (long long i = 0; i < n; ++i) engine_->Frame(eng::Clock::kHeadlessStep);
+  for (long long i = 0; i < n; ++i) {
+    if (options_.driver) options_.driver->BeforeFrame(*engine_);
+    engine_->Frame(eng::Clock::kHeadlessStep);
+    if (options_.driver) options_.driver->AfterFrame(*engine_);
+  }
 }
 
 std::string Runner::HandleLine(std::string_view line) {
@@ -279,6 +284,8 @@ json Runner::Handle(const json& c) {
       Frames(1);
       return {{"ok", true}};
     }
+    if (options_.driver)
+      if (std::optional<json> answer = options_.driver->Command(cmd, c, *engine_)) return *answer;
     return Fail("unknown command \"" + cmd + "\"");
   } catch (const CommandError& e) {
     return Fail(e.what());

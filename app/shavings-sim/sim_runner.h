@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,11 +18,26 @@
 
 namespace sim {
 
+// What drives the frames besides the runner: the window runs its events before each game frame
+// and draws after it, and adds commands of its own (a screenshot). The headless runner has none.
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  virtual void BeforeFrame(eng::Engine&) {}
+  virtual void AfterFrame(eng::Engine&) {}
+  // The answer to a command the runner does not know, or nothing to let it say "unknown".
+  virtual std::optional<nlohmann::json> Command(const std::string& /*cmd*/, const nlohmann::json& /*command*/,
+                                                eng::Engine&) {
+    return std::nullopt;
+  }
+};
+
 struct Options {
   std::filesystem::path dataDir;  // the save store and the install secret live here
   std::uint64_t seed = 1;
   std::shared_ptr<const GameData> data;  // the authored assets; loaded from the default folder when null
   std::string scene = "MainScene";        // --scene: a demo scene of a stand-alone module instead
+  Driver* driver = nullptr;               // outlives the runner
 };
 
 class Runner {

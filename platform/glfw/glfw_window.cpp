@@ -52,8 +52,9 @@ GlfwWindow::GlfwWindow(const WindowOptions& options) : options_(options) {
   glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-  glfwWindowHint(GLFW_DEPTH_BITS, 24);
   glfwWindowHint(GLFW_RESIZABLE, options_.screenshot.empty() ? GLFW_TRUE : GLFW_FALSE);
+  // The window itself is single-sampled: the renderer draws multisampled off screen.
+  glfwWindowHint(GLFW_DEPTH_BITS, 0);
   window_ = glfwCreateWindow(options_.width, options_.height, options_.title.c_str(), nullptr, nullptr);
   if (!window_) {
     const std::string reason = g_lastError;
@@ -66,7 +67,7 @@ GlfwWindow::GlfwWindow(const WindowOptions& options) : options_(options) {
   glfwSetCursorPosCallback(window_, OnCursor);
   glfwSetKeyCallback(window_, OnKey);
   try {
-    renderer_ = std::make_unique<GlRenderer>();
+    renderer_ = std::make_unique<GlRenderer>(RendererOptions{.fontFile = options_.fontFile, .samples = options_.samples});
   } catch (...) {
     glfwDestroyWindow(window_);
     glfwTerminate();
@@ -131,6 +132,25 @@ void GlfwWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
   if (k != eng::Key::None) self->engine_->input().FeedKey(k);
 }
 
+void GlfwWindow::PollEvents(eng::Engine& engine) {
+  glfwPollEvents();
+  engine.input().screen.width = std::max(framebufferWidth(), 1);
+  engine.input().screen.height = std::max(framebufferHeight(), 1);
+}
+
+void GlfwWindow::Present(eng::Engine& engine) {
+  renderer_->Render(engine, framebufferWidth(), framebufferHeight());
+  glfwSwapBuffers(window_);
+}
+
+void GlfwWindow::SaveScreenshot(const std::filesystem::path& file) {
+  renderer_->BindResultForReading();
+  SaveFramebufferPng(file, framebufferWidth(), framebufferHeight());
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlfwWindow::closeRequested() const { return glfwWindowShouldClose(window_); }
+
 int GlfwWindow::Run(eng::Engine& engine) {
   using Steady = std::chrono::steady_clock;
   const bool capture = !options_.screenshot.empty();
@@ -156,7 +176,9 @@ int GlfwWindow::Run(eng::Engine& engine) {
     renderer_->Render(engine, fw, fh);
     if (capture && ran == limit) {
       try {
+        renderer_->BindResultForReading();
         SaveFramebufferPng(options_.screenshot, fw, fh);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
       } catch (...) {
         failure = std::current_exception();
       }

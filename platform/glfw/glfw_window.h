@@ -21,6 +21,8 @@ struct WindowOptions {
   // When set: steps exactly 1/60 s per frame (repeatable pictures), saves the last frame here as
   // a PNG and stops after `frames` frames (at least one).
   std::filesystem::path screenshot;
+  std::filesystem::path fontFile;    // the labels' TrueType font
+  int samples = 4;                   // multisampling of the drawn picture (1: none)
 };
 
 class GlfwWindow {
@@ -36,6 +38,14 @@ class GlfwWindow {
   // the application-quit step. Answers the number of frames run. A failed screenshot is an
   // eng::Error (after the quit step).
   int Run(eng::Engine& engine);
+
+  // One frame's parts, for drivers that step the engine themselves (the script mode): the
+  // window's events and the engine's screen size; then the drawn frame shown.
+  void PollEvents(eng::Engine& engine);
+  void Present(eng::Engine& engine);
+  // Saves the last presented frame as a PNG; eng::Error when it cannot.
+  void SaveScreenshot(const std::filesystem::path& file);
+  bool closeRequested() const;
 
   // The framebuffer size in pixels (may differ from the window size on high-density screens).
   int framebufferWidth() const;

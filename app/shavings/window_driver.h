@@ -1,0 +1,24 @@
+#pragma once
+// The automation runner's commands against the real window: every game frame is drawn and
+// shown, and "screenshot" saves the last shown frame as a PNG. Its answer lists, beside the
+// file, where the visible pictures and labels are (pixels, origin bottom-left), so a check can
+// look at each of them in the picture:
+//   {"ok":true,"file":"...","width":W,"height":H,
+//    "images":[{"name":"...","sprite":"...","rect":[x,y,w,h]}...],
+//    "labels":[{"name":"...","text":"...","rect":[x,y,w,h]}...]}
+#include "platform/glfw/glfw_window.h"
+#include "sim_runner.h"
+
+class WindowDriver : public sim::Driver {
+ public:
+  explicit WindowDriver(platform::GlfwWindow& window) : window_(window) {}
+
+  void BeforeFrame(eng::Engine& engine) override { window_.PollEvents(engine); }
+  void AfterFrame(eng::Engine& engine) override;
+  std::optional<nlohmann::json> Command(const std::string& cmd, const nlohmann::json& command,
+                                        eng::Engine& engine) override;
+
+ private:
+  platform::GlfwWindow& window_;
+  bool presented_ = false;
+};
