@@ -32,7 +32,8 @@ const char* kUsage =
     "  --script FILE    run the automation runner's commands (one JSON object a line, as shavings-sim\n"
     "                   reads them, plus {\"cmd\":\"screenshot\",\"file\":...}) in the window, answers\n"
     "                   on standard output, then exit\n"
-    "  --size WxH       the window's size in pixels (default 720x1280)\n";
+    "  --size WxH       the window's size in pixels (default 720x1280)\n"
+    "  --msaa N         multisampling samples, 1 for none (default 4, or what the GL gives)\n";
 
 bool ParseCount(const std::string& text, long long max, long long& out) {
   if (text.empty() || text.size() > 18) return false;
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
   int frames = 600;
   bool framesGiven = false, headless = false;
   std::filesystem::path screenshot, script;
-  int width = 720, height = 1280;
+  int width = 720, height = 1280, samples = 4;
   unsigned long long seed = 5489u;
   std::filesystem::path assets = DefaultGameDataDir();
   try {
@@ -104,6 +105,11 @@ int main(int argc, char** argv) {
       } else if (a == "--script" && i + 1 < args.size()) {
         script = args[++i];
         if (script.empty()) throw eng::DataError("--script expects a file name");
+      } else if (a == "--msaa" && i + 1 < args.size()) {
+        if (!ParseCount(args[i + 1], 16, n) || n < 1)
+          throw eng::DataError("--msaa expects a sample count from 1 to 16, got \"" + args[i + 1] + "\"");
+        samples = int(n);
+        ++i;
       } else if (a == "--size" && i + 1 < args.size()) {
         if (!ParseSize(args[i + 1], width, height))
           throw eng::DataError("--size expects WIDTHxHEIGHT in pixels (64 to 8192), got \"" + args[i + 1] + "\"");
@@ -166,7 +172,8 @@ int main(int argc, char** argv) {
           .height = height,
           .frames = framesGiven ? frames : (screenshot.empty() ? 0 : 1),
           .screenshot = screenshot,
-          .fontFile = assets / "fonts" / "Comfortaa-Bold.ttf"});
+          .fontFile = assets / "fonts" / "Comfortaa-Bold.ttf",
+          .samples = samples});
     } catch (const std::exception& e) {
       if (!screenshot.empty() || !script.empty()) {
         std::fprintf(stderr, "shavings: cannot open the window: %s\n", e.what());

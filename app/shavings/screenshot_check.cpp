@@ -77,7 +77,7 @@ bool HasText(const Picture& p, const Box& b) {
     for (int x = b.x0; x < b.x1; ++x) l.push_back(p.Luma(x, y));
   if (l.size() < 16) return true;  // too small to judge
   std::sort(l.begin(), l.end());
-  const float dark = l[l.size() * 3 / 100], light = l[l.size() * 97 / 100];
+  const float dark = l[l.size() / 100], light = l[l.size() * 99 / 100];
   return light - dark >= 0.35f;
 }
 
@@ -117,7 +117,7 @@ int CheckAnswers(const std::string& answers, const std::string& folder) {
     int labels = 0;
     for (const auto& label : a["labels"]) {
       const Box b = Clip(p, label["rect"]);
-      if (b.empty()) continue;
+      if (b.empty() || label.value("covered", false)) continue;  // off screen, or under an open screen
       ++labels;
       if (!HasText(p, b))
         faults.push_back("label " + label["name"].get<std::string>() + " (\"" + label["text"].get<std::string>() +

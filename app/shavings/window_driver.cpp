@@ -1,6 +1,9 @@
 #include "window_driver.h"
 
+#include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/group_fader.h"
@@ -13,12 +16,6 @@ using nlohmann::json;
 namespace {
 
 json RectJson(const eng::Rect& r) { return json::array({r.min.x, r.min.y, r.width(), r.height()}); }
-
-// Whether an object's interface is drawn at all: active, under an enabled canvas.
-bool OnEnabledCanvas(const eng::GameObject& o) {
-  const eng::Canvas* canvas = o.GetComponentInParent<eng::Canvas>();
-  return canvas && canvas->enabled();
-}
 
 }  // namespace
 
@@ -35,22 +32,56 @@ std::optional<json> WindowDriver::Command(const std::string& cmd, const json& co
   if (!presented_) AfterFrame(engine);  // nothing shown yet: draw the current state once
   window_.SaveScreenshot(file->get<std::string>());
 
-  json images = json::array(), labels = json::array();
-  for (const eng::Image* image : engine.scene().FindAll<eng::Image>()) {
-    const eng::GameObject& o = image->gameObject();
-    const eng::RectNode* node = o.GetComponent<eng::RectNode>();
-    if (!image->enabled() || !node || !OnEnabledCanvas(o) || image->displayColor().a <= 0.01f) continue;
-    const eng::Rect r = node->screenRect();
-    if (r.width() <= 0 || r.height() <= 0) continue;
-    images.push_back({{"name", o.name()}, {"sprite", image->sprite.name()}, {"rect", RectJson(r)}});
+  // Pictures and labels in the order the renderer draws them (canvases by sorting order, each
+  // tree depth first), so a label that a later, mostly opaque picture covers whole (a screen's
+  // backdrop) can be told apart from one that is meant to be read.
+  struct Drawn {
+    const eng::GameObject* object;
+    const eng::Image* image;      // or
+    const eng::TextLabel* label;
+    eng::Rect rect;
+  };
+  std::vector<Drawn> drawn;
+  std::vector<const eng::Canvas*> canvases;
+  for (const eng::Canvas* c : engine.scene().FindAll<eng::Canvas>()) {
+    const eng::GameObject* parent = c->gameObject().parent();
+    if (c->enabled() && !(parent && parent->GetComponentInParent<eng::Canvas>())) canvases.push_back(c);
   }
-  for (const eng::TextLabel* label : engine.scene().FindAll<eng::TextLabel>()) {
-    const eng::GameObject& o = label->gameObject();
-    const eng::RectNode* node = o.GetComponent<eng::RectNode>();
-    if (!label->enabled() || !node || label->text().empty() || !OnEnabledCanvas(o) ||
-        label->color.a * eng::GroupFader::EffectiveAlpha(o) <= 0.01f)
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](const eng::Canvas* a, const eng::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  std::function<void(const eng::GameObject&)> walk = [&](const eng::GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    if (const eng::RectNode* node = o.GetComponent<eng::RectNode>()) {
+      const eng::Rect r = node->screenRect();
+      for (const eng::Image* image : o.GetComponents<eng::Image>())
+        if (image->enabled() && image->displayColor().a > 0.01f && r.width() > 0 && r.height() > 0)
+          drawn.push_back({&o, image, nullptr, r});
+      for (const eng::TextLabel* label : o.GetComponents<eng::TextLabel>())
+        if (label->enabled() && !label->text().empty() &&
+            label->color.a * eng::GroupFader::EffectiveAlpha(o) > 0.01f)
+          drawn.push_back({&o, nullptr, label, r});
+    }
+    for (const eng::GameObject* child : o.children()) walk(*child);
+  };
+  for (const eng::Canvas* c : canvases) walk(c->gameObject());
+
+  json images = json::array(), labels = json::array();
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const Drawn& d = drawn[i];
+    if (d.image) {
+      images.push_back({{"name", d.object->name()}, {"sprite", d.image->sprite.name()}, {"rect", RectJson(d.rect)}});
       continue;
-    labels.push_back({{"name", o.name()}, {"text", label->text()}, {"rect", RectJson(node->screenRect())}});
+    }
+    bool covered = false;
+    for (std::size_t k = i + 1; k < drawn.size() && !covered; ++k) {
+      const Drawn& over = drawn[k];
+      covered = over.image && over.image->displayColor().a >= 0.6f && over.rect.min.x <= d.rect.min.x &&
+                over.rect.min.y <= d.rect.min.y && over.rect.max.x >= d.rect.max.x && over.rect.max.y >= d.rect.max.y;
+    }
+    labels.push_back({{"name", d.object->name()},
+                      {"text", d.label->text()},
+                      {"rect", RectJson(d.rect)},
+                      {"covered", covered}});
   }
   return json{{"ok", true},
               {"file", file->get<std::string>()},

@@ -5,7 +5,8 @@
 // look at each of them in the picture:
 //   {"ok":true,"file":"...","width":W,"height":H,
 //    "images":[{"name":"...","sprite":"...","rect":[x,y,w,h]}...],
-//    "labels":[{"name":"...","text":"...","rect":[x,y,w,h]}...]}
+//    "labels":[{"name":"...","text":"...","rect":[x,y,w,h],"covered":false}...]}
+// in drawing order; "covered" marks a label a later, mostly opaque picture hides whole.
 #include "platform/glfw/glfw_window.h"
 #include "sim_runner.h"
 

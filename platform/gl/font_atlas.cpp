@@ -84,7 +84,26 @@ FontAtlas::FontAtlas(const std::filesystem::path& file) {
   stbtt_PackEnd(&pack);
   if (!ok) throw eng::DataError("the font " + file.string() + " does not fit its atlas");
 
-  // White everywhere, coverage as alpha; rows flipped so v runs up like every texture here.
+  // Coverage as alpha, and in red the coverage widened by kOutline texels (a separable max: the
+  // text shader draws the outline from it without sampling round each pixel). Rows flipped so
+  // v runs up like every texture here.
+  std::vector<unsigned char> wide(coverage.size()), grown(coverage.size());
+  const int r = int(kOutline);
+  for (int y = 0; y < kAtlasHeight; ++y) {
+    const unsigned char* row = &coverage[std::size_t(y) * kAtlasWidth];
+    for (int x = 0; x < kAtlasWidth; ++x) {
+      unsigned char m = 0;
+      for (int k = std::max(0, x - r); k <= std::min(kAtlasWidth - 1, x + r); ++k) m = std::max(m, row[k]);
+      wide[std::size_t(y) * kAtlasWidth + std::size_t(x)] = m;
+    }
+  }
+  for (int y = 0; y < kAtlasHeight; ++y)
+    for (int x = 0; x < kAtlasWidth; ++x) {
+      unsigned char m = 0;
+      for (int k = std::max(0, y - r); k <= std::min(kAtlasHeight - 1, y + r); ++k)
+        m = std::max(m, wide[std::size_t(k) * kAtlasWidth + std::size_t(x)]);
+      grown[std::size_t(y) * kAtlasWidth + std::size_t(x)] = m;
+    }
   texture_ = std::make_shared<eng::Texture>();
   texture_->name = "Font:" + file.filename().string();
   texture_->width = kAtlasWidth;
@@ -92,9 +111,11 @@ FontAtlas::FontAtlas(const std::filesystem::path& file) {
   texture_->pixels.resize(std::size_t(kAtlasWidth) * kAtlasHeight * 4);
   for (int y = 0; y < kAtlasHeight; ++y)
     for (int x = 0; x < kAtlasWidth; ++x) {
+      const std::size_t from = std::size_t(y) * kAtlasWidth + std::size_t(x);
       const std::size_t o = (std::size_t(kAtlasHeight - 1 - y) * kAtlasWidth + std::size_t(x)) * 4;
-      texture_->pixels[o] = texture_->pixels[o + 1] = texture_->pixels[o + 2] = 255;
-      texture_->pixels[o + 3] = coverage[std::size_t(y) * kAtlasWidth + std::size_t(x)];
+      texture_->pixels[o] = grown[from];
+      texture_->pixels[o + 1] = texture_->pixels[o + 2] = 255;
+      texture_->pixels[o + 3] = coverage[from];
     }
   texture_->MarkChanged();
 

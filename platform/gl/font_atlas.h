@@ -1,7 +1,7 @@
 #pragma once
 // A TrueType font baked into a glyph atlas with stb_truetype: printable ASCII, Latin-1 and the
-// Turkish letters, rasterised once at kBakePixels with room round each glyph for the outline
-// the text shader draws. Lays text out into quads in pixels; knows nothing of GL (the renderer
+// Turkish letters, rasterised once at kBakePixels: the glyph's coverage in alpha, its outline
+// (the coverage widened by kOutline texels) in red, with room round each glyph for both. Lays text out into quads in pixels; knows nothing of GL (the renderer
 // uploads `texture`).
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +18,7 @@ class FontAtlas {
  public:
   static constexpr float kBakePixels = 64;  // em height the glyphs are rasterised at
   static constexpr int kPadding = 6;        // texels of space round each glyph (outline + mipmaps)
+  static constexpr float kOutline = 4;      // texels the outline (the red channel) reaches out
 
   // Loads and bakes the font file; throws eng::DataError naming the file when it cannot.
   explicit FontAtlas(const std::filesystem::path& file);

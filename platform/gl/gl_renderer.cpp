@@ -86,19 +86,20 @@ void main() {
 )";
 
 // Screen-space triangles in pixels (the sky and the interface): colour times texture. Text
-// quads carry an outline colour: the glyph's coverage, widened by sampling round it, shows the
-// outline where the glyph itself is not.
+// quads carry an outline colour, shown where the font atlas's widened coverage is and the
+// glyph itself is not.
 const char* kFlatVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aOutline;
 uniform vec2 uScreen;
+uniform float uDepth;  // 1 for the sky: behind everything, drawn only where nothing is
 out vec4 vColor;
 out vec2 vUv;
 out vec4 vOutline;
 void main() {
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, uDepth, 1.0);
   vColor = aColor;
   vUv = aUv;
   vOutline = aOutline;
@@ -111,7 +112,6 @@ in vec4 vColor;
 in vec2 vUv;
 in vec4 vOutline;
 uniform sampler2D uTexture;
-uniform float uOutlineTexels;
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTexture, vUv);
@@ -119,23 +119,14 @@ void main() {
     fragColor = vColor * t;
     return;
   }
-  vec2 step = uOutlineTexels / vec2(textureSize(uTexture, 0));
-  float around = t.a;
-  for (int i = 0; i < 12; ++i) {
-    float a = float(i) * 0.5235988;
-    vec2 d = vec2(cos(a), sin(a)) * step;
-    around = max(around, texture(uTexture, vUv + d).a);
-    around = max(around, texture(uTexture, vUv + d * 0.5).a);
-  }
+  // Text: the glyph in alpha, its widened outline in red.
   vec3 rgb = mix(vOutline.rgb, vColor.rgb, t.a);
-  float alpha = max(t.a * vColor.a, around * vOutline.a);
-  fragColor = vec4(rgb, alpha);
+  fragColor = vec4(rgb, max(t.a * vColor.a, t.r * vOutline.a));
 }
 )";
 
 constexpr int kUiStride = 12;   // position 2, colour 4, uv 2, outline colour 4
 constexpr int kLitStride = 12;  // position 3, normal 3, colour 4, uv 2
-constexpr float kOutlineTexels = 4.5f;  // the text outline's width in font atlas texels
 constexpr float kMeshOutlineWidth = 0.07f;  // world units round a highlighted model
 
 GLuint Compile(GLenum kind, const char* source) {
@@ -188,7 +179,7 @@ void SetLitLayout() {
 // Linear filtering with mipmaps, repeat wrap (block patterns tile).
 void UploadPixels(GLuint id, int w, int h, const void* pixels) {
   glBindTexture(GL_TEXTURE_2D, id);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -269,8 +260,8 @@ eng::Color OutlineFor(eng::Color text) {
 
 struct GlRenderer::Draw {
   const eng::Renderer* renderer;
-  const eng::Mesh* mesh;           // for skinned ones
-  const GpuMesh* gpu;              // null for skinned ones (streamed)
+  const eng::Mesh* mesh;
+  const GpuMesh* gpu;
   eng::Mat4 model;
   eng::Color color;
   float distance;
@@ -288,7 +279,6 @@ GlRenderer::GlRenderer(const RendererOptions& options) : wantedSamples_(std::max
   glUniform1i(glGetUniformLocation(litProgram_, "uTexture2"), 1);
   glUseProgram(flatProgram_);
   glUniform1i(glGetUniformLocation(flatProgram_, "uTexture"), 0);
-  glUniform1f(glGetUniformLocation(flatProgram_, "uOutlineTexels"), kOutlineTexels);
   glUseProgram(0);
   whiteTexture_ = MakeTexture(1, 1, {255, 255, 255, 255});
   // A name with no picture shows as a magenta and black checker: impossible to miss.
@@ -342,6 +332,11 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+  for (auto& [key, k] : skins_) {
+    glDeleteVertexArrays(1, &k.gpu.vao);
+    glDeleteBuffers(1, &k.gpu.vbo);
+    glDeleteBuffers(1, &k.gpu.ibo);
+  }
   for (GLuint t : {whiteTexture_, missingTexture_, particleTexture_}) glDeleteTextures(1, &t);
   glDeleteVertexArrays(1, &streamVao_);
   glDeleteBuffers(1, &streamVbo_);
@@ -411,8 +406,7 @@ void GlRenderer::Render(eng::Engine& engine, int width, int height) {
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawSky(engine, width, height);
-  DrawScene(engine);
+  DrawScene(engine, width, height);
   DrawParticles(engine);
   DrawUi(engine, width, height);
   if (msaaFbo_) {
@@ -446,13 +440,18 @@ void GlRenderer::DrawSky(eng::Engine& engine, int width, int height) {
   };
   v(0, 0, bottom), v(w, 0, bottom), v(w, h, top);
   v(0, 0, bottom), v(w, h, top), v(0, h, top);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glUseProgram(flatProgram_);
   glUniform2f(glGetUniformLocation(flatProgram_, "uScreen"), w, h);
+  glUniform1f(glGetUniformLocation(flatProgram_, "uDepth"), 1);
   uiTexture_ = whiteTexture_;
   FlushUi();
+  glUniform1f(glGetUniformLocation(flatProgram_, "uDepth"), 0);
+  glDepthMask(GL_TRUE);
 }
 
 unsigned GlRenderer::Gpu(const std::shared_ptr<eng::Texture>& texture) {
@@ -489,20 +488,11 @@ GlRenderer::Bound GlRenderer::Resolve(eng::Engine& engine, const eng::TextureHan
   return {Gpu(sprite->texture), sprite->uvMin, sprite->uvMax};
 }
 
-const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<eng::Mesh>& mesh) {
-  auto it = meshes_.find(mesh.get());
-  if (it != meshes_.end()) {
-    if (it->second.owner.lock() == mesh && it->second.version == mesh->version() && it->second.vao)
-      return &it->second;
-  } else {
-    it = meshes_.emplace(mesh.get(), GpuMesh{}).first;
-  }
-  GpuMesh& g = it->second;
-  g.owner = mesh;
-  g.version = mesh->version();
-  if (!Interleave(*mesh, mesh->vertices, mesh->normals, scratch_)) {
+bool GlRenderer::Fill(GpuMesh& g, const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
+                      const std::vector<eng::Vec3>& normals) {
+  if (!Interleave(mesh, vertices, normals, scratch_)) {
     g.indexCount = 0;  // malformed: drawn as nothing until the mesh changes
-    return &g;
+    return false;
   }
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
@@ -516,24 +506,53 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<eng::Mesh>& 
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(std::uint32_t)),
-               mesh->indices.data(), GL_STATIC_DRAW);
-  g.indexCount = int(mesh->indices.size());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+               GL_STATIC_DRAW);
+  g.indexCount = int(mesh.indices.size());
+  return true;
+}
+
+const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<eng::Mesh>& mesh) {
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end()) {
+    if (it->second.owner.lock() == mesh && it->second.version == mesh->version() && it->second.vao)
+      return &it->second;
+  } else {
+    it = meshes_.emplace(mesh.get(), GpuMesh{}).first;
+  }
+  GpuMesh& g = it->second;
+  g.owner = mesh;
+  g.version = mesh->version();
+  Fill(g, *mesh, mesh->vertices, mesh->normals);
   return &g;
 }
 
-void GlRenderer::DrawStreamed(const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
-                              const std::vector<eng::Vec3>& normals) {
-  if (!Interleave(mesh, vertices, normals, scratch_) || mesh.indices.empty()) return;
-  glBindVertexArray(streamVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)),
-               mesh.indices.data(), GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+const GlRenderer::GpuMesh* GlRenderer::UploadSkin(const eng::SkinnedMeshRenderer& r) {
+  const eng::MeshPtr& mesh = r.sharedMesh();
+  GpuSkin& s = skins_[&r];
+  s.lastUsed = frames_;
+  std::vector<float> weights(std::size_t(std::max(r.blendShapeCount(), 0)));
+  for (std::size_t i = 0; i < weights.size(); ++i) weights[i] = r.GetBlendShapeWeight(int(i));
+  // The same mesh, version and weights deform to the same vertices, whichever renderer asks.
+  if (s.gpu.vao && s.mesh.lock() == mesh && s.version == mesh->version() && s.weights == weights) return &s.gpu;
+  s.mesh = mesh;
+  s.version = mesh->version();
+  s.weights = std::move(weights);
+  Fill(s.gpu, *mesh, r.deformedVertices(), r.deformedNormals());
+  return &s.gpu;
 }
 
 void GlRenderer::PruneMeshes() {
+  for (auto it = skins_.begin(); it != skins_.end();) {
+    if (frames_ - it->second.lastUsed > 60) {
+      glDeleteVertexArrays(1, &it->second.gpu.vao);
+      glDeleteBuffers(1, &it->second.gpu.vbo);
+      glDeleteBuffers(1, &it->second.gpu.ibo);
+      it = skins_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.owner.expired()) {
       glDeleteVertexArrays(1, &it->second.vao);
@@ -554,9 +573,12 @@ void GlRenderer::PruneMeshes() {
   }
 }
 
-void GlRenderer::DrawScene(eng::Engine& engine) {
+void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
   const eng::Camera* camera = eng::Camera::Main(engine);
-  if (!camera) return;
+  if (!camera) {
+    DrawSky(engine, width, height);
+    return;
+  }
   const eng::Mat4 viewProjection = camera->viewProjectionMatrix();
   const eng::Vec3 eye = camera->gameObject().position();
   const eng::Vec3 forward = camera->gameObject().forward();
@@ -601,13 +623,17 @@ void GlRenderer::DrawScene(eng::Engine& engine) {
       d.mesh = mr->mesh.get();
     } else if (auto* sr = dynamic_cast<eng::SkinnedMeshRenderer*>(r)) {
       if (!sr->sharedMesh() || sr->sharedMesh()->indices.empty()) continue;
+      d.gpu = UploadSkin(*sr);
+      if (d.gpu->indexCount == 0) continue;
       d.mesh = sr->sharedMesh().get();
     } else {
       continue;  // other renderers (lines) are not drawn here
     }
     (color.a < 0.999f ? transparent : opaque).push_back(d);
   }
-  // Transparent ones after the opaque, by sorting order, then far to near.
+  // Opaque ones near to far, so the depth test spares the shading of what is hidden;
+  // transparent ones after them, by sorting order, then far to near.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
   std::stable_sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
     if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
     return a.distance > b.distance;
@@ -628,13 +654,8 @@ void GlRenderer::DrawScene(eng::Engine& engine) {
   glFrontFace(GL_CW);  // clockwise faces are the front ones in this left-handed world
 
   auto submit = [&](const Draw& d) {
-    if (d.gpu) {
-      glBindVertexArray(d.gpu->vao);
-      glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    } else {
-      auto* sr = static_cast<const eng::SkinnedMeshRenderer*>(d.renderer);
-      DrawStreamed(*d.mesh, sr->deformedVertices(), sr->deformedNormals());
-    }
+    glBindVertexArray(d.gpu->vao);
+    glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
   };
   auto drawOne = [&](const Draw& d) {
     const eng::Mat4 mvp = viewProjection * d.model;
@@ -684,6 +705,11 @@ void GlRenderer::DrawScene(eng::Engine& engine) {
   glCullFace(GL_BACK);
   glUniform1f(u.unlit, 0);
 
+  // The sky fills what the opaque models left; then the transparent ones over both.
+  DrawSky(engine, width, height);
+  glUseProgram(litProgram_);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);

@@ -30,6 +30,7 @@
 namespace eng {
 class Mesh;
 class GameObject;
+class SkinnedMeshRenderer;
 class Texture;
 class TextLabel;
 struct TextureHandle;
@@ -85,18 +86,28 @@ class GlRenderer {
     unsigned id = 0;
     eng::Vec2 uvMin{0, 0}, uvMax{1, 1};
   };
+  // A skinned surface's deformed mesh on the GPU, re-uploaded only when its weights change.
+  struct GpuSkin {
+    std::weak_ptr<const eng::Mesh> mesh;
+    std::uint64_t version = 0;
+    std::vector<float> weights;
+    GpuMesh gpu;
+    std::uint64_t lastUsed = 0;  // frame; entries unused for a while are dropped
+  };
   struct Draw;
 
   void DrawSky(eng::Engine& engine, int width, int height);
-  void DrawScene(eng::Engine& engine);
+  void DrawScene(eng::Engine& engine, int width, int height);  // the sky included
   void DrawParticles(eng::Engine& engine);
   void DrawWorldLabels(eng::Engine& engine);
   void DrawUi(eng::Engine& engine, int width, int height);
   void DrawUiTree(const eng::GameObject& object, float scale, eng::Vec2 nodeScale);
   void PushText(const eng::TextLabel& label, eng::Vec2 anchor, const eng::Rect* box, float pixels, eng::Color color);
   const GpuMesh* Upload(const std::shared_ptr<eng::Mesh>& mesh);
-  void DrawStreamed(const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
-                    const std::vector<eng::Vec3>& normals);
+  const GpuMesh* UploadSkin(const eng::SkinnedMeshRenderer& renderer);
+  // Fills a mesh's buffers from interleaved vertices; false when the arrays disagree.
+  bool Fill(GpuMesh& g, const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
+            const std::vector<eng::Vec3>& normals);
   void PruneMeshes();
   unsigned Gpu(const std::shared_ptr<eng::Texture>& texture);
   // What a handle shows: its pixels, or its named sprite; an unknown name is logged once and
@@ -115,12 +126,13 @@ class GlRenderer {
   int targetW_ = 0, targetH_ = 0;
   bool loggedSamples_ = false;
   unsigned litProgram_ = 0, flatProgram_ = 0;
-  unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;  // skinned meshes and particles, per draw
+  unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;  // particles, per frame
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned whiteTexture_ = 0, missingTexture_ = 0, particleTexture_ = 0;
   std::unique_ptr<FontAtlas> font_;
   std::unordered_map<const eng::Mesh*, GpuMesh> meshes_;
   std::unordered_map<const eng::Texture*, GpuTexture> textures_;
+  std::unordered_map<const eng::SkinnedMeshRenderer*, GpuSkin> skins_;
   std::set<std::string> reportedMissing_;  // sprite names already logged as unknown
   std::vector<float> scratch_;   // interleaved vertices being built
   std::vector<std::uint32_t> scratchIndices_;

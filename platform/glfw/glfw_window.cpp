@@ -18,6 +18,8 @@ namespace platform {
 namespace {
 
 std::string g_lastError;  // GLFW reports its reasons through a callback
+// Taken while the program starts (static initialisation), for the first frame's start-up time.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
 void OnGlfwError(int code, const char* text) {
   g_lastError = std::string(text ? text : "unknown error") + " (GLFW error " + std::to_string(code) + ")";
@@ -184,6 +186,10 @@ int GlfwWindow::Run(eng::Engine& engine) {
       }
     }
     glfwSwapBuffers(window_);
+    if (ran == 1)
+      eng::LogInfo("window: first frame shown " +
+                   std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(Steady::now() - g_processStart).count()) +
+                   " ms after start-up");
     const int target = engine.clock().targetFrameRate();
     if (!capture && target > 0) {
       const auto next = frameStart + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / target));
