@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr float kWidth = 1.6f;        // across the scraper's blade (x)
-constexpr float kSize = 1.15f;        // the curled shaving's largest extent (y and z)
+constexpr float kWidth = 1.3f;        // across the scraper's blade (x)
+constexpr float kSize = 0.85f;        // the curled shaving's largest extent (y and z)
 constexpr float kThickness = 0.045f;  // between the strip's outer and inner faces
 constexpr float kFlatLength = 0.05f;  // the strip before it grows: barely started
 constexpr float kTexLength = 6.0f;    // texture v along the whole strip
@@ -81,8 +81,17 @@ eng::MeshPtr SpiralMesh() {
     mesh->indices.insert(mesh->indices.end(), {r, n, r + 1, r + 1, n, n + 1});              // the outer face
     mesh->indices.insert(mesh->indices.end(), {r + 2, r + 3, n + 2, r + 3, n + 3, n + 2});  // the inner face
   }
-  mesh->AddBlendShape("Curl", curled);
+  // The curled shape's own normals, as the shape's normal deltas: the rolled strip is lit as a
+  // roll, not as the flat strip it grew from.
   mesh->RecalculateNormals();
+  eng::Mesh rolled;
+  rolled.vertices = mesh->vertices;
+  for (std::size_t i = 0; i < rolled.vertices.size(); ++i) rolled.vertices[i] += curled[i];
+  rolled.indices = mesh->indices;
+  rolled.RecalculateNormals();
+  std::vector<eng::Vec3> normalDeltas(rolled.normals.size());
+  for (std::size_t i = 0; i < normalDeltas.size(); ++i) normalDeltas[i] = rolled.normals[i] - mesh->normals[i];
+  mesh->AddBlendShape("Curl", curled, normalDeltas);
   mesh->RecalculateBounds();
   return mesh;
 }
@@ -94,6 +103,10 @@ eng::GameObject& BuildSpiralTemplate(eng::Scene& scene, eng::GameObject* parent)
   rb.isKinematic = true;  // rides the scraper until thrown
   rb.useGravity = false;
   auto& surface = scene.CreateObject("Surface", &body);
+  // Under the blade, and turned a little, so the curl's side shows and the scraper stays in
+  // sight behind it.
+  surface.SetLocalPosition({0, -0.45f, -0.1f});
+  surface.SetLocalRotation(eng::Euler(0, -35, 0));
   auto material = std::make_shared<eng::Material>("Spiral", "Spiral");
   material->SetFloat("_BlendAmount", 0);
   material->SetVector("_MainTexTiling", {0.6f, 0, 0, 0});
