@@ -116,12 +116,13 @@ Runner::~Runner() { Shutdown(); }
 
 void Runner::Boot() {
   engine_ = StartGame({.saveDir = options_.dataDir, .data = options_.data, .seed = options_.seed, .scene = options_.scene});
-  if (options_.driver) options_.driver->BeforeFrame(*engine_);  // the screen size before any command
+  if (options_.driver) options_.driver->Started(*engine_);
 }
 
 void Runner::Shutdown() {
   if (!engine_) return;
   engine_->Quit();
+  if (options_.driver) options_.driver->Stopping(*engine_);
   engine_.reset();
 }
 
@@ -130,11 +131,8 @@ void Runner::Quit() {
 }
 
 void Runner::Frames(long long n) {
-  for (long long i = 0; i < n; ++i) {
-    if (options_.driver) options_.driver->BeforeFrame(*engine_);
-    engine_->Frame(eng::Clock::kHeadlessStep);
-    if (options_.driver) options_.driver->AfterFrame(*engine_);
-  }
+  for (long long i = 0; i < n; ++i)
+    if (!engine_->Tick(eng::Clock::kHeadlessStep)) throw CommandError("the game has quit");
 }
 
 std::string Runner::HandleLine(std::string_view line) {

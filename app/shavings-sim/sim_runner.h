@@ -18,13 +18,14 @@
 
 namespace sim {
 
-// What drives the frames besides the runner: the window runs its events before each game frame
-// and draws after it, and adds commands of its own (a screenshot). The headless runner has none.
+// What the runner's engines are shown on besides standard output: the window attaches to each
+// engine the runner starts (its Tick then draws every frame) and adds commands of its own (a
+// screenshot). The headless runner has none.
 class Driver {
  public:
   virtual ~Driver() = default;
-  virtual void BeforeFrame(eng::Engine&) {}
-  virtual void AfterFrame(eng::Engine&) {}
+  virtual void Started(eng::Engine&) {}   // after each start-up (the first, and every restart)
+  virtual void Stopping(eng::Engine&) {}  // before that engine goes
   // The answer to a command the runner does not know, or nothing to let it say "unknown".
   virtual std::optional<nlohmann::json> Command(const std::string& /*cmd*/, const nlohmann::json& /*command*/,
                                                 eng::Engine&) {
@@ -59,7 +60,7 @@ class Runner {
  private:
   void Boot();
   void Shutdown();
-  void Frames(long long n);
+  void Frames(long long n);  // Ticks; a quit request ends the command with "the game has quit"
 
   Options options_;
   eng::LogCapture log_{/*echo=*/false};

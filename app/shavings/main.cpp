@@ -6,6 +6,7 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/headless/headless_loop.h"
 #ifdef SHAVINGS_HAS_WINDOW
 #include "platform/glfw/glfw_window.h"
+#include "platform/glfw/window_loop.h"
 #include "window_driver.h"
 #endif
 
@@ -68,7 +70,7 @@ int RunScript(std::istream& in, const std::filesystem::path& dataDir, std::uint6
     return 1;
   }
   std::string line;
-  while (std::getline(in, line) && !window.closeRequested()) {
+  while (std::getline(in, line) && !window.closed()) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines are not commands
     std::cout << runner->HandleLine(line) << '\n' << std::flush;
   }
@@ -187,7 +189,7 @@ int main(int argc, char** argv) {
     }
     if (window) {
       try {
-        const int ran = window->Run(engine);
+        const int ran = platform::RunWindow(*window, engine);
         std::printf("Shavings: ran %d frames (%.1f s of game time); saves in %s\n", ran, engine.clock().time(),
                     dataDir.string().c_str());
         if (!screenshot.empty()) std::printf("Shavings: screenshot saved to %s\n", screenshot.string().c_str());
@@ -205,8 +207,13 @@ int main(int argc, char** argv) {
   }
   if (!headless) std::printf("Shavings: this build has no window; running the headless game for %d frames.\n", frames);
 #endif
-  const int ran = platform::RunHeadless(engine, {.frames = frames});
-  std::printf("Shavings: ran %d frames (%.1f s of game time); saves in %s\n", ran, engine.clock().time(),
-              dataDir.string().c_str());
+  try {
+    const int ran = platform::RunHeadless(engine, {.frames = frames});
+    std::printf("Shavings: ran %d frames (%.1f s of game time); saves in %s\n", ran, engine.clock().time(),
+                dataDir.string().c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "shavings: %s\n", e.what());
+    return 1;
+  }
   return 0;
 }

@@ -19,18 +19,14 @@ json RectJson(const eng::Rect& r) { return json::array({r.min.x, r.min.y, r.widt
 
 }  // namespace
 
-void WindowDriver::AfterFrame(eng::Engine& engine) {
-  window_.Present(engine);
-  presented_ = true;
-}
-
 std::optional<json> WindowDriver::Command(const std::string& cmd, const json& command, eng::Engine& engine) {
   if (cmd != "screenshot") return std::nullopt;
   auto file = command.find("file");
   if (file == command.end() || !file->is_string() || file->get<std::string>().empty())
     throw std::runtime_error("field \"file\" must be a file name");
-  if (!presented_) AfterFrame(engine);  // nothing shown yet: draw the current state once
-  window_.SaveScreenshot(file->get<std::string>());
+  // The state the last frame left, drawn again (no game frame passes) and saved.
+  window_.CaptureNextFrame(file->get<std::string>());
+  window_.Render(engine);
 
   // Pictures and labels in the order the renderer draws them (canvases by sorting order, each
   // tree depth first), so a label that a later, mostly opaque picture covers whole (a screen's

@@ -1,6 +1,6 @@
 #pragma once
 // The automation runner's commands against the real window: every game frame is drawn and
-// shown, and "screenshot" saves the last shown frame as a PNG. Its answer lists, beside the
+// shown, and "screenshot" draws the current frame once more and saves it as a PNG. Its answer lists, beside the
 // file, where the visible pictures and labels are (pixels, origin bottom-left), so a check can
 // look at each of them in the picture:
 //   {"ok":true,"file":"...","width":W,"height":H,
@@ -14,12 +14,12 @@ class WindowDriver : public sim::Driver {
  public:
   explicit WindowDriver(platform::GlfwWindow& window) : window_(window) {}
 
-  void BeforeFrame(eng::Engine& engine) override { window_.PollEvents(engine); }
-  void AfterFrame(eng::Engine& engine) override;
+  // The window becomes the engine's renderer, so each of its Ticks draws and shows a frame.
+  void Started(eng::Engine& engine) override { window_.Attach(&engine); }
+  void Stopping(eng::Engine&) override { window_.Attach(nullptr); }
   std::optional<nlohmann::json> Command(const std::string& cmd, const nlohmann::json& command,
                                         eng::Engine& engine) override;
 
  private:
   platform::GlfwWindow& window_;
-  bool presented_ = false;
 };

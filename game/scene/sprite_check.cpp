@@ -6,7 +6,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/image.h"
-#include "game/tuning/incremental.h"
+#include "game/economy/incremental.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/settings_script.h"
 #include "game/ui/top_level_slider.h"
