@@ -1,6 +1,7 @@
 # Plays the screenshot tour through the real window in a virtual X server at one window size,
 # then checks every picture it took; a plain --screenshot run is checked too.
-# Inputs: XVFB_RUN, GAME, CHECK, SCRIPT, SIZE (WxH), WORK (a scratch folder, emptied first).
+# Inputs: XVFB_RUN, GAME, CHECK, SCRIPT, SIZE (WxH), MSAA (samples), WORK (a scratch folder,
+# emptied first).
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/data")
 string(REPLACE "x" ";" dims "${SIZE}")
@@ -11,7 +12,7 @@ math(EXPR screenW "${width} + 64")
 math(EXPR screenH "${height} + 64")
 execute_process(
   COMMAND "${XVFB_RUN}" -a -s "-screen 0 ${screenW}x${screenH}x24"
-          "${GAME}" --data-dir "${WORK}/data" --size "${SIZE}" --script "${SCRIPT}"
+          "${GAME}" --data-dir "${WORK}/data" --size "${SIZE}" --msaa "${MSAA}" --script "${SCRIPT}"
   WORKING_DIRECTORY "${WORK}"
   RESULT_VARIABLE rc OUTPUT_FILE "${WORK}/answers.jsonl" ERROR_VARIABLE err)
 message("${err}")
@@ -26,7 +27,7 @@ endif()
 file(MAKE_DIRECTORY "${WORK}/plain")
 execute_process(
   COMMAND "${XVFB_RUN}" -a -s "-screen 0 ${screenW}x${screenH}x24"
-          "${GAME}" --data-dir "${WORK}/plain" --size "${SIZE}" --screenshot "${WORK}/plain.png" --frames 10
+          "${GAME}" --data-dir "${WORK}/plain" --size "${SIZE}" --msaa "${MSAA}" --screenshot "${WORK}/plain.png" --frames 10
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "shavings --screenshot exited with ${rc}: ${out}${err}")
