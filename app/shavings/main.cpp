@@ -8,10 +8,12 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/store/data_dir.h"
+#include "game/art/icon_atlas.h"
 #include "game/scene/game_launch.h"
 #include "platform/headless/headless_loop.h"
 #ifdef SHAVINGS_HAS_WINDOW
@@ -140,6 +142,20 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // The pictures are painted beside the loading of the data and the window's start-up; the
+  // headless game never draws them.
+  std::thread painter;
+  if (!headless) painter = std::thread(PaintGameIcons);
+  struct JoinAtExit {
+    std::thread& t;
+    ~JoinAtExit() {
+      if (t.joinable()) t.join();
+    }
+  } joinAtExit{painter};
+  auto picturesReady = [&painter] {
+    if (painter.joinable()) painter.join();
+  };
+
   std::shared_ptr<const GameData> data;
   try {
     data = LoadGameData(assets);
@@ -183,6 +199,7 @@ int main(int argc, char** argv) {
       }
       std::printf("Shavings: %s; running the headless game for %d frames instead.\n", e.what(), frames);
     }
+    picturesReady();
     if (window && !script.empty()) {
       game.reset();  // the runner starts its own game, as shavings-sim does
       return RunScript(scriptFile, dataDir, seed, data, *window);

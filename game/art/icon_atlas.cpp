@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <mutex>
 #include <utility>
 
 #include "game/art/board_art.h"
@@ -227,13 +228,22 @@ std::vector<std::pair<std::string, Painting>> Icons() {
   };
 }
 
+// Where each picture goes and how it is painted; the painting is kept for PaintGameIcons.
+struct Job {
+  int x, y, w, h;
+  std::function<void(eng::Texture&, int, int, int, int)> paint;
+};
+std::vector<Job>& Jobs() {
+  static std::vector<Job> jobs;
+  return jobs;
+}
+
 IconAtlas Build() {
   IconAtlas atlas;
   atlas.texture = std::make_shared<eng::Texture>();
   eng::Texture& t = *atlas.texture;
   t.name = "GameIcons";
   t.width = t.height = kAtlasSize;
-  t.pixels.assign(std::size_t(kAtlasSize) * kAtlasSize * 4, 0);
   int x = 0, y = 0, rowHeight = 0;
   // Shelf packing from the bottom-left, with a gutter so filtering never bleeds between cells.
   constexpr int kGutter = 4;
@@ -252,13 +262,17 @@ IconAtlas Build() {
   };
   for (auto& [name, paint] : Icons()) {
     auto [px, py] = place(name, kCell, kCell);
-    VectorPainter painter(t, px, py, kCell, kCell);
-    paint(painter);
-    painter.Finish();
+    Jobs().push_back({px, py, kCell, kCell, [paint](eng::Texture& tex, int x, int y, int w, int h) {
+                        VectorPainter painter(tex, x, y, w, h);
+                        paint(painter);
+                        painter.Finish();
+                      }});
   }
   for (int level = 1; level <= kScraperModelCount; ++level) {
     auto [px, py] = place(ScraperIconName(level), kCell, kCell);
-    DrawModelPicture(*ScraperModelMesh(level), ScraperColor(level), t, px, py, kCell, kCell);
+    Jobs().push_back({px, py, kCell, kCell, [level](eng::Texture& tex, int x, int y, int w, int h) {
+                        DrawModelPicture(*ScraperModelMesh(level), ScraperColor(level), tex, x, y, w, h);
+                      }});
   }
   const std::pair<const char*, std::pair<eng::Color, eng::Color>> buttons[] = {
       {"Button_Upgrade_On", {Rgb(0.25f, 0.72f, 0.32f), Rgb(0.12f, 0.45f, 0.18f)}},
@@ -266,11 +280,13 @@ IconAtlas Build() {
   };
   for (const auto& [name, colours] : buttons) {
     auto [px, py] = place(name, kButtonW, kButtonH);
-    VectorPainter painter(t, px, py, kButtonW, kButtonH);
-    ButtonBack(painter, colours.first, colours.second);
-    painter.Finish();
+    const auto face = colours.first, edge = colours.second;
+    Jobs().push_back({px, py, kButtonW, kButtonH, [face, edge](eng::Texture& tex, int x, int y, int w, int h) {
+                        VectorPainter painter(tex, x, y, w, h);
+                        ButtonBack(painter, face, edge);
+                        painter.Finish();
+                      }});
   }
-  t.MarkChanged();
   return atlas;
 }
 
@@ -281,6 +297,20 @@ std::string ScraperIconName(int level) { return "ScraperIcon" + std::to_string(l
 const IconAtlas& GameIcons() {
   static const IconAtlas atlas = Build();
   return atlas;
+}
+
+void PaintGameIcons() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    eng::Texture& t = *GameIcons().texture;
+    std::vector<std::uint8_t> pixels(std::size_t(kAtlasSize) * kAtlasSize * 4, 0);
+    eng::Texture canvas;  // painted aside, so the shared texture changes in one step
+    canvas.width = canvas.height = kAtlasSize;
+    canvas.pixels = std::move(pixels);
+    for (const Job& job : Jobs()) job.paint(canvas, job.x, job.y, job.w, job.h);
+    t.pixels = std::move(canvas.pixels);
+    t.MarkChanged();
+  });
 }
 
 void RegisterGameSprites(eng::Engine& engine) {

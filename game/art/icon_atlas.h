@@ -1,7 +1,9 @@
 #pragma once
 // The game's pictures, drawn by code into one atlas texture: the interface icons (vector
 // shapes), the upgrade and round button backs, and the scraper tier pictures rendered from the
-// scraper models. Drawn once per process and shared by every engine.
+// scraper models. Laid out once per process and shared by every engine; painted only where
+// something draws (the window, the browser), once, by PaintGameIcons: headless runs need the
+// names, not the pixels.
 #include <map>
 #include <memory>
 #include <string>
@@ -15,8 +17,11 @@ struct IconAtlas {
   std::map<std::string, eng::Sprite> sprites;  // by sprite name
 };
 
-// The atlas, drawn on the first call.
+// The atlas's layout, made on the first call; its texture has no pixels until painted.
 const IconAtlas& GameIcons();
+// Paints the atlas (once; safe from any thread, e.g. beside the window's start-up). Call it
+// before the first frame is drawn.
+void PaintGameIcons();
 
 // Adds every picture of the atlas to the engine's SpriteLibrary.
 void RegisterGameSprites(eng::Engine& engine);

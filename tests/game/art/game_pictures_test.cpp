@@ -42,6 +42,7 @@ Content Measure(const eng::Sprite& s) {
 }
 
 struct Game {
+  Game() { PaintGameIcons(); }
   eng::testing::TempDir dir{"shavings-pictures"};
   std::shared_ptr<const GameData> data = LoadGameData(DefaultGameDataDir());
 };
@@ -86,6 +87,7 @@ TEST(GamePictures, AnUnknownSpriteNameStopsStartUpNamingIt) {
 
 TEST(GamePictures, TierPicturesAreTheModelsInTheirLevelColours) {
   // Each tier's picture is dominated by its own level colour, so neighbours tell apart.
+  PaintGameIcons();
   const IconAtlas& atlas = GameIcons();
   for (int level : {2, 3, 6}) {
     const eng::Sprite& s = atlas.sprites.at(ScraperIconName(level));
