@@ -68,11 +68,14 @@ std::optional<json> WindowDriver::Command(const std::string& cmd, const json& co
       images.push_back({{"name", d.object->name()}, {"sprite", d.image->sprite.name()}, {"rect", RectJson(d.rect)}});
       continue;
     }
+    // What of the label is on screen is what a later picture has to cover.
+    const eng::Vec2 screen{float(window_.framebufferWidth()), float(window_.framebufferHeight())};
+    const eng::Vec2 lo = glm::clamp(d.rect.min, eng::Vec2(0), screen), hi = glm::clamp(d.rect.max, eng::Vec2(0), screen);
     bool covered = false;
     for (std::size_t k = i + 1; k < drawn.size() && !covered; ++k) {
       const Drawn& over = drawn[k];
-      covered = over.image && over.image->displayColor().a >= 0.6f && over.rect.min.x <= d.rect.min.x &&
-                over.rect.min.y <= d.rect.min.y && over.rect.max.x >= d.rect.max.x && over.rect.max.y >= d.rect.max.y;
+      covered = over.image && over.image->displayColor().a >= 0.6f && over.rect.min.x <= lo.x &&
+                over.rect.min.y <= lo.y && over.rect.max.x >= hi.x && over.rect.max.y >= hi.y;
     }
     labels.push_back({{"name", d.object->name()},
                       {"text", d.label->text()},
