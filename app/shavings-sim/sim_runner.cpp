@@ -280,8 +280,7 @@ json Runner::Handle(const json& c) {
       Frames(1);
       return {{"ok", true}};
     }
-    if (options_.driver)
-      if (std::optional<json> answer = options_.driver->Command(cmd, c, *engine_)) return *answer;
+    if (json answer; options_.driver && options_.driver->Command(cmd, c, *engine_, answer)) return answer;
     return Fail("unknown command \"" + cmd + "\"");
   } catch (const CommandError& e) {
     return Fail(e.what());

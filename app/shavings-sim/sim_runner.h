@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,10 +29,11 @@ class Driver {
   virtual ~Driver() = default;
   virtual void Started(eng::Engine&) {}   // after each start-up (the first, and every restart)
   virtual void Stopping(eng::Engine&) {}  // before that engine goes
-  // The answer to a command the runner does not know, or nothing to let it say "unknown".
-  virtual std::optional<nlohmann::json> Command(const std::string& /*cmd*/, const nlohmann::json& /*command*/,
-                                                eng::Engine&) {
-    return std::nullopt;
+  // Answers a command the runner does not know into `answer` and says true, or says false to
+  // let the runner answer "unknown command".
+  virtual bool Command(const std::string& /*cmd*/, const nlohmann::json& /*command*/, eng::Engine&,
+                       nlohmann::json& /*answer*/) {
+    return false;
   }
 };
 

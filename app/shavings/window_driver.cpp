@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/group_fader.h"
 #include "engine/ui/image.h"
@@ -19,8 +21,8 @@ json RectJson(const eng::Rect& r) { return json::array({r.min.x, r.min.y, r.widt
 
 }  // namespace
 
-std::optional<json> WindowDriver::Command(const std::string& cmd, const json& command, eng::Engine& engine) {
-  if (cmd != "screenshot") return std::nullopt;
+bool WindowDriver::Command(const std::string& cmd, const json& command, eng::Engine& engine, json& answer) {
+  if (cmd != "screenshot") return false;
   auto file = command.find("file");
   if (file == command.end() || !file->is_string() || file->get<std::string>().empty())
     throw std::runtime_error("field \"file\" must be a file name");
@@ -82,10 +84,11 @@ std::optional<json> WindowDriver::Command(const std::string& cmd, const json& co
                       {"rect", RectJson(d.rect)},
                       {"covered", covered}});
   }
-  return json{{"ok", true},
+  answer = json{{"ok", true},
               {"file", file->get<std::string>()},
               {"width", window_.framebufferWidth()},
               {"height", window_.framebufferHeight()},
               {"images", images},
               {"labels", labels}};
+  return true;
 }

@@ -7,6 +7,8 @@
 //    "images":[{"name":"...","sprite":"...","rect":[x,y,w,h]}...],
 //    "labels":[{"name":"...","text":"...","rect":[x,y,w,h],"covered":false}...]}
 // in drawing order; "covered" marks a label a later, mostly opaque picture hides whole.
+#include <nlohmann/json.hpp>
+
 #include "platform/glfw/glfw_window.h"
 #include "sim_runner.h"
 
@@ -17,8 +19,8 @@ class WindowDriver : public sim::Driver {
   // The window becomes the engine's renderer, so each of its Ticks draws and shows a frame.
   void Started(eng::Engine& engine) override { window_.Attach(&engine); }
   void Stopping(eng::Engine&) override { window_.Attach(nullptr); }
-  std::optional<nlohmann::json> Command(const std::string& cmd, const nlohmann::json& command,
-                                        eng::Engine& engine) override;
+  bool Command(const std::string& cmd, const nlohmann::json& command, eng::Engine& engine,
+               nlohmann::json& answer) override;
 
  private:
   platform::GlfwWindow& window_;
