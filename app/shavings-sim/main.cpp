@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/store/data_dir.h"
+#include "game/scene/game_data.h"
 #include "monkey.h"
 #include "sim_runner.h"
 

@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/analytics/analytics.h"
+#include "engine/core/engine.h"
 #include "engine/analytics/local_analytics.h"
 #include "engine/haptics/haptics.h"
 #include "engine/haptics/recording_haptics_device.h"
@@ -23,6 +25,7 @@
 #include "game/core/level_system.h"
 #include "game/encounters/boss.h"
 #include "game/level/level_generator.h"
+#include "game/scene/game_data.h"
 #include "game/scene/game_launch.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_manager.h"

@@ -1,6 +1,7 @@
 // The menus through the automation protocol: every MenuManager label in the state, and the win
 // and fail screens' controls pressed through the real pointer, each ending in a scene reload.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "game/core/level_system.h"
 #include "game/ui/menu_manager.h"
