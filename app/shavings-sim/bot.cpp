@@ -10,6 +10,7 @@
 #include "game/board/scraper.h"
 #include "game/core/game_manager.h"
 #include "game/scrape/block_type.h"
+#include "game/tuning/market_manager.h"
 
 using nlohmann::json;
 
@@ -84,7 +85,10 @@ bool Bot::OpenGifts() {
 
 bool Bot::MergeOnePair() {
   const std::vector<int> board = Board(State());
-  // The later of the lowest equal pair goes onto the earlier: merges compact towards cell 0.
+  // The lowest equal pair. The careful player drags the later onto the earlier, keeping its
+  // strength together towards cell 0 before it arranges; the naive one drags the earlier onto
+  // the one it has just bought, wherever that stands.
+  const bool ontoEarlier = options_.strategy == BotStrategy::Careful;
   for (int level = 1; level < highestModel_; ++level) {
     int first = -1;
     for (std::size_t i = 0; i < board.size(); ++i) {
@@ -93,7 +97,10 @@ bool Bot::MergeOnePair() {
         first = int(i);
         continue;
       }
-      Do({{"cmd", "drag"}, {"from", i}, {"to", first}});
+      if (ontoEarlier)
+        Do({{"cmd", "drag"}, {"from", i}, {"to", first}});
+      else
+        Do({{"cmd", "drag"}, {"from", first}, {"to", i}});
       return true;
     }
   }
@@ -138,15 +145,14 @@ void Bot::SpendOnUpgrades(Spend& spend) {
 }
 
 void Bot::SpendInMarket(Spend& spend) {
-  const json rows = Do({{"cmd", "state"}})["state"].value("market", json::array());
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const json& row = rows[i];
-    if (row.value("owned", false)) continue;
+  const MarketManager* market = MarketManager::Ins().get();
+  if (!market) return;
+  for (const MarketItem& item : market->marketItems) {
     const int before = Coins(State());
-    if (before < row.value("price", 0)) continue;
-    Do({{"cmd", "ui"}, {"name", "Market"}});
-    Do({{"cmd", "ui"}, {"name", row.value("button", std::string())}});
-    Do({{"cmd", "ui"}, {"name", "Market"}});
+    if (!item.effect || market->Owned(item) || before < item.price) continue;
+    Do({{"cmd", "ui"}, {"name", "Market"}});  // opens the panel
+    Do({{"cmd", "ui"}, {"name", "PurchaseButton"}, {"in", MarketManager::RowName(item.name)}});
+    Do({{"cmd", "ui"}, {"name", "Market"}});  // and closes it
     spend.market += before - Coins(State());
   }
 }

@@ -240,13 +240,21 @@ json Runner::Handle(const json& c) {
       const std::string name = Text(c, "name");
       // The control is pressed and released at the centre of its rectangle, through the same
       // pointer path a finger takes.
+      // "in" names an object the control lies under, for controls that share a name (the rows
+      // of a list).
+      const std::string in = c.contains("in") ? Text(c, "in") : std::string();
+      auto under = [&](const eng::GameObject& o) {
+        for (const eng::GameObject* p = o.parent(); p; p = p->parent())
+          if (p->name() == in) return true;
+        return in.empty();
+      };
       eng::Button* button = nullptr;
       for (eng::Button* b : engine_->scene().FindAll<eng::Button>())
-        if (b->name() == name && b->isActiveAndEnabled()) {
+        if (b->name() == name && b->isActiveAndEnabled() && under(b->gameObject())) {
           button = b;
           break;
         }
-      if (!button) return Fail("no control named \"" + name + "\" is on screen");
+      if (!button) return Fail("no control named \"" + name + "\"" + (in.empty() ? "" : " under \"" + in + "\"") + " is on screen");
       auto* rect = button->gameObject().GetComponent<eng::RectNode>();
       if (!rect) return Fail("control \"" + name + "\" has no screen rectangle");
       const eng::Rect r = rect->screenRect();

@@ -53,11 +53,13 @@ class GridController : public eng::MonoSingleton<GridController> {
   void OutlinesOpenByLevel(int level);
   void OutlinesCloseByLevel(int level);
   void PlaceScraperToGrid(Scraper& scraper, Grid& grid);  // glide home over 0.2 s
-  int GetHighestLevelOfScrapers() const;     // the buy level on an empty board
+  int GetHighestLevelOfScrapers() const;     // 1 on an empty board
   int GetBuyButtonLevel() const;
-  // A level between the buy level and the highest board level, pulled towards the low end for
-  // bias below 0.5.
+  // A level from 1 to dataOfGrids.giftLevelsBelowHighest below the highest board level (at least
+  // 1, at most the highest model), pulled towards the low end for bias below 0.5.
   int GetGiftRandomScraperLevel(float bias) const;
+  // What the trash pays for a scraper of `level` (see DataOfGrids.trashRefundShare).
+  int TrashRefund(int level) const;
   void GiftToGrid(Gift& gift, Grid& grid, bool pumpscale, bool domove);
   void SaveScrapers();
   void SpawnSavedScrapers();

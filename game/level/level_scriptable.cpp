@@ -4,6 +4,7 @@
 #include "game/level/level_scriptable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -137,9 +138,28 @@ void LevelScriptable::BloklariBaslat() {
 }
 
 void LevelScriptable::SeviyeNumarasiDegisti(eng::Random& random) {
-  if (seviyeNumarasi > BenzersizSeviyeSayisi) seviyeNumarasi = BenzersizSeviyeSayisi;
+  seviyeNumarasi = TableOf(seviyeNumarasi);
   BloklariYukle(random);
 }
+
+int LevelScriptable::TableOf(int levelNo) const {
+  const int n = BenzersizSeviyeSayisi;
+  if (levelNo <= n) return levelNo;
+  if (cycleFirstLevel < 1 || cycleFirstLevel > n) return n;
+  const long long length = static_cast<long long>(n) - cycleFirstLevel + 1;
+  return cycleFirstLevel + static_cast<int>((static_cast<long long>(levelNo) - n - 1) % length);
+}
+
+namespace {
+float ScaleOf(const InfList<float>& curve, int levelNo) {
+  if (curve.Count() == 0) return 1.0f;
+  const float f = curve[levelNo - 1];
+  return std::isfinite(f) && f > 0 ? f : 1.0f;
+}
+}  // namespace
+
+float LevelScriptable::DamageScaleOf(int levelNo) const { return ScaleOf(damageScale, levelNo); }
+float LevelScriptable::CoinScaleOf(int levelNo) const { return ScaleOf(coinScale, levelNo); }
 
 void LevelScriptable::SeviyeArttir(eng::Random& random) {
   seviyeNumarasi = static_cast<int>(std::min<long long>(static_cast<long long>(seviyeNumarasi) + 1, BenzersizSeviyeSayisi));
@@ -210,6 +230,18 @@ LevelScriptable LevelScriptable::FromJson(const json& value, const std::string& 
   }
 
   a.sourceFolder = r.String("sourceFolder");
+  // The cycle and the scales came later; an asset without them keeps its authored numbers.
+  if (r.Has("cycleFirstLevel")) {
+    a.cycleFirstLevel = r.Int("cycleFirstLevel");
+    if (a.cycleFirstLevel < 0 || a.cycleFirstLevel > a.BenzersizSeviyeSayisi)
+      r.Fail("cycleFirstLevel", "expected 0 (no cycle) or a level from 1 to BenzersizSeviyeSayisi");
+  }
+  for (auto [key, curve] : {std::pair{"damageScale", &a.damageScale}, std::pair{"coinScale", &a.coinScale}})
+    if (r.Has(key)) {
+      *curve = r.FloatInfList(key);
+      for (float f : curve->Entries())
+        if (!(f > 0)) r.Fail(key, "every factor must be above 0");
+    }
   r.Done();
   return a;
 }
@@ -255,6 +287,9 @@ nlohmann::ordered_json LevelScriptable::ToJson() const {
   }
   j["blokYogunlukEgrileri"] = std::move(curves);
   j["sourceFolder"] = sourceFolder;
+  j["cycleFirstLevel"] = cycleFirstLevel;
+  if (damageScale.Count() > 0) j["damageScale"] = InfListToJson(damageScale);
+  if (coinScale.Count() > 0) j["coinScale"] = InfListToJson(coinScale);
   return j;
 }
 
