@@ -150,16 +150,20 @@ int LevelScriptable::TableOf(int levelNo) const {
   return cycleFirstLevel + static_cast<int>((static_cast<long long>(levelNo) - n - 1) % length);
 }
 
-namespace {
-float ScaleOf(const InfList<float>& curve, int levelNo) {
-  if (curve.Count() == 0) return 1.0f;
-  const float f = curve[levelNo - 1];
-  return std::isfinite(f) && f > 0 ? f : 1.0f;
+float LevelScriptable::ScaleOf(const InfList<float>& curve, float growth, int levelNo) const {
+  const int table = TableOf(levelNo);
+  const float authored = curve.Count() == 0 ? 1.0f : curve[table - 1];
+  double f = std::isfinite(authored) && authored > 0 ? authored : 1.0;
+  if (levelNo > BenzersizSeviyeSayisi && table != levelNo) {
+    const long long length = static_cast<long long>(BenzersizSeviyeSayisi) - cycleFirstLevel + 1;
+    const long long round = (static_cast<long long>(levelNo) - BenzersizSeviyeSayisi - 1) / length + 1;
+    f *= std::pow(double(growth), double(round));
+  }
+  return static_cast<float>(std::clamp(f, 1e-6, 1e9));
 }
-}  // namespace
 
-float LevelScriptable::DamageScaleOf(int levelNo) const { return ScaleOf(damageScale, levelNo); }
-float LevelScriptable::CoinScaleOf(int levelNo) const { return ScaleOf(coinScale, levelNo); }
+float LevelScriptable::DamageScaleOf(int levelNo) const { return ScaleOf(damageScale, cycleDamageGrowth, levelNo); }
+float LevelScriptable::CoinScaleOf(int levelNo) const { return ScaleOf(coinScale, cycleCoinGrowth, levelNo); }
 
 void LevelScriptable::SeviyeArttir(eng::Random& random) {
   seviyeNumarasi = static_cast<int>(std::min<long long>(static_cast<long long>(seviyeNumarasi) + 1, BenzersizSeviyeSayisi));
@@ -242,6 +246,8 @@ LevelScriptable LevelScriptable::FromJson(const json& value, const std::string& 
       for (float f : curve->Entries())
         if (!(f > 0)) r.Fail(key, "every factor must be above 0");
     }
+  if (r.Has("cycleDamageGrowth")) a.cycleDamageGrowth = r.FloatIn("cycleDamageGrowth", 0.01f, 1000);
+  if (r.Has("cycleCoinGrowth")) a.cycleCoinGrowth = r.FloatIn("cycleCoinGrowth", 0.01f, 1000);
   r.Done();
   return a;
 }
@@ -290,6 +296,8 @@ nlohmann::ordered_json LevelScriptable::ToJson() const {
   j["cycleFirstLevel"] = cycleFirstLevel;
   if (damageScale.Count() > 0) j["damageScale"] = InfListToJson(damageScale);
   if (coinScale.Count() > 0) j["coinScale"] = InfListToJson(coinScale);
+  j["cycleDamageGrowth"] = cycleDamageGrowth;
+  j["cycleCoinGrowth"] = cycleCoinGrowth;
   return j;
 }
 

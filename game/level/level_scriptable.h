@@ -46,11 +46,13 @@ class LevelScriptable {
   // Past the unique levels the tables from cycleFirstLevel to the last unique one are played
   // again in turn, with their hard and boss levels; 0 plays the last unique table for ever.
   int cycleFirstLevel = 0;
-  // Per level number (index n - 1): the factor on every block's damage and on the boss's health,
-  // and the factor on every block's coins. Empty lists leave the authored numbers as they are;
-  // continued past their entries, they keep a cycle of tables harder every round.
+  // Per table level (index n - 1): the factor on every block's damage and on the boss's health,
+  // and the factor on every block's coins; empty lists leave the authored numbers as they are.
+  // Each round of the cycle multiplies them once more by its growth.
   InfList<float> damageScale;
   InfList<float> coinScale;
+  float cycleDamageGrowth = 1;
+  float cycleCoinGrowth = 1;
 
   // --- Not stored: where this copy of the asset works ---
   std::filesystem::path levelsDir;  // holds Seviye_<n>.json
@@ -114,6 +116,7 @@ class LevelScriptable {
   void Save(const std::filesystem::path& file) const;  // atomic: temp file, then rename
 
  private:
+  float ScaleOf(const InfList<float>& curve, float growth, int levelNo) const;
   float GeneratorPosition() const;  // (n - 1) / (N - 1)
   std::vector<float> Densities(float levelPosition, bool hard) const;
 };
