@@ -10,7 +10,7 @@
 #include "game/board/scraper.h"
 #include "game/core/game_manager.h"
 #include "game/scrape/block_type.h"
-#include "game/tuning/market_manager.h"
+#include "game/economy/market_manager.h"
 
 using nlohmann::json;
 

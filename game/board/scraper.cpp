@@ -8,7 +8,7 @@
 #include "engine/base/errors.h"
 #include "engine/scene/scene.h"
 #include "game/core/game_manager.h"
-#include "game/tuning/upgrade_effect.h"
+#include "game/core/effect_grantor.h"
 
 namespace {
 int Boosted(int value, float factor) {

@@ -19,7 +19,7 @@
 #include "game/core/level_system.h"
 #include "game/encounters/boss.h"
 #include "game/encounters/chest.h"
-#include "game/tuning/upgrade_effect.h"
+#include "game/core/effect_grantor.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/vibration.h"
 

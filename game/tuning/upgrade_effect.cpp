@@ -2,9 +2,6 @@
 
 #include <array>
 
-#include "game/tuning/incremental.h"
-#include "game/tuning/market_manager.h"
-
 namespace {
 constexpr std::array<const char*, 3> kNames = {"scraperHealth", "payout", "bossDamage"};
 }
@@ -16,10 +13,3 @@ std::optional<UpgradeEffect> UpgradeEffectFromName(std::string_view name) {
 }
 
 const char* UpgradeEffectName(UpgradeEffect effect) { return kNames[static_cast<std::size_t>(effect)]; }
-
-float GrantedFactor(UpgradeEffect effect) {
-  float f = 1;
-  if (const Incremental* panel = Incremental::Ins().get()) f *= panel->Factor(effect);
-  if (const MarketManager* market = MarketManager::Ins().get()) f *= market->Factor(effect);
-  return f;
-}

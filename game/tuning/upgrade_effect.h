@@ -1,6 +1,6 @@
 #pragma once
 // What the upgrade panel and the market grant in play: each upgrade and each owned market item
-// raises one number of the game by a share, and the game reads the product of them all.
+// raises one number of the game by a share (see game/core/effect_grantor.h for the factor).
 #include <optional>
 #include <string_view>
 
@@ -12,6 +12,3 @@ enum class UpgradeEffect {
 
 std::optional<UpgradeEffect> UpgradeEffectFromName(std::string_view name);  // "scraperHealth", ...
 const char* UpgradeEffectName(UpgradeEffect effect);
-
-// The factor the current scene's upgrades and owned market items put on `effect`: 1 with none.
-float GrantedFactor(UpgradeEffect effect);

@@ -2,8 +2,9 @@
 // MarketManager: the market catalogue laid out as a list of rows, one per MarketItem, each with a
 // purchase button that spends the item's price (through ExtensionMetods::Coin). An item with an
 // effect is bought once and kept: it is saved as owned ("Market_" + its row name, tamper-evident
-// store), its row's price reads "OWNED", and it raises its effect by its value in percent. The remaining operations are the authoring toggles of the catalogue and the
-// colours and captions they show. Reached as MarketManager::Ins().
+// store), its row's price reads "OWNED", and it raises its effect by its value in percent. The
+// remaining operations are the authoring toggles of the catalogue and the colours and captions
+// they show. Reached as MarketManager::Ins().
 //
 // The manager's node has a fixed layout: the list holder is child 0 of child 0 of child 0 of
 // child 0 of it, and the row template is the holder's child 0, with the children "Name",
@@ -19,10 +20,11 @@
 #include "engine/scene/mono_singleton.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_node.h"
-#include "game/tuning/market_data.h"
-#include "game/tuning/market_item.h"
+#include "game/core/effect_grantor.h"
+#include "game/economy/market_data.h"
+#include "game/economy/market_item.h"
 
-class MarketManager : public eng::MonoSingleton<MarketManager> {
+class MarketManager : public eng::MonoSingleton<MarketManager>, public EffectGrantor {
  public:
   static constexpr const char* kDefaultButtonText = "Toggle All Items ValueType";
 
@@ -43,7 +45,7 @@ class MarketManager : public eng::MonoSingleton<MarketManager> {
   void PurchaseItem(const MarketItem& marketItem);
   bool Owned(const MarketItem& marketItem) const;
   // The factor the owned items put on `effect`.
-  float Factor(UpgradeEffect effect) const;
+  float Factor(UpgradeEffect effect) const override;
 
   // Authoring.
   void ObjectVisibilityForAllItems();  // all hidden: all shown; otherwise all hidden

@@ -12,9 +12,9 @@
 
 #include "engine/store/store.h"
 #include "engine/ui/text_label.h"
-#include "game/tuning/incremental.h"
-#include "game/tuning/market_manager.h"
-#include "game/tuning/upgrade_effect.h"
+#include "game/core/effect_grantor.h"
+#include "game/economy/incremental.h"
+#include "game/economy/market_manager.h"
 #include "tests/game/board/board_fixture.h"
 
 namespace {

@@ -18,9 +18,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "game/tuning/price_list.h"
-#include "game/tuning/upgrade_effect.h"
+#include "game/core/effect_grantor.h"
 
-class Incremental : public eng::MonoSingleton<Incremental> {
+class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor {
  public:
   static constexpr const char* kLevelKey = "INC_Levels";  // + the upgrade's index in decimal
   static constexpr const char* kHaptic = "Icremental";
@@ -53,7 +53,7 @@ class Incremental : public eng::MonoSingleton<Incremental> {
 
   // The factor the bought levels put on `effect`, read from the save so that it holds before
   // the panel has started.
-  float Factor(UpgradeEffect effect) const;
+  float Factor(UpgradeEffect effect) const override;
 
   static std::string LevelKey(int index) { return kLevelKey + std::to_string(index); }
 

@@ -20,7 +20,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
-#include "game/tuning/market_data.h"
+#include "game/economy/market_data.h"
 #include "game/tuning/upgrade_effect.h"
 
 struct MarketItem {
