@@ -151,7 +151,7 @@ void Bot::SpendInMarket(Spend& spend) {
     const int before = Coins(State());
     if (!item.effect || market->Owned(item) || before < item.price) continue;
     Do({{"cmd", "ui"}, {"name", "Market"}});  // opens the panel
-    Do({{"cmd", "ui"}, {"name", "PurchaseButton"}, {"in", MarketManager::RowName(item.name)}});
+    Do({{"cmd", "ui"}, {"name", MarketManager::RowName(item.name) + "/PurchaseButton"}});
     Do({{"cmd", "ui"}, {"name", "Market"}});  // and closes it
     spend.market += before - Coins(State());
   }

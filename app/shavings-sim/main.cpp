@@ -1,5 +1,8 @@
 // shavings-sim [--data-dir DIR] [--seed N] [--script FILE]: the automation runner.
+// shavings-sim --monkey [--seed N] --sessions K [--steps S] [--jobs J]: the random-play test.
 // shavings-sim --bot STRATEGY --levels N [--seed S] --report FILE.json: the balance bot.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -8,19 +11,53 @@
 #include <string>
 #include <vector>
 
-#include "engine/store/data_dir.h"
 #include "bot.h"
+#include "engine/store/data_dir.h"
+#include "game/scene/game_data.h"
+#include "monkey.h"
 #include "sim_runner.h"
 
 namespace {
 const char* kUsage =
     "usage: shavings-sim [--data-dir DIR] [--seed N] [--script FILE] [--scene NAME]\n"
-    "       shavings-sim [--data-dir DIR] --bot careful|naive --levels N [--seed N] --report FILE.json\n";
+    "       shavings-sim --monkey [--data-dir DIR] [--seed N] --sessions K [--steps S] [--jobs J]\n"
+    "       shavings-sim --bot careful|naive --levels N [--data-dir DIR] [--seed N] --report FILE.json\n";
 
-int WholeNumber(const std::string& flag, const std::string& v, unsigned long long max) {
-  if (v.empty() || v.size() > 19 || v.find_first_not_of("0123456789") != std::string::npos || std::stoull(v) > max)
-    throw std::runtime_error(flag + " expects a whole number up to " + std::to_string(max) + ", got \"" + v + "\"");
-  return int(std::stoull(v));
+long long WholeNumber(const std::string& flag, const std::string& v) {
+  if (v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos)
+    throw std::runtime_error(flag + " expects a whole number, got \"" + v + "\"");
+  return std::stoll(v);
+}
+
+// The random-play test: its summary, or the first broken invariant with its script; 1 then.
+int Monkey(const sim::Options& options, long long sessions, int steps, int jobs) {
+  sim::MonkeyOptions monkey{.seed = options.seed, .sessions = sessions, .steps = steps,
+                            .workDir = options.dataDir / "monkey", .data = options.data};
+  const auto start = std::chrono::steady_clock::now();
+  const sim::MonkeyResult result = sim::RunMonkeyJobs(monkey, jobs);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (result.failure) std::fputs(sim::DescribeFailure(*result.failure, options.seed).c_str(), stdout);
+  std::printf("monkey: seed %llu, %lld sessions, %lld steps, %.1f s wall, %s\n",
+              static_cast<unsigned long long>(options.seed), result.sessions, result.steps, wall,
+              result.failure ? "1 broken invariant" : "no broken invariant");
+  return result.failure ? 1 : 0;
+}
+
+// The balance bot: its report written, 1 when it could not win every level.
+int Bot(sim::Runner& runner, sim::BotOptions bot, std::uint64_t seed, const std::string& report) {
+  const nlohmann::json result = sim::Bot(runner, bot).Play(seed);
+  runner.Quit();
+  std::ofstream out(report);
+  out << result.dump(2) << '\n';
+  if (!out) {
+    std::fprintf(stderr, "shavings-sim: cannot write the report \"%s\"\n", report.c_str());
+    return 1;
+  }
+  if (!result["completed"].get<bool>()) {
+    std::fprintf(stderr, "shavings-sim: the bot stopped: %s\n", result.value("error", std::string("?")).c_str());
+    return 1;
+  }
+  return 0;
 }
 }
 
@@ -28,8 +65,12 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   sim::Options options;
   std::string script;
+  bool monkey = false;
+  long long sessions = -1;
+  int steps = 30;
+  int jobs = 1;
   std::optional<sim::BotOptions> bot;
-  int levels = -1;
+  long long levels = -1;
   std::string report;
   try {
     auto dir = eng::TakeDataDirArg(args);
@@ -46,23 +87,33 @@ int main(int argc, char** argv) {
         options.seed = std::stoull(v);
       } else if (args[i] == "--scene" && i + 1 < args.size()) {
         options.scene = args[++i];
+      } else if (args[i] == "--script" && i + 1 < args.size()) {
+        script = args[++i];
       } else if (args[i] == "--bot" && i + 1 < args.size()) {
         const auto strategy = sim::BotStrategyFromName(args[++i]);
         if (!strategy) throw std::runtime_error("--bot expects careful or naive, got \"" + args[i] + "\"");
         bot = sim::BotOptions{.strategy = *strategy};
       } else if (args[i] == "--levels" && i + 1 < args.size()) {
-        levels = WholeNumber("--levels", args[++i], 100000);
+        levels = std::min<long long>(WholeNumber("--levels", args[++i]), 100000);
       } else if (args[i] == "--report" && i + 1 < args.size()) {
         report = args[++i];
-      } else if (args[i] == "--script" && i + 1 < args.size()) {
-        script = args[++i];
+      } else if (args[i] == "--monkey") {
+        monkey = true;
+      } else if (args[i] == "--sessions" && i + 1 < args.size()) {
+        sessions = WholeNumber("--sessions", args[++i]);
+      } else if (args[i] == "--jobs" && i + 1 < args.size()) {
+        jobs = int(std::clamp<long long>(WholeNumber("--jobs", args[++i]), 1, 64));
+      } else if (args[i] == "--steps" && i + 1 < args.size()) {
+        steps = int(std::min<long long>(WholeNumber("--steps", args[++i]), 100000));
       } else {
         throw std::runtime_error("unknown or incomplete argument \"" + args[i] + "\"");
       }
     }
+    if (monkey && sessions < 0) throw std::runtime_error("--monkey needs --sessions K");
+    if (!monkey && sessions >= 0) throw std::runtime_error("--sessions is for --monkey");
     if (bot && (levels < 1 || report.empty())) throw std::runtime_error("--bot needs --levels N (1 or more) and --report FILE");
     if (!bot && (levels >= 0 || !report.empty())) throw std::runtime_error("--levels and --report belong to --bot");
-    if (bot && !script.empty()) throw std::runtime_error("--bot plays by itself; it takes no --script");
+    if (bot && (monkey || !script.empty())) throw std::runtime_error("--bot plays by itself; it takes no --script or --monkey");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shavings-sim: %s\n%s", e.what(), kUsage);
     return 2;
@@ -84,6 +135,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "shavings-sim: %s\n", e.what());
     return 1;
   }
+  if (monkey) {
+    try {
+      return Monkey(options, sessions, steps, jobs);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "shavings-sim: %s\n", e.what());
+      return 2;
+    }
+  }
   std::unique_ptr<sim::Runner> made;
   try {
     made = std::make_unique<sim::Runner>(options);
@@ -93,20 +152,8 @@ int main(int argc, char** argv) {
   }
   sim::Runner& runner = *made;
   if (bot) {
-    bot->levels = levels;
-    const nlohmann::json result = sim::Bot(runner, *bot).Play(options.seed);
-    runner.Quit();
-    std::ofstream out(report);
-    out << result.dump(2) << '\n';
-    if (!out) {
-      std::fprintf(stderr, "shavings-sim: cannot write the report \"%s\"\n", report.c_str());
-      return 1;
-    }
-    if (!result["completed"].get<bool>()) {
-      std::fprintf(stderr, "shavings-sim: the bot stopped: %s\n", result.value("error", std::string("?")).c_str());
-      return 1;
-    }
-    return 0;
+    bot->levels = int(levels);
+    return Bot(runner, *bot, options.seed, report);
   }
   std::string line;
   while (std::getline(in, line)) {

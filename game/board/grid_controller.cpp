@@ -28,10 +28,6 @@ constexpr float kGiftBias = 0.2f;
 constexpr float kMergeResultDelay = 0.77f;
 constexpr float kMergeDuration = 0.7f;
 
-int SaturatingAdd(int a, int b) {
-  const long long s = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(s, INT_MIN, INT_MAX));
-}
 
 void PlayHaptic(const char* name) {
   if (auto* v = Vibration::Ins().get()) v->Play(name);
@@ -103,6 +99,10 @@ void GridController::AddScraper() {
   if (!cell) return;
   Scraper& scraper = InstantiateScraperToGrid(*cell, 1);
   AnimationSpawn(scraper, 0, false);
+  ShowDropForFirstScraper();
+}
+
+void GridController::ShowDropForFirstScraper() {
   // While the first-run guide runs, Drop waits for the first merge.
   if (scraperCount() == 1 && !GuideActive())
     if (auto* menus = MenuManager::Ins().get()) menus->DropButtonOpen();
@@ -179,7 +179,28 @@ int GridController::GetHighestLevelOfScrapers() const {
   return highest;
 }
 
-int GridController::GetBuyButtonLevel() const { return SaturatingAdd(BuyButton::Ins()->scraperLevel, 1); }
+int GridController::GetBuyButtonLevel() const {
+  // Buy tiers go on past the models; a gift or a chest reward never rolls a level with no model.
+  return std::min(eng::SaturatingAdd(BuyButton::Ins()->scraperLevel, 1), MaxScraperLevel());
+}
+
+int GridController::MaxScraperLevel() const {
+  const eng::GameObject* original = prefabScraper.get();
+  const Scraper* scraper = original ? original->GetComponent<Scraper>() : nullptr;
+  return std::max(1, scraper ? scraper->highestLevel() : 1);
+}
+
+bool GridController::PlayableAfterSpending(int coins) const {
+  for (const eng::Ref<Grid>& g : grids)
+    if (const Grid* cell = g.get(); cell && (cell->scraper.Alive() || cell->gift.Alive())) return true;
+  const LevelSystem* levels = LevelSystem::Ins().get();
+  const BuyButton* buy = BuyButton::Ins().get();
+  return !levels || !buy || eng::SaturatingSub(levels->Coin(), coins) >= buy->priceNow;
+}
+
+bool GridController::CanMerge(const Scraper& a, const Scraper& b) const {
+  return &a != &b && a.level == b.level && a.level < MaxScraperLevel();
+}
 
 int GridController::GetGiftRandomScraperLevel(float bias) const {
   float t = eng::Engine::Current().random().Range(0.0f, 1.0f);
@@ -187,9 +208,7 @@ int GridController::GetGiftRandomScraperLevel(float bias) const {
   // A bias outside (0, 1) gives powers that leave [0, 1] or are not numbers at all.
   if (!(t >= 0.0f)) t = 0.0f;
   if (t > 1.0f) t = 1.0f;
-  int highestModel = INT_MAX;
-  if (const eng::GameObject* prefab = prefabScraper.get())
-    if (const Scraper* s = prefab->GetComponent<Scraper>(); s && s->highestLevel() > 0) highestModel = s->highestLevel();
+  const int highestModel = std::max(1, MaxScraperLevel());
   const long long top = std::clamp<long long>(
       static_cast<long long>(GetHighestLevelOfScrapers()) - dataOfGrids.giftLevelsBelowHighest, 1, highestModel);
   // Every level from 1 to the top has its share; t = 1 alone would otherwise be the top.
@@ -337,6 +356,7 @@ void GridController::PointerPressed() {
     Scraper& scraper = InstantiateScraperToGrid(*cell, GetGiftRandomScraperLevel(kGiftBias));
     AnimationSpawn(scraper, 0, false);
     cell->gift.Reset();
+    ShowDropForFirstScraper();
   }
 }
 
@@ -360,10 +380,10 @@ void GridController::PointerReleased() {
     Scraper* other = cell->scraper.get();
     if (cell == home) {
       goHome();
-    } else if (other && other->level == held.level) {
+    } else if (other && CanMerge(held, *other)) {
       Merge({eng::Ref<Scraper>(held), eng::Ref<Scraper>(other)});
     } else if (cell->isFull) {
-      goHome();  // another level or a gift box: no swap
+      goHome();  // another level, two of the top level, or a gift box: no swap
     } else {
       if (home) {
         home->scraper.Reset();
@@ -379,7 +399,7 @@ void GridController::PointerReleased() {
     LevelSystem& levels = *LevelSystem::Ins();
     const int price = TrashRefund(held.level);
     if (trash) trash->PopUp(trash->gameObject().position(), price);
-    levels.SetCoin(SaturatingAdd(levels.Coin(), price));
+    levels.SetCoin(eng::SaturatingAdd(levels.Coin(), price));
     if (auto* menus = MenuManager::Ins().get())
       if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
     PlayHaptic("Thrash");
@@ -401,12 +421,14 @@ void GridController::PointerReleased() {
 void GridController::Merge(const MergeList& scrapersMerge) {
   Scraper& first = *eng::At(scrapersMerge, 0);
   Scraper& second = *eng::At(scrapersMerge, 1);
+  // Two of the top level would make one of the same level: a scraper lost for nothing.
+  if (!CanMerge(first, second) || !second.grid.get()) return;
   if (auto* guide = TutorialManager::Ins().get()) guide->Merged();
   if (Grid* cell = first.grid.get()) {
     cell->scraper.Reset();
     cell->isFull = false;
   }
-  Scraper& result = InstantiateScraperToGrid(*second.grid, SaturatingAdd(first.level, 1));
+  Scraper& result = InstantiateScraperToGrid(*second.grid, eng::SaturatingAdd(first.level, 1));
   AnimationSpawn(result, kMergeResultDelay, true);
   for (Scraper* s : {&first, &second}) {
     RemoveFromScrapers(*s);
@@ -453,7 +475,7 @@ std::optional<MergeList> GridController::GetOutoMergeList() const {
     if (!pa) continue;
     for (const eng::Ref<Scraper>& b : scrapers) {
       const Scraper* pb = b.get();
-      if (pb && pb != pa && pb->level == pa->level) return MergeList{a, b};
+      if (pb && CanMerge(*pa, *pb)) return MergeList{a, b};
     }
   }
   return std::nullopt;

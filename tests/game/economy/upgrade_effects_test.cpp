@@ -62,7 +62,7 @@ TEST_F(UpgradeEffects, AnUpgradeLevelRaisesItsEffectOnTheBoardAtOnceAndAfterARel
 }
 
 TEST_F(UpgradeEffects, AMarketItemIsBoughtOnceShowsOwnedAndGrantsItsValue) {
-  LaunchWith(1, "2|0|0|0|0|", {{"Coin", 100000}});
+  LaunchWith(1, "2|0|0|0|0|", {{"Coin", 100000}, {"Tutorial", 0}});  // the guide done
   MarketManager& market = *MarketManager::Ins();
   ASSERT_FALSE(market.marketItems.empty());
   const MarketItem& item = market.marketItems[0];
