@@ -13,6 +13,7 @@
 #include "game/board/buy_button.h"
 #include "game/board/gift.h"
 #include "game/board/trash.h"
+#include "game/core/game_manager.h"
 #include "game/core/level_system.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/menu_manager.h"
@@ -169,7 +170,7 @@ void GridController::PlaceScraperToGrid(Scraper& scraper, Grid& grid) {
 }
 
 int GridController::GetHighestLevelOfScrapers() const {
-  if (scraperCount() == 0) return GetBuyButtonLevel();
+  if (scraperCount() == 0) return 1;
   int highest = 1;
   for (const eng::Ref<Scraper>& s : scrapers)
     if (const Scraper* p = s.get()) highest = std::max(highest, p->level);
@@ -205,11 +206,20 @@ int GridController::GetGiftRandomScraperLevel(float bias) const {
   // A bias outside (0, 1) gives powers that leave [0, 1] or are not numbers at all.
   if (!(t >= 0.0f)) t = 0.0f;
   if (t > 1.0f) t = 1.0f;
-  const int h = GetHighestLevelOfScrapers();
-  const int b = GetBuyButtonLevel();
-  const float span = static_cast<float>(static_cast<long long>(h) - b);
-  const double level = std::floor(double(t * span)) + b;
-  return static_cast<int>(std::clamp<double>(level, 1, MaxScraperLevel()));
+  const int highestModel = std::max(1, MaxScraperLevel());
+  const long long top = std::clamp<long long>(
+      static_cast<long long>(GetHighestLevelOfScrapers()) - dataOfGrids.giftLevelsBelowHighest, 1, highestModel);
+  // Every level from 1 to the top has its share; t = 1 alone would otherwise be the top.
+  const long long step = std::min<long long>(static_cast<long long>(std::floor(double(t) * double(top))), top - 1);
+  return static_cast<int>(1 + step);
+}
+
+int GridController::TrashRefund(int level) const {
+  const DataOfBuyButton* prices = nullptr;
+  if (const GameManager* gm = GameManager::Ins().get()) prices = &gm->dataOfBuyButton;
+  const double cheapest = prices ? double(prices->buttonPrices[0]) : 0.0;
+  const double made = std::ldexp(1.0, std::clamp(level, 1, 31) - 1);  // level-1 scrapers merged into it
+  return static_cast<int>(std::clamp(std::floor(cheapest * made * dataOfGrids.trashRefundShare), 0.0, 2.0e9));
 }
 
 void GridController::GiftToGrid(Gift& gift, Grid& grid, bool pumpscale, bool domove) {
@@ -385,7 +395,7 @@ void GridController::PointerReleased() {
   } else if (DrawRayByLayer(layerThrash) && !GuideActive()) {  // no sales while the first-run guide runs
     Trash* trash = Trash::Ins().get();
     LevelSystem& levels = *LevelSystem::Ins();
-    const int price = BuyButton::Ins()->priceNow;
+    const int price = TrashRefund(held.level);
     if (trash) trash->PopUp(trash->gameObject().position(), price);
     levels.SetCoin(eng::SaturatingAdd(levels.Coin(), price));
     if (auto* menus = MenuManager::Ins().get())
