@@ -43,10 +43,19 @@ void Engine::LoadSceneNow(const std::string& name) {
   auto it = builders_.find(name);
   if (it == builders_.end()) throw Error("no scene named \"" + name + "\"");
   pendingScene_.clear();
-  scene_->Clear(true);
-  activeScene_ = name;
-  Scene::BuildScope build(*scene_);
-  it->second(*scene_);
+  {
+    // Outside a frame the build is a change of its own (the board restore, a first launch's
+    // keys); inside one it joins the frame's transaction.
+    StoreTransaction change(*store_);
+    scene_->Clear(true);
+    activeScene_ = name;
+    Scene::BuildScope build(*scene_);
+    it->second(*scene_);
+  }
+  if (inFrame_)
+    checkpointDue_ = true;
+  else
+    store_->Checkpoint();
 }
 
 void Engine::LoadScene(const std::string& name) {
@@ -64,6 +73,20 @@ void Engine::RunPhase(Phase p) {
 }
 
 void Engine::Frame(float unscaledStep) {
+  // Every set of the frame lands in one commit at its end, however the frame ends.
+  struct FrameTransaction {
+    Engine& e;
+    explicit FrameTransaction(Engine& engine) : e(engine) {
+      e.store_->BeginTransaction();
+      e.inFrame_ = true;
+    }
+    ~FrameTransaction() {
+      e.inFrame_ = false;
+      e.store_->CommitTransaction();
+      if (e.checkpointDue_) e.store_->Checkpoint();
+      e.checkpointDue_ = false;
+    }
+  } transaction(*this);
   input_.BeginFrame();
   clock_.Advance(unscaledStep);
   scene_->RunStarts();
@@ -92,8 +115,17 @@ void Engine::RunFor(float seconds, float unscaledStep) {
 
 void Engine::Quit() {
   if (quitRequested_) return;
-  scene_->RunQuit();
+  {
+    StoreTransaction change(*store_);
+    scene_->RunQuit();
+  }
   quitRequested_ = true;
+  if (inFrame_)
+    checkpointDue_ = true;  // after the frame's commit
+  else
+    store_->Checkpoint();
 }
+
+void Engine::Pause() { store_->Checkpoint(); }
 
 }  // namespace eng

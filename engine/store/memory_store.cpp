@@ -4,6 +4,14 @@
 
 namespace eng {
 
+void Store::Notify(StoreNotice notice) { notices_.push_back(notice); }
+
+std::vector<StoreNotice> Store::TakeNotices() {
+  std::vector<StoreNotice> out;
+  out.swap(notices_);
+  return out;
+}
+
 int MemoryStore::GetInt(std::string_view key, int def) const {
   auto it = values_.find(std::string(key));
   if (it == values_.end()) return def;

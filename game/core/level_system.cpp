@@ -59,7 +59,11 @@ void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scr
     gain = amount >= float(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(amount);
   }
   levelNo = SaturatingAdd(levelNo, 1);
-  eng::Engine::Current().tamperStore().SetInt("LevelNo", levelNo);
+  eng::Engine& engine = eng::Engine::Current();
+  engine.tamperStore().SetInt("LevelNo", levelNo);
+  // A won level is what a player least wants to lose: this frame's commit is synced to disk,
+  // so not even a power cut takes it back.
+  engine.store().MakeCommitDurable();
   if (auto* menus = MenuManager::Ins().get()) menus->GiveChestRewards(gain, giftCount, scraperCount, scraperLevel);
   Invoke(&LevelSystem::WinScOpen, 1.0f);
 }
