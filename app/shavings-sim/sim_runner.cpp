@@ -23,6 +23,7 @@
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/menu_manager.h"
+#include "game/ui/save_notice.h"
 
 using nlohmann::json;
 
@@ -345,6 +346,9 @@ json Runner::State() {
     if (s["tutorial"].is_null()) s["tutorial"] = {{"active", nullptr}, {"hand_visible", nullptr}};
     s["tutorial"]["step"] = sequencer->tutorialNumber;
   }
+  json notices = json::array();
+  for (eng::StoreNotice n : e.store().notices()) notices.push_back(eng::NoticeName(n));
+  s["save_notices"] = notices;
   s["time_scale"] = e.clock().timeScale();
   s["frame"] = e.clock().frameCount();
 
@@ -372,6 +376,9 @@ json Runner::State() {
     if (auto* l = merge->tmpCounter.get()) labels["AutoMerge.tmpCounter"] = l->text();
     if (auto* l = merge->tmpPrice.get()) labels["AutoMerge.tmpPrice"] = l->text();
   }
+  if (auto* notice = SaveNotice::Ins().get())
+    if (auto* panel = notice->panel.get(); panel && panel->activeInHierarchy())
+      if (auto* l = notice->message.get()) labels["SaveNotice.message"] = l->text();
   s["labels"] = labels;
 
   json events = json::array();

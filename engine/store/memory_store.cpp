@@ -6,10 +6,8 @@ namespace eng {
 
 void Store::Notify(StoreNotice notice) { notices_.push_back(notice); }
 
-std::vector<StoreNotice> Store::TakeNotices() {
-  std::vector<StoreNotice> out;
-  out.swap(notices_);
-  return out;
+const char* NoticeName(StoreNotice notice) {
+  return notice == StoreNotice::DamagedCopyKept ? "damaged_copy_kept" : "cannot_save";
 }
 
 int MemoryStore::GetInt(std::string_view key, int def) const {

@@ -54,11 +54,13 @@ class Store {
 
   // --- notices for the player, raised by the backend or by whoever opened it ---
   void Notify(StoreNotice notice);
-  std::vector<StoreNotice> TakeNotices();  // oldest first; each is answered once
+  const std::vector<StoreNotice>& notices() const { return notices_; }  // all raised, oldest first
 
  private:
   std::vector<StoreNotice> notices_;
 };
+
+const char* NoticeName(StoreNotice notice);  // "damaged_copy_kept", "cannot_save"
 
 // Opens a transaction for its scope (code that writes outside a frame, e.g. a scene build).
 class StoreTransaction {
