@@ -1,5 +1,6 @@
 #!/bin/sh
-# Sets up a fresh Debian machine, builds everything (warnings are errors) and runs every test.
+# Sets up a fresh Debian machine, builds everything (warnings are errors) and runs every test,
+# then the tests again in a sanitizer build (scripts/test-sanitize.sh).
 # Extra arguments go to ctest, e.g. scripts/test.sh -R Routine
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,3 +9,5 @@ cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
 cmake --build "$here/build-test"
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$here/build-test" --output-on-failure -j "$jobs" "$@"
+# Then the same suite under the address and undefined-behaviour sanitizers.
+"$here/scripts/test-sanitize.sh" "$@"

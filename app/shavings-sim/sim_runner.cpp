@@ -216,9 +216,12 @@ json Runner::Handle(const json& c) {
       eng::Store& store = engine_->store();
       if (c.contains("int")) {
         const json& v = c["int"];
-        if (!v.is_number_integer() || v.get<long long>() < std::numeric_limits<int>::min() ||
-            v.get<long long>() > std::numeric_limits<int>::max())
-          throw CommandError("field \"int\" must be a 32-bit whole number");
+        // An unsigned value is read as unsigned: 2^64 - 1 must not pass as -1.
+        const bool inRange = v.is_number_unsigned()
+                                 ? v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
+                                 : v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
+                                       v.get<long long>() <= std::numeric_limits<int>::max();
+        if (!inRange) throw CommandError("field \"int\" must be a 32-bit whole number");
         store.SetInt(key, int(v.get<long long>()));
       } else if (c.contains("float")) {
         const double v = Number(c, "float");

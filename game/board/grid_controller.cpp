@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/saturating.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
@@ -26,11 +27,6 @@ constexpr float kRayLength = 500;
 constexpr float kGiftBias = 0.2f;
 constexpr float kMergeResultDelay = 0.77f;
 constexpr float kMergeDuration = 0.7f;
-
-int SaturatingAdd(int a, int b) {
-  const long long s = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(s, INT_MIN, INT_MAX));
-}
 
 void PlayHaptic(const char* name) {
   if (auto* v = Vibration::Ins().get()) v->Play(name);
@@ -178,7 +174,7 @@ int GridController::GetHighestLevelOfScrapers() const {
   return highest;
 }
 
-int GridController::GetBuyButtonLevel() const { return SaturatingAdd(BuyButton::Ins()->scraperLevel, 1); }
+int GridController::GetBuyButtonLevel() const { return eng::SaturatingAdd(BuyButton::Ins()->scraperLevel, 1); }
 
 int GridController::GetGiftRandomScraperLevel(float bias) const {
   float t = eng::Engine::Current().random().Range(0.0f, 1.0f);
@@ -382,7 +378,7 @@ void GridController::PointerReleased() {
     LevelSystem& levels = *LevelSystem::Ins();
     const int price = BuyButton::Ins()->priceNow;
     if (trash) trash->PopUp(trash->gameObject().position(), price);
-    levels.SetCoin(SaturatingAdd(levels.Coin(), price));
+    levels.SetCoin(eng::SaturatingAdd(levels.Coin(), price));
     if (auto* menus = MenuManager::Ins().get())
       if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
     PlayHaptic("Thrash");
@@ -409,7 +405,7 @@ void GridController::Merge(const MergeList& scrapersMerge) {
     cell->scraper.Reset();
     cell->isFull = false;
   }
-  Scraper& result = InstantiateScraperToGrid(*second.grid, SaturatingAdd(first.level, 1));
+  Scraper& result = InstantiateScraperToGrid(*second.grid, eng::SaturatingAdd(first.level, 1));
   AnimationSpawn(result, kMergeResultDelay, true);
   for (Scraper* s : {&first, &second}) {
     RemoveFromScrapers(*s);

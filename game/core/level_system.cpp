@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/saturating.h"
 #include "engine/base/errors.h"
 #include "engine/render/sky.h"
 #include "game/board/auto_merge.h"
@@ -13,12 +14,7 @@
 namespace {
 
 // A level number or a balance never wraps past the 32-bit range.
-int SaturatingAdd(int a, int b) {
-  const long long s = static_cast<long long>(a) + b;
-  if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(s);
-}
+using eng::SaturatingAdd;
 
 }  // namespace
 
@@ -56,7 +52,7 @@ void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scr
   GameManager::Ins()->isGamePlaying = false;
   if (gain == 0) {
     const float amount = eng::Engine::Current().random().Range(15.0f, 20.0f) * float(levelNo) + 123.0f;
-    gain = amount >= float(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(amount);
+    gain = eng::TruncateToInt(amount);
   }
   levelNo = SaturatingAdd(levelNo, 1);
   eng::Engine& engine = eng::Engine::Current();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/saturating.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/rigid_body.h"
@@ -386,7 +387,7 @@ void StunScrapeController::ScrapeEffects(float duration) {
   Scraper* scraper = nowScraper.get();
   if (!block || !scraper) return;
   BlockRefs* refs = block->blockRefs.get();
-  if (GameManager* gm = GameManager::Ins().get()) verilecekPara += gm->dataOfBlocks.Of(block->type).PARA;
+  if (GameManager* gm = GameManager::Ins().get()) verilecekPara = eng::SaturatingAdd(verilecekPara, gm->dataOfBlocks.Of(block->type).PARA);
 
   // 2. The peel: the face rolls back while the spiral's texture stretches with its growth.
   eng::Ref<StunScrapeController> self(*this);
@@ -470,7 +471,7 @@ void StunScrapeController::DropSpiralandGiveMoney() {
     const eng::Vec3 at = nowScraper.get() ? nowScraper->gameObject().position() : spiral->position();
     if (Trash* trash = Trash::Ins().get()) trash->PopUp(at, verilecekPara);
     if (LevelSystem* levels = LevelSystem::Ins().get()) {
-      levels->SetCoin(levels->Coin() + verilecekPara);
+      levels->SetCoin(eng::SaturatingAdd(levels->Coin(), verilecekPara));
       if (MenuManager* menus = MenuManager::Ins().get(); menus && menus->CoinTXT.get())
         menus->CoinTXT->SetText(std::to_string(levels->Coin()));
     }

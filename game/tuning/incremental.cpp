@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/saturating.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
@@ -19,12 +20,7 @@
 namespace {
 
 // A balance never wraps past the 32-bit range, whatever a price holds.
-int SaturatingSubtract(int a, int b) {
-  const long long d = static_cast<long long>(a) - b;
-  if (d > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (d < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(d);
-}
+using eng::SaturatingSubtract;
 
 int PriceAt(const PriceList& ladder, int level) {
   return level >= 0 && static_cast<std::size_t>(level) < ladder.Values.size() ? ladder.Values[static_cast<std::size_t>(level)] : 0;

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/base/saturating.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "game/core/level_system.h"
@@ -72,8 +73,7 @@ bool ExtensionMetods::Coin(int cost, bool buy, std::function<void()> onSuccess) 
   }
   if (!buy) return true;
   // A negative cost (a refund) never wraps the balance past the 32-bit range.
-  const long long left = static_cast<long long>(balance) - cost;
-  const int newBalance = left > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(left);
+  const int newBalance = eng::SaturatingSubtract(balance, cost);
   store.SetInt("Coin", newBalance);
   LevelSystem::Ins()->SetCoin(newBalance);
   if (auto* menus = MenuManager::Ins().get())

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/base/saturating.h"
 #include "engine/analytics/analytics.h"
 #include "engine/base/errors.h"
 #include "engine/render/camera.h"
@@ -19,13 +20,7 @@ namespace {
 
 constexpr const char* kMainScene = "MainScene";
 
-// The balance never wraps past the 32-bit range, whatever is paid.
-int SaturatingAdd(int a, int b) {
-  const long long s = static_cast<long long>(a) + b;
-  if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(s);
-}
+using eng::SaturatingAdd;  // the balance never wraps past the 32-bit range, whatever is paid
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
