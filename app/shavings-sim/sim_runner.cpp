@@ -1,15 +1,20 @@
 #include "sim_runner.h"
 
+#include "controls.h"
+
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/analytics/analytics.h"
+#include "engine/core/engine.h"
 #include "engine/analytics/local_analytics.h"
 #include "engine/haptics/haptics.h"
 #include "engine/haptics/recording_haptics_device.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/ui_pointer.h"
 #include "game/board/auto_merge.h"
 #include "game/board/buy_button.h"
 #include "game/board/grid_controller.h"
@@ -18,7 +23,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
+#include "game/encounters/boss.h"
 #include "game/level/level_generator.h"
+#include "game/scene/game_data.h"
 #include "game/scene/game_launch.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_manager.h"
@@ -130,7 +137,8 @@ void Runner::Quit() {
 }
 
 void Runner::Frames(long long n) {
-  for (long long i = 0; i < n; ++i) engine_->Frame(eng::Clock::kHeadlessStep);
+  for (long long i = 0; i < n; ++i)
+    if (!engine_->Tick(eng::Clock::kHeadlessStep)) throw CommandError("the game has quit");
 }
 
 std::string Runner::HandleLine(std::string_view line) {
@@ -243,24 +251,15 @@ json Runner::Handle(const json& c) {
     if (cmd == "ui") {
       const std::string name = Text(c, "name");
       // The control is pressed and released at the centre of its rectangle, through the same
-      // pointer path a finger takes.
-      eng::Button* button = nullptr;
-      for (eng::Button* b : engine_->scene().FindAll<eng::Button>())
-        if (b->name() == name && b->isActiveAndEnabled()) {
-          button = b;
-          break;
-        }
-      if (!button) return Fail("no control named \"" + name + "\" is on screen");
-      auto* rect = button->gameObject().GetComponent<eng::RectNode>();
-      if (!rect) return Fail("control \"" + name + "\" has no screen rectangle");
-      const eng::Rect r = rect->screenRect();
-      const eng::Vec2 centre = (r.min + r.max) * 0.5f;
-      const bool clickable = button->IsClickable();
+      // pointer path a finger takes; one a finger could not press there is refused, not pressed.
+      const std::string refusal = PressRefusal(engine_->scene(), engine_->Get<eng::UiPointer>(), name);
+      if (!refusal.empty()) return Fail(refusal);
+      const eng::Vec2 centre = PressPoint(engine_->scene(), name);
       input.FeedPointerDown(centre);
       Frames(1);
       input.FeedPointerUp(centre);
       Frames(1);
-      return {{"ok", true}, {"interactable", clickable}};
+      return {{"ok", true}, {"interactable", true}};
     }
     if (cmd == "tap") {
       const eng::Vec2 at = BoardPoint(Field(c, "cell"), "cell", false);
@@ -340,6 +339,12 @@ json Runner::State() {
   if (auto* menus = MenuManager::Ins().get())
     if (auto* drop = menus->dropBTN.get()) s["drop_visible"] = drop->activeInHierarchy();
   if (auto* trash = Trash::Ins().get()) s["trash_active"] = trash->isActive;
+  // The boss while one is in the scene (its object active): its health and the HUD's label.
+  if (auto* boss = Boss::Ins().get()) {
+    const eng::TextLabel* label = boss->tmpHealthPercent.get();
+    s["boss"] = {{"health", boss->health}, {"max", boss->maxHealth}, {"alive", boss->isAlive},
+                 {"label", label ? json(label->text()) : json(nullptr)}};
+  }
   // The first-run guide (MainScene) and the step sequencer (the "tutorial" scene); each part is
   // null in a scene without it.
   s["tutorial"] = nullptr;

@@ -17,14 +17,14 @@ std::string TempPrefix(const std::filesystem::path& file) { return "." + file.fi
 
 std::string Errno() { return std::strerror(errno); }
 
+}  // namespace
+
 void SyncFolder(const std::filesystem::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
-
-}  // namespace
 
 std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, mode_t mode) {
   struct stat st {};

@@ -16,6 +16,9 @@ namespace eng {
 // Empty on success, otherwise the reason in a few words (the caller names the file).
 std::string WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes, mode_t mode = 0644);
 
+// Makes a rename or link in `folder` survive a power cut (best effort).
+void SyncFolder(const std::filesystem::path& folder);
+
 // Removes the temporaries of earlier writes of `file` (the next start of a killed writer).
 void RemoveStaleTemporaries(const std::filesystem::path& file);
 

@@ -1,6 +1,7 @@
 #include "engine/base/math.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace eng {

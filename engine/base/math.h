@@ -1,6 +1,7 @@
 #pragma once
 // Vector and rotation types of the whole engine. World axes: +x right, +y up, +z forward.
 // Angles in the public API are degrees; rotations are quaternions.
+#include "engine/base/saturating.h"  // SaturatingAdd / SaturatingSub live there
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -29,5 +30,6 @@ float Lerp(float a, float b, float t);
 Vec3 Lerp(Vec3 a, Vec3 b, float t);
 Color Lerp(Color a, Color b, float t);
 float Clamp01(float v);
+
 
 }  // namespace eng

@@ -14,7 +14,7 @@ constexpr int SaturateToInt(long long v) {
 }
 
 constexpr int SaturatingAdd(int a, int b) { return SaturateToInt(static_cast<long long>(a) + b); }
-constexpr int SaturatingSubtract(int a, int b) { return SaturateToInt(static_cast<long long>(a) - b); }
+constexpr int SaturatingSub(int a, int b) { return SaturateToInt(static_cast<long long>(a) - b); }
 
 // Toward zero; past the int range it saturates, and NaN reads as 0.
 constexpr int TruncateToInt(double f) {

@@ -18,6 +18,15 @@
 //      also checkpoints. Checkpoints never run inside a frame.
 // Quit() runs OnApplicationQuit on every awake component once. A scene loaded with LoadSceneNow
 // outside a frame is one transaction of its own.
+//
+// Tick() is the one frame function of every driver: the headless loop, the window, the automation
+// runner and the browser's animation callback each call it once per frame and keep no frame loop
+// body of their own:
+//   input   the driver feeds pointer and key events to input() whenever they arrive (between two
+//           Ticks); the frame's first step turns them into this frame's state
+//   frame   Frame(): the steps above
+//   render  the attached FrameRenderer, if any, draws and presents the frame (headless: none)
+// Tick answers whether the game goes on; once Quit() was called it runs nothing and answers false.
 #include <functional>
 #include <map>
 #include <optional>
@@ -29,6 +38,7 @@
 #include "engine/input/input.h"
 #include "engine/random/random.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/singleton_registry.h"
 #include "engine/store/install_secret.h"
 #include "engine/store/store.h"
 #include "engine/store/tamper_store.h"
@@ -39,6 +49,14 @@
 namespace eng {
 
 enum class Phase { Tweens, Physics, EndOfFrame };
+
+// Draws the frame Tick has just run: the window's and the browser's GL renderer. Not owned by the
+// engine. An exception escaping Render goes to the driver that called Tick.
+class FrameRenderer {
+ public:
+  virtual ~FrameRenderer() = default;
+  virtual void Render(Engine& engine) = 0;
+};
 
 // A module's per-engine state (tweens, physics world, UI layout). Created on first use.
 class Service {
@@ -51,16 +69,35 @@ class Engine {
  public:
   using SceneBuilder = std::function<void(Scene&)>;
 
-  // Becomes the current engine until destroyed (or another is made current). With no store the
-  // engine keeps a memory store; with no secret the tamper-evident layer gets a random one.
+  // Becomes the current engine. With no store the engine keeps a memory store; with no secret
+  // the tamper-evident layer gets a random one.
   explicit Engine(std::unique_ptr<Store> store = nullptr, std::optional<InstallSecret> secret = {});
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Current();       // MissingObjectError when there is none
-  static bool HasCurrent();
+  // The current engine: while an engine runs something of its own (a Tick or Frame, a scene load,
+  // the quit step, an object's creation, enable, disable, copy or destroy), that engine; otherwise
+  // the one made or made current last, and once that one is freed the newest one still alive.
+  // Engines live on one thread each; the current engine is per thread.
+  static Engine& Current();       // MissingObjectError when no engine is alive
+  static Engine* CurrentOrNull();
+  static bool HasCurrent() { return CurrentOrNull() != nullptr; }
   void MakeCurrent();
+
+  // Makes `engine` (when not null) current for the scope's life, then gives the place back to the
+  // engine current before it (or, if that one was freed meanwhile, to the newest alive).
+  class CurrentScope {
+   public:
+    explicit CurrentScope(Engine* engine);
+    ~CurrentScope();
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    Engine* previous_;
+    bool changed_;
+  };
 
   Scene& scene() { return *scene_; }
   Clock& clock() { return clock_; }
@@ -70,6 +107,7 @@ class Engine {
   TamperStore& tamperStore() { return *tamper_; }   // the tamper-evident layer over it
   Routines& routines() { return routines_; }
   DelayedCalls& delayedCalls() { return delayed_; }
+  SingletonRegistry& singletons() { return singletons_; }  // MonoSingleton's remembered instances
 
   // The per-engine instance of a service type, made on first use.
   template <class S>
@@ -77,25 +115,38 @@ class Engine {
 
   // --- scenes ---
   void RegisterScene(const std::string& name, SceneBuilder builder);
-  // Builds the named scene now (objects marked dontDestroyOnLoad are kept). Unknown names are
-  // an Error.
+  // Builds the named scene now, in place of the objects there (objects marked dontDestroyOnLoad
+  // are kept). Unknown names are an Error. A builder that throws leaves the scene as it was: what
+  // it made is destroyed (never woken) and the exception goes on to the caller.
   void LoadSceneNow(const std::string& name);
-  // Loads at the end of the current frame (the way the game reloads "MainScene").
+  // Loads at the end of the current frame (the way the game reloads "MainScene"). A builder that
+  // throws there is logged as an error naming the scene, and the previous scene stays.
   void LoadScene(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
 
   // --- running ---
+  // One frame for a driver: the frame, then the attached renderer. `unscaledStep` is the frame's
+  // real duration in seconds (headless: exactly 1/60; the window and the browser: measured, capped
+  // by the clock). Answers false, running nothing, once quit was requested; false after the
+  // frame when the frame itself asked to quit.
+  bool Tick(float unscaledStep = Clock::kHeadlessStep);
+  // The renderer Tick calls after each frame (null: none). It must outlive its attachment.
+  void AttachRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+  FrameRenderer* renderer() const { return renderer_; }
+
+  // The frame's steps alone (tests step the engine with it; drivers call Tick).
   void Frame(float unscaledStep = Clock::kHeadlessStep);
+  // Ticks `count` frames, or until `seconds` of unscaled time have passed; both stop at a quit.
   void Frames(int count, float unscaledStep = Clock::kHeadlessStep);
-  // Advances whole frames until `seconds` of unscaled time have passed.
   void RunFor(float seconds, float unscaledStep = Clock::kHeadlessStep);
-  void Quit();                    // runs the quit step once and asks the loop to stop
+  void Quit();                    // runs the quit step once; Tick answers false from then on
   void Pause();                   // the app is paused or hidden: the store checkpoints
   bool quitRequested() const { return quitRequested_; }
 
  private:
   void RunPhase(Phase p);
+  void EndOfFrame();  // step 9
 
   Clock clock_;
   Input input_;
@@ -104,6 +155,7 @@ class Engine {
   std::unique_ptr<TamperStore> tamper_;
   Routines routines_{clock_};
   DelayedCalls delayed_{clock_};
+  SingletonRegistry singletons_;
   std::unique_ptr<Scene> scene_;
   std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;  // in creation order
   std::map<std::string, SceneBuilder> builders_;
@@ -112,7 +164,7 @@ class Engine {
   bool quitRequested_ = false;
   bool inFrame_ = false;
   bool checkpointDue_ = false;  // a scene load or quit inside the frame: checkpoint after its commit
-  Engine* previous_ = nullptr;
+  FrameRenderer* renderer_ = nullptr;
 };
 
 template <class S>

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <limits>
 
+#include "engine/base/atomic_file.h"
 #include "engine/log/log.h"
 
 namespace eng {
@@ -25,14 +26,6 @@ constexpr int kApplicationId = 0x53485653;
 constexpr int kLayoutVersion = 1;
 // A store being laid out is "<file>.new-XXXXXX" until it is complete.
 constexpr const char* kNewStoreInfix = ".new-";
-
-// Makes a rename or link in `folder` survive a power cut.
-void SyncFolder(const std::filesystem::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
 
 std::string Quoted(const std::filesystem::path& file) { return "\"" + file.string() + "\""; }
 
@@ -110,7 +103,7 @@ std::string LayoutSql() {
 
 // Lays out a new store under a temporary name next to `file` and links it into place, never
 // over a file that appeared meanwhile. A kill leaves only the temporary, removed at the next
-// start (RemoveStaleTemporaries).
+// start (RemoveHalfMadeStores).
 bool CreateFile(const std::filesystem::path& file, std::string& error) {
   std::string temp = file.string() + kNewStoreInfix + "XXXXXX";
   const int fd = ::mkstemp(temp.data());
@@ -140,7 +133,7 @@ bool CreateFile(const std::filesystem::path& file, std::string& error) {
 }
 
 // Removes what a creation killed half-way left behind.
-void RemoveStaleTemporaries(const std::filesystem::path& file) {
+void RemoveHalfMadeStores(const std::filesystem::path& file) {
   std::error_code ec;
   const std::string prefix = file.filename().string() + kNewStoreInfix;
   for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
@@ -170,7 +163,7 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file, Acc
   const bool readOnly = access == Access::ReadOnly;
   if (!readOnly && std::filesystem::symlink_status(absolute, ec).type() == std::filesystem::file_type::not_found) {
     std::string why;
-    RemoveStaleTemporaries(absolute);
+    RemoveHalfMadeStores(absolute);
     if (!CreateFile(absolute, why)) return fail(Failure::CannotOpen, "cannot create it: " + why);
   }
   if (!LooksLikeDatabase(absolute)) return fail(Failure::Damaged, "it is not a SQLite database");

@@ -13,8 +13,6 @@
 
 namespace {
 
-// A level number or a balance never wraps past the 32-bit range.
-using eng::SaturatingAdd;
 
 }  // namespace
 
@@ -54,7 +52,7 @@ void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scr
     const float amount = eng::Engine::Current().random().Range(15.0f, 20.0f) * float(levelNo) + 123.0f;
     gain = eng::TruncateToInt(amount);
   }
-  levelNo = SaturatingAdd(levelNo, 1);
+  levelNo = eng::SaturatingAdd(levelNo, 1);
   eng::Engine& engine = eng::Engine::Current();
   engine.tamperStore().SetInt("LevelNo", levelNo);
   // A won level is what a player least wants to lose: this frame's commit is synced to disk,

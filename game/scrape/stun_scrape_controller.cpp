@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/base/saturating.h"
+#include "engine/base/math.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/rigid_body.h"
@@ -147,8 +147,9 @@ bool StunScrapeController::scrapeRunning() const { return IsRunning(scrapeRoutin
 bool StunScrapeController::moveOnRunning() const { return IsRunning(moveOnRoutine_); }
 
 eng::Routine StunScrapeController::ScrapeBlock(float delay) {
-  if (!nowScraper.get()) co_return;
+  if (PileGone()) co_return;
   co_await eng::WaitSeconds{delay};
+  if (PileGone()) co_return;
   tweensScrape.clear();
 
   // 3. Choose the block: the living boss holds the pile; otherwise the next active one.
@@ -175,7 +176,7 @@ eng::Routine StunScrapeController::ScrapeBlock(float delay) {
     const float t = gap * kApproachPerUnit;
     tweensScrape.push_back(eng::TweenPositionY(holder, blockY, t).SetEase(eng::Easing::Linear));
     co_await eng::WaitSeconds{t};
-    if (!nowBlock.get() || !nowScraper.get()) co_return;
+    if (PileGone() || !nowBlock.get()) co_return;
   }
 
   // 5. Damage.
@@ -315,6 +316,17 @@ void StunScrapeController::DeactiveScraper(Scraper& scraper) {
   }
   std::erase_if(scrapers, [&](const eng::Ref<Scraper>& r) { return !r.get() || r.get() == &scraper; });
   s.SetActive(false);
+}
+
+bool StunScrapeController::PileGone() {
+  if (nowScraper.get()) return false;
+  std::erase_if(scrapers, [](const eng::Ref<Scraper>& r) { return !r.get(); });
+  if (!scrapers.empty()) {
+    nowScraper = scrapers.front();
+    return false;
+  }
+  if (!ended_) ReportEnd(false);
+  return true;
 }
 
 void StunScrapeController::ReleaseRemainingScrapers() {

@@ -20,7 +20,6 @@ namespace {
 
 constexpr const char* kMainScene = "MainScene";
 
-using eng::SaturatingAdd;  // the balance never wraps past the 32-bit range, whatever is paid
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -98,7 +97,12 @@ void MenuManager::OnTarvelReady() { eng::Engine::Current().clock().SetTimeScale(
 void MenuManager::DropBTN() {
   if (GameManager::Ins()->isDropping) return;
   ExtensionMetods::ScaleChange(*dropBTN, eng::Vec3(0.1f), 0.15f, eng::Easing::OutBounce, true);
-  eng::TweenFade(*mainMenuCanvasGroup, 0, 0.1f).SetEase(eng::Easing::OutCubic).SetDelay(0.1f);
+  // The menu's fade-in that the last failed drop scheduled is cancelled, and the menu takes no
+  // presses while it fades out and stays out: nothing on the board changes during a drop.
+  eng::GroupFader& menu = *mainMenuCanvasGroup;
+  eng::KillTweens(menu);
+  menu.interactable = false;
+  eng::TweenFade(menu, 0, 0.1f).SetEase(eng::Easing::OutCubic).SetDelay(0.1f);
   GameManager::Ins()->ButtonDrop();
   StartGameBTN();
 }
@@ -121,7 +125,12 @@ void MenuManager::DropButtonClose() {
 }
 
 void MenuManager::ReOpenButtons(float delay) {
-  eng::TweenFade(*mainMenuCanvasGroup, 1, 0.2f).SetEase(eng::Easing::InCubic).SetDelay(delay);
+  eng::Ref<eng::GroupFader> menu = mainMenuCanvasGroup;
+  eng::KillTweens(*menu);
+  // Live again as it starts to show.
+  eng::TweenFade(*menu, 1, 0.2f).SetEase(eng::Easing::InCubic).SetDelay(delay).OnStart([menu] {
+    if (auto* m = menu.get()) m->interactable = true;
+  });
 }
 
 // ---- coin labels ----
@@ -219,7 +228,7 @@ void MenuManager::GiveChestRewards(int coinCount, int giftCount, int scraperCoun
     rewardCoin->SetActive(true);
     rewardCoinCount->SetText(std::to_string(coinCount));
     LevelSystem& levels = *LevelSystem::Ins();
-    levels.SetCoin(SaturatingAdd(levels.Coin(), coinCount));
+    levels.SetCoin(eng::SaturatingAdd(levels.Coin(), coinCount));
     eng::Engine::Current().tamperStore().SetInt("Coin", levels.Coin());
   }
   if (giftCount > 0) {
@@ -228,8 +237,7 @@ void MenuManager::GiveChestRewards(int coinCount, int giftCount, int scraperCoun
   }
   if (scraperCount > 0) {
     rewardScraper->SetActive(true);
-    const auto& sprites = GameManager::Ins()->dataOfBuyButton.sprites;
-    rewardScraperIcon->sprite = eng::TextureHandle(eng::At(sprites, scraperLevel - 1));
+    rewardScraperIcon->sprite = eng::TextureHandle(GameManager::Ins()->dataOfBuyButton.SpriteOf(scraperLevel - 1LL));
     rewardScraperCount->SetText(std::to_string(scraperCount));
   }
 }
@@ -288,7 +296,7 @@ eng::Routine MenuManager::loopDelay(eng::Vec3 position, float delay) {
         MenuManager* m = self.get();
         if (!m) return;
         LevelSystem& levels = *LevelSystem::Ins();
-        levels.SetCoin(SaturatingAdd(levels.Coin(), 1));
+        levels.SetCoin(eng::SaturatingAdd(levels.Coin(), 1));
         m->CoinTXT->SetText(std::to_string(levels.Coin()));
         eng::GameObject& label = m->CoinTXT->gameObject();
         eng::KillTweens(label);
@@ -302,7 +310,7 @@ eng::Routine MenuManager::loopDelay(eng::Vec3 position, float delay) {
 
 void MenuManager::MoneyPopUp(int money, eng::Ref<eng::GameObject> transformPoint, eng::Vec3 positionV3) {
   LevelSystem& levels = *LevelSystem::Ins();
-  levels.SetCoin(SaturatingAdd(levels.Coin(), money));
+  levels.SetCoin(eng::SaturatingAdd(levels.Coin(), money));
   CoinTXT->SetText(std::to_string(levels.Coin()));
 
   const eng::Vec3 anchor = transformPoint ? transformPoint->position() : positionV3;

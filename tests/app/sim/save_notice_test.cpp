@@ -1,6 +1,9 @@
 // What the player sees when the saved game is damaged or cannot be saved.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
 #include "sim_runner.h"
 #include "tests/support/temp_dir.h"
 

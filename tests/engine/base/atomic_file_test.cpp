@@ -64,8 +64,8 @@ TEST(AtomicFile, TheNextStartRemovesTheTemporaryOfAKilledWrite) {
 TEST(Saturating, StopsAtTheLimitsInsteadOfWrapping) {
   EXPECT_EQ(SaturatingAdd(INT_MAX, 1), INT_MAX);
   EXPECT_EQ(SaturatingAdd(INT_MIN, -1), INT_MIN);
-  EXPECT_EQ(SaturatingSubtract(INT_MIN, 1), INT_MIN);
-  EXPECT_EQ(SaturatingSubtract(5, -INT_MAX), INT_MAX);
+  EXPECT_EQ(SaturatingSub(INT_MIN, 1), INT_MIN);
+  EXPECT_EQ(SaturatingSub(5, -INT_MAX), INT_MAX);
   EXPECT_EQ(SaturateToInt(1LL << 40), INT_MAX);
   EXPECT_EQ(TruncateToInt(3e9f), INT_MAX);
   EXPECT_EQ(TruncateToInt(-3e9f), INT_MIN);
