@@ -113,13 +113,19 @@ def run(sim, folder, script, seed, kill_after=None):
         out, _ = proc.communicate(script)
         return out
     # Feed the script from a thread-free pipe write; the kill lands while it plays.
-    proc.stdin.write(script)
-    proc.stdin.flush()
+    try:
+        proc.stdin.write(script)
+        proc.stdin.flush()
+    except BrokenPipeError:
+        pass  # the runner ended on its own (a start-up failure): its store is checked all the same
     time.sleep(kill_after)
     proc.send_signal(signal.SIGKILL)
     out = proc.stdout.read()
     proc.wait()
-    proc.stdin.close()
+    try:
+        proc.stdin.close()
+    except BrokenPipeError:
+        pass
     return out
 
 

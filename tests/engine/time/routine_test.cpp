@@ -94,10 +94,9 @@ TEST(DelayedCall, RunsAfterItsTimeAndIsCancelledWithItsOwner) {
   Engine engine;
   auto& h = engine.scene().CreateObject("h").AddComponent<Host>();
   auto& other = engine.scene().CreateObject("o").AddComponent<Host>();
+  std::vector<std::string> otherCalls;  // outside the component, which is gone by the end
   h.Invoke([&] { h.Mark("called"); }, 1.0f);
-  // Recorded outside `other`, which is gone by the time the call would have run.
-  std::vector<std::string> otherCalls;
-  other.Invoke([&otherCalls] { otherCalls.push_back("called"); }, 1.0f);
+  other.Invoke([&] { otherCalls.push_back("called"); }, 1.0f);
   auto cancelled = h.Invoke([&] { h.Mark("cancelled"); }, 0.5f);
   h.CancelInvoke(cancelled);
   engine.scene().Destroy(other.gameObject());
