@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/saturating.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
@@ -252,8 +253,15 @@ std::vector<int> GridController::ScrapersData() const {
 }
 
 void GridController::SaveScrapers() {
+  if (restoring_) return;
+  eng::Engine& engine = eng::Engine::Current();
   const std::vector<int> data = ScrapersData();
-  eng::Engine::Current().tamperStore().SetIntArray(kScrapersData, data);
+  // Writing the same text again would change nothing but the write volume.
+  eng::Store& store = engine.store();
+  if (store.TypeOf(kScrapersData) == eng::StoreType::String &&
+      store.GetString(kScrapersData) == eng::TamperStore::EncodeIntArray(data))
+    return;
+  engine.tamperStore().SetIntArray(kScrapersData, data);
 }
 
 void GridController::SpawnSavedScrapers() {
@@ -266,6 +274,12 @@ void GridController::SpawnSavedScrapers() {
     eng::LogWarning("ScrapersData has " + std::to_string(saved.size()) + " entries for " +
                     std::to_string(grids.size()) + " cells; the extra entries are ignored");
   const std::size_t n = std::min(saved.size(), grids.size());
+  // One save at the end: a restore cut short must never have written a partial board.
+  restoring_ = true;
+  struct EndRestore {
+    bool& restoring;
+    ~EndRestore() { restoring = false; }
+  } endRestore{restoring_};
   for (std::size_t i = 0; i < n; ++i) {
     Grid* cell = grids[i].get();
     // A cell that already holds something keeps it: a cell never holds two occupants.
@@ -279,6 +293,8 @@ void GridController::SpawnSavedScrapers() {
       GiftToGrid(copy.RequireComponent<Gift>(), *cell, false, false);
     }
   }
+  restoring_ = false;
+  SaveScrapers();
 }
 
 void GridController::ClearThisGrid(Grid& grid, bool moveToTrash, bool updateGridCount) {

@@ -68,7 +68,8 @@ class GridController : public eng::MonoSingleton<GridController> {
   // What the trash pays for a scraper of `level` (see DataOfGrids.trashRefundShare).
   int TrashRefund(int level) const;
   void GiftToGrid(Gift& gift, Grid& grid, bool pumpscale, bool domove);
-  void SaveScrapers();
+  void SaveScrapers();         // writes only when the encoding differs from what is stored
+  // Restores the saved board; it writes the board once at the end, and only if it changed.
   void SpawnSavedScrapers();
   void ClearThisGrid(Grid& grid, bool moveToTrash, bool updateGridCount);
 
@@ -97,4 +98,6 @@ class GridController : public eng::MonoSingleton<GridController> {
   void PointerReleased();
   Grid* StruckGrid(std::uint32_t layerMask) const;
   void RemoveFromScrapers(const Scraper& scraper);
+
+  bool restoring_ = false;  // SpawnSavedScrapers is placing: the saves wait for its end
 };

@@ -118,9 +118,25 @@ void LevelScriptable::BloklariYukle(eng::Random& random) {
     }
     // The new table replaces the old one before it is filled: a bad number leaves the cells
     // before it filled and the rest empty.
+    std::optional<Table2D<Texture>> before = BLOKLAR;
     BLOKLAR = Table2D<Texture>(numbers->columns(), numbers->rows());
+    bool hasChest = false;
     for (int c = 0; c < numbers->columns(); ++c)
-      for (int r = 0; r < numbers->rows(); ++r) BLOKLAR->at(c, r) = IndisToTexture(numbers->at(c, r));
+      for (int r = 0; r < numbers->rows(); ++r) {
+        BLOKLAR->at(c, r) = IndisToTexture(numbers->at(c, r));
+        hasChest = hasChest || numbers->at(c, r) == int(BlockType::Sandik);
+      }
+    // A level is won by reaching chests: the game refuses a table without one, which could
+    // never be won; the tools take it with a warning (a level being drawn has none yet).
+    if (!hasChest) {
+      const std::string what = "Level " + std::to_string(n) + " (" + MessagePath(n) + ") has no chest, so it could never be won";
+      if (authoring) {
+        eng::LogWarning(what);
+      } else {
+        BLOKLAR = std::move(before);
+        eng::LogError(what + "; its table is not loaded");
+      }
+    }
   } catch (const std::exception& e) {
     eng::LogError(std::string("JSON çözümlenirken hata: ") + e.what());
   }
