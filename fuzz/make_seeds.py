@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Writes seed inputs for the fuzz targets: old binary tables of every shape the tests use, and
-level files, into DIR/nrbf and DIR/level."""
+"""Writes seed inputs for the fuzz targets: old binary tables of every shape the tests use, level
+files, and automation protocol sessions, into DIR/nrbf, DIR/level and DIR/protocol."""
 import os
 import struct
 import sys
@@ -58,5 +58,27 @@ def main(out):
                 f.write(data if isinstance(data, bytes) else data.encode())
 
 
+
+
+def protocol_seeds(out):
+    """Command lines of the automation protocol, a session per file."""
+    sessions = [
+        ['{"cmd":"state"}'],
+        ['{"cmd":"ui","name":"Buy"}', '{"cmd":"drag","from":4,"to":0}', '{"cmd":"store"}'],
+        ['{"cmd":"set","key":"Coin","int":100000}', '{"cmd":"restart"}', '{"cmd":"ui","name":"Buy"}',
+         '{"cmd":"ui","name":"AutoMerge"}', '{"cmd":"drag","from":0,"to":"trash"}'],
+        ['{"cmd":"pointer","action":"down","x":360,"y":400}', '{"cmd":"pointer","action":"move","x":300,"y":500}',
+         '{"cmd":"pointer","action":"up","x":300,"y":500}', '{"cmd":"frames","n":3}'],
+        ['{"cmd":"set","key":"ScrapersData","string":"3|3|0|-1|1|"}', '{"cmd":"restart"}', '{"cmd":"tap","cell":3}'],
+        ['{"cmd":"ui","name":"Drop"}', '{"cmd":"seconds","s":0.1}', '{"cmd":"until","phase":"won","max_s":0.1}'],
+        ['{"cmd":"key","key":"R"}', '{"cmd":"set","key":"x","float":1.5}', '{"cmd":"set","key":"y","int":18446744073709551615}'],
+    ]
+    os.makedirs(out, exist_ok=True)
+    for i, s in enumerate(sessions):
+        with open(os.path.join(out, "session%d.txt" % i), "w") as f:
+            f.write("\n".join(s) + "\n")
+
+
 if __name__ == '__main__':
     main(sys.argv[1] if len(sys.argv) > 1 else 'seeds')
+    protocol_seeds(os.path.join(sys.argv[1] if len(sys.argv) > 1 else 'seeds', 'protocol'))

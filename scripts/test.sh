@@ -1,5 +1,6 @@
 #!/bin/sh
-# Sets up a fresh Debian machine, builds everything (warnings are errors) and runs every test.
+# Sets up a fresh Debian machine, builds everything (warnings are errors) and runs every test,
+# then the tests again in a sanitizer build (scripts/test-sanitize.sh).
 # Extra arguments go to ctest, e.g. scripts/test.sh -R Routine
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,3 +11,5 @@ jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$here/build-test" --output-on-failure -j "$jobs" "$@"
 # The runner built with clang and libc++ must play the shared scripted session exactly as gcc's.
 "$here/scripts/test-clang.sh" "$here/build-test/app/shavings-sim/shavings-sim"
+# Then the same suite under the address and undefined-behaviour sanitizers.
+"$here/scripts/test-sanitize.sh" "$@"

@@ -8,9 +8,19 @@
 namespace sim {
 
 eng::Button* FindControl(eng::Scene& scene, const std::string& name) {
+  // "Row/Control": the control named after the slash that lies under an object named before it.
+  const std::size_t slash = name.rfind('/');
+  const std::string own = slash == std::string::npos ? name : name.substr(slash + 1);
+  const std::string under = slash == std::string::npos ? std::string() : name.substr(0, slash);
+  auto lies = [&](const eng::GameObject& o) {
+    if (under.empty()) return true;
+    for (const eng::GameObject* p = o.parent(); p; p = p->parent())
+      if (p->name() == under) return true;
+    return false;
+  };
   eng::Button* shown = nullptr;
   for (eng::Button* b : scene.FindAll<eng::Button>()) {
-    if (b->name() != name || !b->isActiveAndEnabled()) continue;
+    if (b->name() != own || !b->isActiveAndEnabled() || !lies(b->gameObject())) continue;
     if (b->IsClickable()) return b;
     if (!shown) shown = b;
   }

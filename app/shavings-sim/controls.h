@@ -12,6 +12,7 @@
 namespace sim {
 
 // Of the shown controls named `name`, the first that takes presses, else the first shown one.
+// "Row/Control" names a control that shares its name with others by an object it lies under.
 eng::Button* FindControl(eng::Scene& scene, const std::string& name);
 // Why a finger could not press the control `name` now: not shown, of no size on screen, not
 // taking presses, or covered at its centre by another control. Empty when it could.

@@ -1,14 +1,17 @@
 // shavings-sim [--data-dir DIR] [--seed N] [--script FILE]: the automation runner.
 // shavings-sim --monkey [--seed N] --sessions K [--steps S] [--jobs J]: the random-play test.
+// shavings-sim --bot STRATEGY --levels N [--seed S] --report FILE.json: the balance bot.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "bot.h"
 #include "engine/store/data_dir.h"
 #include "game/scene/game_data.h"
 #include "monkey.h"
@@ -17,7 +20,8 @@
 namespace {
 const char* kUsage =
     "usage: shavings-sim [--data-dir DIR] [--seed N] [--script FILE] [--scene NAME]\n"
-    "       shavings-sim --monkey [--data-dir DIR] [--seed N] --sessions K [--steps S] [--jobs J]\n";
+    "       shavings-sim --monkey [--data-dir DIR] [--seed N] --sessions K [--steps S] [--jobs J]\n"
+    "       shavings-sim --bot careful|naive --levels N [--data-dir DIR] [--seed N] --report FILE.json\n";
 
 long long WholeNumber(const std::string& flag, const std::string& v) {
   if (v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos)
@@ -38,6 +42,23 @@ int Monkey(const sim::Options& options, long long sessions, int steps, int jobs)
               result.failure ? "1 broken invariant" : "no broken invariant");
   return result.failure ? 1 : 0;
 }
+
+// The balance bot: its report written, 1 when it could not win every level.
+int Bot(sim::Runner& runner, sim::BotOptions bot, std::uint64_t seed, const std::string& report) {
+  const nlohmann::json result = sim::Bot(runner, bot).Play(seed);
+  runner.Quit();
+  std::ofstream out(report);
+  out << result.dump(2) << '\n';
+  if (!out) {
+    std::fprintf(stderr, "shavings-sim: cannot write the report \"%s\"\n", report.c_str());
+    return 1;
+  }
+  if (!result["completed"].get<bool>()) {
+    std::fprintf(stderr, "shavings-sim: the bot stopped: %s\n", result.value("error", std::string("?")).c_str());
+    return 1;
+  }
+  return 0;
+}
 }
 
 int main(int argc, char** argv) {
@@ -48,6 +69,9 @@ int main(int argc, char** argv) {
   long long sessions = -1;
   int steps = 30;
   int jobs = 1;
+  std::optional<sim::BotOptions> bot;
+  long long levels = -1;
+  std::string report;
   try {
     auto dir = eng::TakeDataDirArg(args);
     options.dataDir = dir ? *dir : eng::DefaultDataDir();
@@ -65,6 +89,14 @@ int main(int argc, char** argv) {
         options.scene = args[++i];
       } else if (args[i] == "--script" && i + 1 < args.size()) {
         script = args[++i];
+      } else if (args[i] == "--bot" && i + 1 < args.size()) {
+        const auto strategy = sim::BotStrategyFromName(args[++i]);
+        if (!strategy) throw std::runtime_error("--bot expects careful or naive, got \"" + args[i] + "\"");
+        bot = sim::BotOptions{.strategy = *strategy};
+      } else if (args[i] == "--levels" && i + 1 < args.size()) {
+        levels = std::min<long long>(WholeNumber("--levels", args[++i]), 100000);
+      } else if (args[i] == "--report" && i + 1 < args.size()) {
+        report = args[++i];
       } else if (args[i] == "--monkey") {
         monkey = true;
       } else if (args[i] == "--sessions" && i + 1 < args.size()) {
@@ -79,6 +111,9 @@ int main(int argc, char** argv) {
     }
     if (monkey && sessions < 0) throw std::runtime_error("--monkey needs --sessions K");
     if (!monkey && sessions >= 0) throw std::runtime_error("--sessions is for --monkey");
+    if (bot && (levels < 1 || report.empty())) throw std::runtime_error("--bot needs --levels N (1 or more) and --report FILE");
+    if (!bot && (levels >= 0 || !report.empty())) throw std::runtime_error("--levels and --report belong to --bot");
+    if (bot && (monkey || !script.empty())) throw std::runtime_error("--bot plays by itself; it takes no --script or --monkey");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shavings-sim: %s\n%s", e.what(), kUsage);
     return 2;
@@ -116,6 +151,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   sim::Runner& runner = *made;
+  if (bot) {
+    bot->levels = int(levels);
+    return Bot(runner, *bot, options.seed, report);
+  }
   std::string line;
   while (std::getline(in, line)) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines are not commands

@@ -30,6 +30,7 @@
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/menu_manager.h"
+#include "game/ui/save_notice.h"
 
 using nlohmann::json;
 
@@ -123,11 +124,13 @@ Runner::~Runner() { Shutdown(); }
 
 void Runner::Boot() {
   engine_ = StartGame({.saveDir = options_.dataDir, .data = options_.data, .seed = options_.seed, .scene = options_.scene});
+  if (options_.driver) options_.driver->Started(*engine_);
 }
 
 void Runner::Shutdown() {
   if (!engine_) return;
   engine_->Quit();
+  if (options_.driver) options_.driver->Stopping(*engine_);
   engine_.reset();
 }
 
@@ -223,9 +226,12 @@ json Runner::Handle(const json& c) {
       eng::Store& store = engine_->store();
       if (c.contains("int")) {
         const json& v = c["int"];
-        if (!v.is_number_integer() || v.get<long long>() < std::numeric_limits<int>::min() ||
-            v.get<long long>() > std::numeric_limits<int>::max())
-          throw CommandError("field \"int\" must be a 32-bit whole number");
+        // An unsigned value is read as unsigned: 2^64 - 1 must not pass as -1.
+        const bool inRange = v.is_number_unsigned()
+                                 ? v.get<std::uint64_t>() <= std::uint64_t(std::numeric_limits<int>::max())
+                                 : v.is_number_integer() && v.get<long long>() >= std::numeric_limits<int>::min() &&
+                                       v.get<long long>() <= std::numeric_limits<int>::max();
+        if (!inRange) throw CommandError("field \"int\" must be a 32-bit whole number");
         store.SetInt(key, int(v.get<long long>()));
       } else if (c.contains("float")) {
         const double v = Number(c, "float");
@@ -278,6 +284,7 @@ json Runner::Handle(const json& c) {
       Frames(1);
       return {{"ok", true}};
     }
+    if (json answer; options_.driver && options_.driver->Command(cmd, c, *engine_, answer)) return answer;
     return Fail("unknown command \"" + cmd + "\"");
   } catch (const CommandError& e) {
     return Fail(e.what());
@@ -350,6 +357,9 @@ json Runner::State() {
     if (s["tutorial"].is_null()) s["tutorial"] = {{"active", nullptr}, {"hand_visible", nullptr}};
     s["tutorial"]["step"] = sequencer->tutorialNumber;
   }
+  json notices = json::array();
+  for (eng::StoreNotice n : e.store().notices()) notices.push_back(eng::NoticeName(n));
+  s["save_notices"] = notices;
   s["time_scale"] = e.clock().timeScale();
   s["frame"] = e.clock().frameCount();
 
@@ -377,6 +387,9 @@ json Runner::State() {
     if (auto* l = merge->tmpCounter.get()) labels["AutoMerge.tmpCounter"] = l->text();
     if (auto* l = merge->tmpPrice.get()) labels["AutoMerge.tmpPrice"] = l->text();
   }
+  if (auto* notice = SaveNotice::Ins().get())
+    if (auto* panel = notice->panel.get(); panel && panel->activeInHierarchy())
+      if (auto* l = notice->message.get()) labels["SaveNotice.message"] = l->text();
   s["labels"] = labels;
 
   json events = json::array();

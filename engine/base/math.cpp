@@ -48,12 +48,4 @@ Color Lerp(Color a, Color b, float t) {
 }
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-int SaturatingAdd(int a, int b) {
-  return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, INT_MIN, INT_MAX));
-}
-
-int SaturatingSub(int a, int b) {
-  return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) - b, INT_MIN, INT_MAX));
-}
-
 }  // namespace eng

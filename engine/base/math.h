@@ -1,6 +1,7 @@
 #pragma once
 // Vector and rotation types of the whole engine. World axes: +x right, +y up, +z forward.
 // Angles in the public API are degrees; rotations are quaternions.
+#include "engine/base/saturating.h"  // SaturatingAdd / SaturatingSub live there
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -30,8 +31,5 @@ Vec3 Lerp(Vec3 a, Vec3 b, float t);
 Color Lerp(Color a, Color b, float t);
 float Clamp01(float v);
 
-// 32-bit sums held to the int range: coin balances and counters stop at the end, never wrap.
-int SaturatingAdd(int a, int b);
-int SaturatingSub(int a, int b);
 
 }  // namespace eng

@@ -87,6 +87,19 @@ void Engine::LoadSceneNow(const std::string& name) {
   if (!builder) throw Error("no scene named \"" + name + "\"");
   CurrentScope current(this);
   pendingScene_.clear();
+  // Outside a frame the build is a change of its own (the board restore, a first launch's keys),
+  // then a checkpoint; inside one it joins the frame's transaction and the checkpoint follows the
+  // frame's commit. (Destroyed in reverse: the commit lands before the checkpoint.)
+  struct CheckpointAfter {
+    Engine& e;
+    ~CheckpointAfter() {
+      if (e.inFrame_)
+        e.checkpointDue_ = true;
+      else
+        e.store_->Checkpoint();
+    }
+  } checkpoint{*this};
+  StoreTransaction change(*store_);
   // The old objects wait aside, untouched, while the builder runs; its Ins() look-ups see only
   // what it builds and the survivors.
   const std::string previousName = activeScene_;
@@ -137,6 +150,20 @@ bool Engine::Tick(float unscaledStep) {
 
 void Engine::Frame(float unscaledStep) {
   CurrentScope current(this);
+  // Every set of the frame lands in one commit at its end, however the frame ends.
+  struct FrameTransaction {
+    Engine& e;
+    explicit FrameTransaction(Engine& engine) : e(engine) {
+      e.store_->BeginTransaction();
+      e.inFrame_ = true;
+    }
+    ~FrameTransaction() {
+      e.inFrame_ = false;
+      e.store_->CommitTransaction();
+      if (e.checkpointDue_) e.store_->Checkpoint();
+      e.checkpointDue_ = false;
+    }
+  } transaction(*this);
   input_.BeginFrame();
   clock_.Advance(unscaledStep);
   scene_->RunStarts();
@@ -179,8 +206,17 @@ void Engine::RunFor(float seconds, float unscaledStep) {
 void Engine::Quit() {
   if (quitRequested_) return;
   CurrentScope current(this);
-  scene_->RunQuit();
+  {
+    StoreTransaction change(*store_);
+    scene_->RunQuit();
+  }
   quitRequested_ = true;
+  if (inFrame_)
+    checkpointDue_ = true;  // after the frame's commit
+  else
+    store_->Checkpoint();
 }
+
+void Engine::Pause() { store_->Checkpoint(); }
 
 }  // namespace eng

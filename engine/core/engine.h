@@ -13,7 +13,11 @@
 //   8. physics and trigger contacts        (Phase::Physics)
 //   9. end of frame: text labels re-laid out (Phase::EndOfFrame), pending destroys carried
 //      out, then a requested scene load
-// Quit() runs OnApplicationQuit on every awake component once.
+//  10. the store commits the frame's transaction: every set of steps 1-9 lands on disk together
+//      or not at all (a purchase's coins, counter and board); after a scene load or a quit it
+//      also checkpoints. Checkpoints never run inside a frame.
+// Quit() runs OnApplicationQuit on every awake component once. A scene loaded with LoadSceneNow
+// outside a frame is one transaction of its own.
 //
 // Tick() is the one frame function of every driver: the headless loop, the window, the automation
 // runner and the browser's animation callback each call it once per frame and keep no frame loop
@@ -129,6 +133,7 @@ class Engine {
   void Frames(int count, float unscaledStep = Clock::kHeadlessStep);
   void RunFor(float seconds, float unscaledStep = Clock::kHeadlessStep);
   void Quit();                    // runs the quit step once; Tick answers false from then on
+  void Pause();                   // the app is paused or hidden: the store checkpoints
   bool quitRequested() const { return quitRequested_; }
 
  private:
@@ -150,6 +155,8 @@ class Engine {
   std::string activeScene_;
   std::string pendingScene_;
   bool quitRequested_ = false;
+  bool inFrame_ = false;
+  bool checkpointDue_ = false;  // a scene load or quit inside the frame: checkpoint after its commit
   FrameRenderer* renderer_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/base/atomic_file.h"
 #include "engine/log/log.h"
 
 namespace eng {
@@ -20,10 +21,11 @@ std::string Quoted(const std::filesystem::path& p) { return "\"" + p.string() + 
 
 std::string LastError() { return std::strerror(errno); }
 
-// Reads the whole file (at most one byte past a key, to see that it is too long).
-// Answers the number of bytes read, or -1 when the file cannot be opened.
-long ReadKeyFile(const std::filesystem::path& file, InstallSecret& out, mode_t& mode) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// Reads the whole file through one descriptor, never through a link (at most one byte past a
+// key, to see that it is too long), and narrows a key others may read to 0600 on that same
+// descriptor. Answers the number of bytes read, or -1 when the file cannot be opened.
+long ReadKeyFile(const std::filesystem::path& file, InstallSecret& out) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
     const std::string why = LastError();
     if (errno != ENOENT)
@@ -31,7 +33,17 @@ long ReadKeyFile(const std::filesystem::path& file, InstallSecret& out, mode_t& 
     return -1;
   }
   struct stat st {};
-  if (::fstat(fd, &st) == 0) mode = st.st_mode;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    LogWarning("Install secret " + Quoted(file) + " is not a regular file; making a new one");
+    return -1;
+  }
+  if ((st.st_mode & 077) != 0) {
+    if (::fchmod(fd, 0600) == 0)
+      LogWarning("Install secret " + Quoted(file) + " was readable by others; narrowed it to owner only");
+    else
+      LogWarning("Install secret " + Quoted(file) + " is readable by others and could not be narrowed: " + LastError());
+  }
   std::uint8_t buf[sizeof(InstallSecret) + 1];
   long total = 0;
   while (total < long(sizeof buf)) {
@@ -43,36 +55,6 @@ long ReadKeyFile(const std::filesystem::path& file, InstallSecret& out, mode_t& 
   ::close(fd);
   if (total == long(sizeof(InstallSecret))) std::memcpy(out.data(), buf, sizeof(InstallSecret));
   return total;
-}
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size) {
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= std::size_t(n);
-  }
-  return true;
-}
-
-// Writes a new key file next to the old one and renames it into place.
-bool WriteKeyFile(const std::filesystem::path& file, const InstallSecret& secret, std::string& error) {
-  std::string temp = file.string() + ".tmp-XXXXXX";
-  int fd = ::mkstemp(temp.data());  // mode 0600
-  if (fd < 0) {
-    error = LastError();
-    return false;
-  }
-  bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, secret.data(), secret.size()) && ::fsync(fd) == 0;
-  if (!ok) error = LastError();
-  ok = (::close(fd) == 0) && ok;
-  if (ok && ::rename(temp.c_str(), file.c_str()) != 0) {
-    error = LastError();
-    ok = false;
-  }
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
 }
 
 }  // namespace
@@ -90,19 +72,17 @@ InstallSecret RandomSecret() {
 
 InstallSecret LoadOrCreateInstallSecret(const std::filesystem::path& dataDir) {
   const std::filesystem::path file = dataDir / kInstallSecretFileName;
+  // A copy of a secret left by a write that was killed before its rename (earlier builds named
+  // theirs "install.key.tmp-*").
+  RemoveStaleTemporaries(file);
+  std::error_code listError;
+  for (const auto& entry : std::filesystem::directory_iterator(dataDir, listError))
+    if (entry.path().filename().string().rfind(std::string(kInstallSecretFileName) + ".tmp-", 0) == 0 &&
+        entry.is_regular_file(listError) && !entry.is_symlink(listError))
+      std::filesystem::remove(entry.path(), listError);
   InstallSecret secret{};
-  mode_t mode = 0;
-  long got = ReadKeyFile(file, secret, mode);
-  if (got == long(secret.size())) {
-    if ((mode & 077) != 0) {
-      if (::chmod(file.c_str(), 0600) == 0)
-        LogWarning("Install secret " + Quoted(file) + " was readable by others; narrowed it to owner only");
-      else
-        LogWarning("Install secret " + Quoted(file) + " is readable by others and could not be narrowed: " +
-                   LastError());
-    }
-    return secret;
-  }
+  long got = ReadKeyFile(file, secret);
+  if (got == long(secret.size())) return secret;
   if (got >= 0)
     LogWarning("Install secret " + Quoted(file) + " is damaged (" + std::to_string(got) +
                " bytes, wanted " + std::to_string(secret.size()) +
@@ -112,9 +92,11 @@ InstallSecret LoadOrCreateInstallSecret(const std::filesystem::path& dataDir) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   std::string error = ec ? ec.message() : "";
-  if (!ec && WriteKeyFile(file, secret, error)) return secret;
-  LogWarning("Cannot write install secret " + Quoted(file) + ": " + error +
-             "; using a secret for this session only");
+  if (!ec) {
+    error = WriteFileAtomically(file, std::string_view(reinterpret_cast<const char*>(secret.data()), secret.size()), 0600);
+    if (error.empty()) return secret;
+  }
+  LogWarning("Cannot write install secret " + Quoted(file) + ": " + error + "; using a secret for this session only");
   return secret;
 }
 

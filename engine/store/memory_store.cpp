@@ -4,6 +4,12 @@
 
 namespace eng {
 
+void Store::Notify(StoreNotice notice) { notices_.push_back(notice); }
+
+const char* NoticeName(StoreNotice notice) {
+  return notice == StoreNotice::DamagedCopyKept ? "damaged_copy_kept" : "cannot_save";
+}
+
 int MemoryStore::GetInt(std::string_view key, int def) const {
   auto it = values_.find(std::string(key));
   if (it == values_.end()) return def;

@@ -6,6 +6,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/sqlite_store.h"
+#include "engine/store/wal_check.h"
 
 namespace eng {
 
@@ -29,22 +30,35 @@ bool Exists(const std::filesystem::path& p) {
 
 std::unique_ptr<Store> Unsaved(const std::string& why) {
   LogError(why + "; progress will not be saved this session");
-  return std::make_unique<MemoryStore>();
+  auto store = std::make_unique<MemoryStore>();
+  store->Notify(StoreNotice::CannotSave);
+  return store;
+}
+
+}  // namespace
+
+namespace {
+
+// "<file>.damaged-<UTC time>", with "-2", "-3", ... when taken (companions included).
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+  const std::string base = file.string() + ".damaged-" + UtcStamp();
+  std::filesystem::path target = base;
+  for (int n = 2; Exists(target) || Exists(target.string() + "-wal") || Exists(target.string() + "-shm"); ++n)
+    target = base + "-" + std::to_string(n);
+  return target;
 }
 
 }  // namespace
 
 std::optional<std::filesystem::path> MoveDamagedFileAside(const std::filesystem::path& file) {
-  const std::string base = file.string() + ".damaged-" + UtcStamp();
-  std::filesystem::path target = base;
-  for (int n = 2; Exists(target) || Exists(target.string() + "-wal") || Exists(target.string() + "-shm"); ++n)
-    target = base + "-" + std::to_string(n);
-
+  const std::filesystem::path target = AsideName(file);
   std::error_code ec;
-  std::filesystem::rename(file, target, ec);
-  if (ec) {
-    LogError("Could not move damaged save store " + Quoted(file) + " aside: " + ec.message());
-    return std::nullopt;
+  if (Exists(file)) {
+    std::filesystem::rename(file, target, ec);
+    if (ec) {
+      LogError("Could not move damaged save store " + Quoted(file) + " aside: " + ec.message());
+      return std::nullopt;
+    }
   }
   for (const char* companion : {"-wal", "-shm"}) {
     std::filesystem::path from = file.string() + companion;
@@ -60,23 +74,73 @@ std::optional<std::filesystem::path> MoveDamagedFileAside(const std::filesystem:
   return target;
 }
 
+std::optional<std::filesystem::path> CopyDamagedFilesAside(const std::filesystem::path& file) {
+  const std::filesystem::path target = AsideName(file);
+  std::error_code ec;
+  for (const char* companion : {"", "-wal"}) {
+    const std::filesystem::path from = file.string() + companion;
+    if (!Exists(from)) continue;
+    std::filesystem::copy_file(from, target.string() + companion, ec);
+    if (ec) {
+      LogError("Could not keep a copy of " + Quoted(from) + ": " + ec.message());
+      return std::nullopt;
+    }
+  }
+  return target;
+}
+
 std::unique_ptr<Store> OpenSaveStore(const std::filesystem::path& dataDir) {
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec) return Unsaved("Cannot create the data folder " + Quoted(dataDir) + ": " + ec.message());
 
   const std::filesystem::path file = dataDir / kSaveFileName;
+  const std::filesystem::path log = file.string() + "-wal";
+  bool damaged = false;
+
+  // A log with no store beside it would be replayed into the fresh store made in its place.
+  if (!Exists(file) && std::filesystem::file_size(log, ec) > 0 && !ec) {
+    std::optional<std::filesystem::path> aside = MoveDamagedFileAside(file);
+    if (!aside) return Unsaved("Save store " + Quoted(file) + " is missing but its log is there, and the log could not be moved aside");
+    LogError("Save store " + Quoted(file) + " is missing but its log is there; kept the log as " +
+             Quoted(aside->string() + "-wal") + " and started a fresh save store");
+    damaged = true;
+  }
+  // Looked at before SQLite reads the log; the copy is made once the store itself proved sound
+  // (a damaged store is moved aside whole, log and all), before anything is written.
+  const std::optional<std::string> logDamage = FindLogDamage(log);
+
   SqliteStore::OpenResult opened = SqliteStore::Open(file);
-  if (opened.store) return std::move(opened.store);
-  if (opened.failure != SqliteStore::Failure::Damaged) return Unsaved(opened.error);
-
-  std::optional<std::filesystem::path> aside = MoveDamagedFileAside(file);
-  if (!aside) return Unsaved(opened.error + "; it could not be moved aside, so no fresh store is made over it");
-  LogError(opened.error + "; kept it as " + Quoted(*aside) + " and started a fresh save store");
-
-  opened = SqliteStore::Open(file);
-  if (opened.store) return std::move(opened.store);
-  return Unsaved(opened.error);
+  if (opened.failure == SqliteStore::Failure::Damaged) {
+    std::optional<std::filesystem::path> aside = MoveDamagedFileAside(file);
+    if (!aside) return Unsaved(opened.error + "; it could not be moved aside, so no fresh store is made over it");
+    LogError(opened.error + "; kept it as " + Quoted(*aside) + " and started a fresh save store");
+    damaged = true;
+    opened = SqliteStore::Open(file);
+  } else if (opened.store && logDamage) {
+    // SQLite keeps what the log holds up to the damage; the set is kept as it was found.
+    std::optional<std::filesystem::path> copy = CopyDamagedFilesAside(file);
+    if (!copy) return Unsaved("Save store " + Quoted(file) + ": " + *logDamage + ", and no copy of it could be kept");
+    LogError("Save store " + Quoted(file) + ": " + *logDamage + "; kept a copy as " + Quoted(*copy) +
+             " and read what could be read");
+    damaged = true;
+  }
+  std::unique_ptr<Store> store;
+  if (opened.store) {
+    store = std::move(opened.store);
+  } else {
+    // Not writable (a read-only folder or file, ...): the saved game still plays, unsaved.
+    SqliteStore::OpenResult readOnly = SqliteStore::Open(file, SqliteStore::Access::ReadOnly);
+    if (readOnly.store) {
+      LogError(opened.error + "; reading it without saving: progress will not be saved this session");
+      store = std::move(readOnly.store);
+    } else {
+      store = Unsaved(opened.error);
+    }
+    store->Notify(StoreNotice::CannotSave);
+  }
+  if (damaged) store->Notify(StoreNotice::DamagedCopyKept);
+  return store;
 }
 
 }  // namespace eng

@@ -1,11 +1,15 @@
 #pragma once
-// Opening the game's save store, with the fallbacks in one place:
+// Opening the game's save store, with the fallbacks in one place. Nothing damaged is ever
+// written over, and the player is told (the store's notices) whenever something was found:
 // - "save.db" in the data folder (created if missing) as a SqliteStore;
-// - a damaged file, or one that is not a save store, is logged as an error naming it, moved
-//   aside next to itself (never overwritten) and a fresh store is made in its place, so the
-//   game starts from defaults;
-// - when no file store can be had at all (unwritable folder, ...), a MemoryStore, with an
-//   error saying progress will not be saved.
+// - a damaged, empty or foreign file, or one of an unknown layout, is logged as an error naming
+//   it, moved aside next to itself with its log, and a fresh store is made in its place:
+//   DamagedCopyKept;
+// - a damaged log (see wal_check.h), or a log without its store: the files are kept aside as
+//   found (copied, or moved when the store is missing) and SQLite keeps what can be read:
+//   DamagedCopyKept;
+// - a store that cannot be written (read-only folder or file) is read without saving, and when
+//   no file store can be had at all, a MemoryStore: CannotSave.
 // Never throws and never answers null.
 #include <filesystem>
 #include <memory>
@@ -23,5 +27,7 @@ std::unique_ptr<Store> OpenSaveStore(const std::filesystem::path& dataDir);
 // "-wal" / "-shm" companions to the same new name + "-wal" / "-shm", so the set stays openable
 // for a look later. Answers the new path, or nothing (with an error logged) if it failed.
 std::optional<std::filesystem::path> MoveDamagedFileAside(const std::filesystem::path& file);
+// The same names, as copies of `file` and its "-wal" (the originals stay for SQLite to read).
+std::optional<std::filesystem::path> CopyDamagedFilesAside(const std::filesystem::path& file);
 
 }  // namespace eng

@@ -2,12 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <limits>
 
+#include "engine/base/atomic_file.h"
 #include "engine/log/log.h"
 
 namespace eng {
@@ -18,6 +24,8 @@ namespace {
 // save. user_version is the layout version of the table below.
 constexpr int kApplicationId = 0x53485653;
 constexpr int kLayoutVersion = 1;
+// A store being laid out is "<file>.new-XXXXXX" until it is complete.
+constexpr const char* kNewStoreInfix = ".new-";
 
 std::string Quoted(const std::filesystem::path& file) { return "\"" + file.string() + "\""; }
 
@@ -69,22 +77,74 @@ int QuickCheck(sqlite3* db, std::string& problem) {
 
 // SQLite takes a file shorter than one page for an empty database and would write over it, and
 // it resets the log files next to a file that is not a database; so a file that cannot be a
-// database is turned away before SQLite opens it. Empty is fine: that is a new store.
+// database is turned away before SQLite opens it. Stores are created whole under another name
+// (CreateFile), so an empty "save.db" is damage too: a truncated file, never a new store.
 bool LooksLikeDatabase(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return true;  // SQLite reports what it is
   std::ifstream in(file, std::ios::binary);
   if (!in) return true;  // missing, or unreadable: SQLite reports that itself
   constexpr std::size_t kMinPage = 512;
   char head[kMinPage];
   in.read(head, kMinPage);
   std::streamsize got = in.gcount();
-  if (got == 0) return true;
   static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
   return got == std::streamsize(kMinPage) && std::memcmp(head, kMagic, sizeof kMagic) == 0;
 }
 
+std::string LayoutSql() {
+  return "BEGIN;"
+         "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+         "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
+         "PRAGMA user_version=" + std::to_string(kLayoutVersion) + ";"
+         "COMMIT;"
+         "PRAGMA journal_mode=WAL;";
+}
+
+// Lays out a new store under a temporary name next to `file` and links it into place, never
+// over a file that appeared meanwhile. A kill leaves only the temporary, removed at the next
+// start (RemoveHalfMadeStores).
+bool CreateFile(const std::filesystem::path& file, std::string& error) {
+  std::string temp = file.string() + kNewStoreInfix + "XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  char* msg = nullptr;
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, LayoutSql().c_str(), nullptr, nullptr, &msg);
+  if (rc != SQLITE_OK) error = msg ? msg : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  sqlite3_free(msg);
+  if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) {
+    rc = SQLITE_ERROR;
+    error = "could not close the new file";
+  }
+  bool ok = rc == SQLITE_OK;
+  if (ok && ::link(temp.c_str(), file.c_str()) != 0) {
+    error = std::strerror(errno);
+    ok = false;
+  }
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((temp + suffix).c_str());
+  if (ok) SyncFolder(file.parent_path());
+  return ok;
+}
+
+// Removes what a creation killed half-way left behind.
+void RemoveHalfMadeStores(const std::filesystem::path& file) {
+  std::error_code ec;
+  const std::string prefix = file.filename().string() + kNewStoreInfix;
+  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(ec)) std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 }  // namespace
 
-SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file) {
+SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file, Access access) {
   OpenResult result;
   sqlite3* db = nullptr;
   auto fail = [&](Failure failure, const std::string& why) {
@@ -100,15 +160,21 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
   if (ec) return fail(Failure::CannotOpen, ec.message());
+  const bool readOnly = access == Access::ReadOnly;
+  if (!readOnly && std::filesystem::symlink_status(absolute, ec).type() == std::filesystem::file_type::not_found) {
+    std::string why;
+    RemoveHalfMadeStores(absolute);
+    if (!CreateFile(absolute, why)) return fail(Failure::CannotOpen, "cannot create it: " + why);
+  }
   if (!LooksLikeDatabase(absolute)) return fail(Failure::Damaged, "it is not a SQLite database");
 
-  int rc = sqlite3_open_v2(absolute.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(absolute.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
   if (rc != SQLITE_OK) return fail(Failure::CannotOpen, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_extended_result_codes(db, 1);
   // Until the file has passed its checks, closing must not fold the log into it: a damaged file
   // is moved aside exactly as it was found.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (sqlite3_db_readonly(db, "main") == 1) return fail(Failure::CannotOpen, "the file is read-only");
+  if (!readOnly && sqlite3_db_readonly(db, "main") == 1) return fail(Failure::CannotOpen, "the file is read-only");
   // Another process (a tool) may hold the write lock for a moment.
   sqlite3_busy_timeout(db, 2000);
 
@@ -117,18 +183,19 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file) {
   rc = QuickCheck(db, problem);
   if (rc != SQLITE_OK) return fail(IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen, problem);
 
-  std::string mode;
-  rc = QueryOne(db, "PRAGMA journal_mode=WAL", mode);
-  if (rc != SQLITE_OK) return fail(IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen, sqlite3_errmsg(db));
-  if (mode != "wal")
-    LogWarning("Save store " + Quoted(file) + ": write-ahead log not available, using journal mode " + mode);
-  // With the write-ahead log, synchronous=NORMAL commits by appending to the log with write()
-  // and syncs only at checkpoints. Once a set returns, its commit is in the OS, so killing the
-  // process (SIGKILL, a crash) never loses it, and the log's checksums keep the file sound.
-  // Only a power cut can drop the last few commits, and even then the file stays consistent.
-  // FULL would add an fsync to every set, far too slow for a write per board change.
-  rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return fail(Failure::CannotOpen, sqlite3_errmsg(db));
+  if (!readOnly) {
+    std::string mode;
+    rc = QueryOne(db, "PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return fail(IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen, sqlite3_errmsg(db));
+    if (mode != "wal")
+      LogWarning("Save store " + Quoted(file) + ": write-ahead log not available, using journal mode " + mode);
+    // See the header for what NORMAL keeps through a crash and a power cut. FULL would add an
+    // fsync to every frame that writes, far too slow for a write per board change; a won level
+    // asks for it (MakeCommitDurable). Checkpoints are ours to place: the automatic one only
+    // guards a session that never loads a scene.
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=8192;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return fail(Failure::CannotOpen, sqlite3_errmsg(db));
+  }
 
   std::string appId, version, tables;
   if ((rc = QueryOne(db, "PRAGMA application_id", appId)) != SQLITE_OK ||
@@ -136,29 +203,15 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file) {
       (rc = QueryOne(db, "SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK)
     return fail(IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen, sqlite3_errmsg(db));
 
-  if (tables == "0") {
-    // A new (or empty) file: lay it out in one transaction.
-    const std::string create =
-        "BEGIN;"
-        "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-        "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-        "PRAGMA user_version=" + std::to_string(kLayoutVersion) + ";"
-        "COMMIT;";
-    char* msg = nullptr;
-    rc = sqlite3_exec(db, create.c_str(), nullptr, nullptr, &msg);
-    if (rc != SQLITE_OK) {
-      std::string why = msg ? msg : sqlite3_errstr(rc);
-      sqlite3_free(msg);
-      return fail(IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen, why);
-    }
-  } else if (appId != std::to_string(kApplicationId)) {
+  // Every store is laid out before it gets its name, so one without the table lost it.
+  if (tables == "0") return fail(Failure::Damaged, "it holds no save table");
+  if (appId != std::to_string(kApplicationId))
     return fail(Failure::Damaged, "it is a SQLite database of another program, not a save store");
-  } else if (version != std::to_string(kLayoutVersion)) {
-    // Probably written by a newer build: never treat as damage, so nothing is moved aside.
-    return fail(Failure::CannotOpen, "unknown save layout version " + version);
-  }
+  // A flipped bit or a build from elsewhere: either way this build cannot read it, so it is
+  // kept aside like damage rather than leaving every later session without saves.
+  if (version != std::to_string(kLayoutVersion)) return fail(Failure::Damaged, "unknown save layout version " + version);
 
-  std::unique_ptr<SqliteStore> store(new SqliteStore(db, file));
+  std::unique_ptr<SqliteStore> store(new SqliteStore(db, file, readOnly));
   db = nullptr;  // owned by the store from here on
   std::string why;
   if (!store->Prepare(why)) {
@@ -166,14 +219,18 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file) {
     result.error = "Save store " + Quoted(file) + " is damaged: " + why;
     return result;
   }
-  sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (!readOnly) sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   result.store = std::move(store);
   return result;
 }
 
-SqliteStore::SqliteStore(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
+SqliteStore::SqliteStore(sqlite3* db, std::filesystem::path file, bool readOnly)
+    : db_(db), file_(std::move(file)), readOnly_(readOnly) {}
 
 SqliteStore::~SqliteStore() {
+  // Last chance for sets that could not land earlier (the disk may have room again).
+  depth_ = 0;
+  if (!pending_.empty() && !readOnly_) WritePending();
   sqlite3_finalize(get_);
   sqlite3_finalize(set_);
   sqlite3_finalize(has_);
@@ -210,11 +267,15 @@ std::optional<int> SqliteStore::Lookup(std::string_view key) const {
   return std::nullopt;
 }
 
-bool SqliteStore::Find(std::string_view key, Type want) const { return Lookup(key) == int(want); }
+const SqliteStore::Value* SqliteStore::Pending(std::string_view key) const {
+  auto it = pending_.find(key);
+  return it == pending_.end() ? nullptr : &it->second;
+}
 
 int SqliteStore::GetInt(std::string_view key, int def) const {
+  if (const Value* v = Pending(key)) return std::holds_alternative<std::int32_t>(*v) ? std::get<std::int32_t>(*v) : def;
   ResetOnExit reset{get_};
-  if (!Find(key, Type::Int)) return def;
+  if (Lookup(key) != int(Type::Int)) return def;
   sqlite3_int64 v = sqlite3_column_int64(get_, 1);
   // Only this store writes the file, but an edited file must not wrap around.
   if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return def;
@@ -222,22 +283,26 @@ int SqliteStore::GetInt(std::string_view key, int def) const {
 }
 
 float SqliteStore::GetFloat(std::string_view key, float def) const {
+  if (const Value* v = Pending(key)) return std::holds_alternative<float>(*v) ? std::get<float>(*v) : def;
   ResetOnExit reset{get_};
-  if (!Find(key, Type::Float)) return def;
+  if (Lookup(key) != int(Type::Float)) return def;
   sqlite3_int64 bits = sqlite3_column_int64(get_, 1);
   if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) return def;
   return std::bit_cast<float>(std::uint32_t(bits));
 }
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view def) const {
+  if (const Value* v = Pending(key))
+    return std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string(def);
   ResetOnExit reset{get_};
-  if (!Find(key, Type::String)) return std::string(def);
+  if (Lookup(key) != int(Type::String)) return std::string(def);
   const void* text = sqlite3_column_blob(get_, 1);
   int size = sqlite3_column_bytes(get_, 1);
   return text ? std::string(static_cast<const char*>(text), std::size_t(size)) : std::string();
 }
 
 bool SqliteStore::HasKey(std::string_view key) const {
+  if (Pending(key)) return true;
   ResetOnExit reset{has_};
   BindText(has_, 1, key);
   int rc = sqlite3_step(has_);
@@ -248,6 +313,7 @@ bool SqliteStore::HasKey(std::string_view key) const {
 }
 
 std::optional<StoreType> SqliteStore::TypeOf(std::string_view key) const {
+  if (const Value* v = Pending(key)) return StoreType(v->index());
   ResetOnExit reset{get_};
   switch (Lookup(key).value_or(-1)) {
     case int(Type::Int): return StoreType::Int;
@@ -262,46 +328,118 @@ std::vector<std::string> SqliteStore::Keys() const {
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key FROM entries ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK) {
     LogError("Save store " + Quoted(file_) + ": could not list keys: " + sqlite3_errmsg(db_));
-    return keys;
+  } else {
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+      const unsigned char* text = sqlite3_column_text(stmt, 0);
+      const int size = sqlite3_column_bytes(stmt, 0);
+      keys.emplace_back(reinterpret_cast<const char*>(text), std::size_t(size));
+    }
+    sqlite3_finalize(stmt);
   }
-  while (sqlite3_step(stmt) == SQLITE_ROW) {
-    const unsigned char* text = sqlite3_column_text(stmt, 0);
-    const int size = sqlite3_column_bytes(stmt, 0);
-    keys.emplace_back(reinterpret_cast<const char*>(text), std::size_t(size));
-  }
-  sqlite3_finalize(stmt);
+  for (const auto& [key, value] : pending_) keys.push_back(key);
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   return keys;
 }
 
-void SqliteStore::Finish(sqlite3_stmt* stmt, std::string_view key, const char* what) const {
-  int rc = sqlite3_step(stmt);
-  if (rc != SQLITE_DONE)
-    LogError("Save store " + Quoted(file_) + ": could not write " + what + " \"" + std::string(key) +
-             "\": " + sqlite3_errmsg(db_));
+void SqliteStore::Set(std::string_view key, Value value) {
+  auto it = pending_.find(key);
+  if (it == pending_.end())
+    pending_.emplace(std::string(key), std::move(value));
+  else
+    it->second = std::move(value);
+  newSinceFailure_ = true;
+  if (depth_ == 0) WritePending();  // no transaction open: the set lands on its own
 }
 
-void SqliteStore::SetInt(std::string_view key, int value) {
-  ResetOnExit reset{set_};
-  BindText(set_, 1, key);
-  sqlite3_bind_int(set_, 2, int(Type::Int));
-  sqlite3_bind_int64(set_, 3, value);
-  Finish(set_, key, "int");
+void SqliteStore::SetInt(std::string_view key, int value) { Set(key, std::int32_t(value)); }
+void SqliteStore::SetFloat(std::string_view key, float value) { Set(key, value); }
+void SqliteStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void SqliteStore::BeginTransaction() { ++depth_; }
+
+bool SqliteStore::CommitTransaction() {
+  if (depth_ > 0) --depth_;
+  if (depth_ > 0) return true;  // the outermost commit writes
+  if (pending_.empty()) return true;
+  // After a failure only new sets (or a checkpoint) try again, not every frame.
+  if (failing_ && !newSinceFailure_) return false;
+  return WritePending();
 }
 
-void SqliteStore::SetFloat(std::string_view key, float value) {
-  ResetOnExit reset{set_};
-  BindText(set_, 1, key);
-  sqlite3_bind_int(set_, 2, int(Type::Float));
-  sqlite3_bind_int64(set_, 3, std::bit_cast<std::uint32_t>(value));
-  Finish(set_, key, "float");
+void SqliteStore::MakeCommitDurable() { durable_ = true; }
+
+void SqliteStore::Checkpoint() {
+  if (depth_ > 0) return;  // never inside a frame
+  if (!pending_.empty()) WritePending();
+  if (readOnly_) return;
+  int logPages = 0, copied = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
+  if (rc != SQLITE_OK)
+    LogWarning("Save store " + Quoted(file_) + ": checkpoint failed: " + sqlite3_errmsg(db_));
 }
 
-void SqliteStore::SetString(std::string_view key, std::string_view value) {
-  ResetOnExit reset{set_};
-  BindText(set_, 1, key);
-  sqlite3_bind_int(set_, 2, int(Type::String));
-  BindText(set_, 3, value);
-  Finish(set_, key, "string");
+bool SqliteStore::Exec(const char* sql, std::string& error) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  if (error.empty()) error = sqlite3_errmsg(db_);
+  return false;
+}
+
+bool SqliteStore::WritePending() {
+  newSinceFailure_ = false;
+  std::string error;
+  bool ok = !readOnly_;
+  if (!ok) error = "the file is open read-only";
+  const bool durable = durable_;
+  if (ok && durable) ok = Exec("PRAGMA synchronous=FULL", error);
+  if (ok) ok = Exec("BEGIN IMMEDIATE", error);
+  if (ok) {
+    for (const auto& [key, value] : pending_) {
+      ResetOnExit reset{set_};
+      BindText(set_, 1, key);
+      switch (value.index()) {
+        case 0:
+          sqlite3_bind_int(set_, 2, int(Type::Int));
+          sqlite3_bind_int64(set_, 3, std::get<std::int32_t>(value));
+          break;
+        case 1:
+          sqlite3_bind_int(set_, 2, int(Type::Float));
+          sqlite3_bind_int64(set_, 3, std::bit_cast<std::uint32_t>(std::get<float>(value)));
+          break;
+        default:
+          sqlite3_bind_int(set_, 2, int(Type::String));
+          BindText(set_, 3, std::get<std::string>(value));
+          break;
+      }
+      if (sqlite3_step(set_) != SQLITE_DONE) {
+        error = "\"" + key + "\": " + sqlite3_errmsg(db_);
+        ok = false;
+        break;
+      }
+    }
+    if (ok) ok = Exec("COMMIT", error);
+    if (!ok && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  if (durable && !readOnly_) {
+    std::string ignored;
+    Exec("PRAGMA synchronous=NORMAL", ignored);
+  }
+  if (ok) {
+    pending_.clear();
+    durable_ = false;
+    if (failing_) LogInfo("Save store " + Quoted(file_) + ": saving again");
+    failing_ = false;
+    return true;
+  }
+  // The sets stay in memory (gets keep seeing them) and are retried; the player is told once
+  // per run of failures.
+  if (!failing_) {
+    LogError("Save store " + Quoted(file_) + ": could not save (" + error + "); keeping " +
+             std::to_string(pending_.size()) + " changes in memory and trying again");
+    Notify(StoreNotice::CannotSave);
+  }
+  failing_ = true;
+  return false;
 }
 
 bool SqliteStore::CheckIntegrity() const {

@@ -1,7 +1,18 @@
 #pragma once
 // The key-value store: string keys to 32-bit int, 32-bit float or string values.
-// A get answers the default when the key is missing or holds another type. Every set is
-// written through at once; nothing is cached for later.
+// A get answers the default when the key is missing or holds another type, and always sees the
+// sets made before it, committed or not.
+//
+// Transactions (every backend implements them; MemoryStore's no-op defaults suit a store that
+// loses everything when the process ends anyway):
+// - The engine opens one transaction per frame and commits it at the end of the frame, so the
+//   sets of one frame (a purchase's coins, counter, tier and board) land whole or not at all.
+// - A set with no transaction open is committed on its own at once (tools, tests, the runner's
+//   "set" between frames): it persists without anyone calling Commit.
+// - A commit that fails (disk full, read-only file) keeps its sets in memory, where gets still
+//   see them, and the next commit or checkpoint retries them; the store raises CannotSave once.
+// - Checkpoint folds the log into the main file and syncs it: at scene loads, pauses and quit,
+//   never inside a frame.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,6 +25,12 @@
 namespace eng {
 
 enum class StoreType { Int, Float, String };
+
+// What the player has to be told about the saved game; the game shows each one on screen.
+enum class StoreNotice {
+  DamagedCopyKept,  // the saved game could not be read (in full); the damaged files were kept aside
+  CannotSave,       // progress cannot be saved right now (read-only folder, full disk, ...)
+};
 
 class Store {
  public:
@@ -28,6 +45,33 @@ class Store {
   virtual bool HasKey(std::string_view key) const = 0;
   virtual std::vector<std::string> Keys() const = 0;  // every key, sorted
   virtual std::optional<StoreType> TypeOf(std::string_view key) const = 0;  // none when missing
+
+  // --- transactions (see the top of this file) ---
+  virtual void BeginTransaction() {}       // nested Begin/Commit pairs join the outermost one
+  virtual bool CommitTransaction() { return true; }  // false while sets are still waiting to land
+  virtual void MakeCommitDurable() {}      // this transaction's commit is synced to disk (a won level)
+  virtual void Checkpoint() {}
+
+  // --- notices for the player, raised by the backend or by whoever opened it ---
+  void Notify(StoreNotice notice);
+  const std::vector<StoreNotice>& notices() const { return notices_; }  // all raised, oldest first
+
+ private:
+  std::vector<StoreNotice> notices_;
+};
+
+const char* NoticeName(StoreNotice notice);  // "damaged_copy_kept", "cannot_save"
+
+// Opens a transaction for its scope (code that writes outside a frame, e.g. a scene build).
+class StoreTransaction {
+ public:
+  explicit StoreTransaction(Store& store) : store_(store) { store_.BeginTransaction(); }
+  ~StoreTransaction() { store_.CommitTransaction(); }
+  StoreTransaction(const StoreTransaction&) = delete;
+  StoreTransaction& operator=(const StoreTransaction&) = delete;
+
+ private:
+  Store& store_;
 };
 
 // In memory only: tests and the automation runner's fresh installs.

@@ -1,7 +1,6 @@
 #include "game/board/buy_button.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 #include "engine/base/math.h"
@@ -41,8 +40,9 @@ void BuyButton::ValuesUpdate() {
   if (auto* fill = counterFillImage.get())
     fill->SetFillAmount(targetBuyCount > 0 ? float(buyCounter) / float(targetBuyCount) : 0.0f);
   priceNow = data.buttonPrices[scraperLevel];
-  // The picture list ends; a tier past it keeps showing the last picture.
-  if (auto* img = imgScraper.get(); img && !data.sprites.empty()) img->sprite = eng::TextureHandle(data.SpriteOf(scraperLevel));
+  // The picture shows what a purchase places, a level-1 scraper, whatever the tier; the tier
+  // itself is the level label's.
+  if (auto* img = imgScraper.get(); img && !data.sprites.empty()) img->sprite = eng::TextureHandle(data.SpriteOf(0));
   SetLabel(tmpPrice, std::to_string(priceNow));
   // A new price can change whether a purchase is possible.
   GrayControl();

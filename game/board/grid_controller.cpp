@@ -1,10 +1,10 @@
 #include "game/board/grid_controller.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string>
 
+#include "engine/base/saturating.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"
@@ -14,6 +14,7 @@
 #include "game/board/buy_button.h"
 #include "game/board/gift.h"
 #include "game/board/trash.h"
+#include "game/core/game_manager.h"
 #include "game/core/level_system.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/menu_manager.h"
@@ -26,7 +27,6 @@ constexpr float kRayLength = 500;
 constexpr float kGiftBias = 0.2f;
 constexpr float kMergeResultDelay = 0.77f;
 constexpr float kMergeDuration = 0.7f;
-
 
 void PlayHaptic(const char* name) {
   if (auto* v = Vibration::Ins().get()) v->Play(name);
@@ -171,7 +171,7 @@ void GridController::PlaceScraperToGrid(Scraper& scraper, Grid& grid) {
 }
 
 int GridController::GetHighestLevelOfScrapers() const {
-  if (scraperCount() == 0) return GetBuyButtonLevel();
+  if (scraperCount() == 0) return 1;
   int highest = 1;
   for (const eng::Ref<Scraper>& s : scrapers)
     if (const Scraper* p = s.get()) highest = std::max(highest, p->level);
@@ -207,11 +207,20 @@ int GridController::GetGiftRandomScraperLevel(float bias) const {
   // A bias outside (0, 1) gives powers that leave [0, 1] or are not numbers at all.
   if (!(t >= 0.0f)) t = 0.0f;
   if (t > 1.0f) t = 1.0f;
-  const int h = GetHighestLevelOfScrapers();
-  const int b = GetBuyButtonLevel();
-  const float span = static_cast<float>(static_cast<long long>(h) - b);
-  const double level = std::floor(double(t * span)) + b;
-  return static_cast<int>(std::clamp<double>(level, 1, MaxScraperLevel()));
+  const int highestModel = std::max(1, MaxScraperLevel());
+  const long long top = std::clamp<long long>(
+      static_cast<long long>(GetHighestLevelOfScrapers()) - dataOfGrids.giftLevelsBelowHighest, 1, highestModel);
+  // Every level from 1 to the top has its share; t = 1 alone would otherwise be the top.
+  const long long step = std::min<long long>(static_cast<long long>(std::floor(double(t) * double(top))), top - 1);
+  return static_cast<int>(1 + step);
+}
+
+int GridController::TrashRefund(int level) const {
+  const DataOfBuyButton* prices = nullptr;
+  if (const GameManager* gm = GameManager::Ins().get()) prices = &gm->dataOfBuyButton;
+  const double cheapest = prices ? double(prices->buttonPrices[0]) : 0.0;
+  const double made = std::ldexp(1.0, std::clamp(level, 1, 31) - 1);  // level-1 scrapers merged into it
+  return static_cast<int>(std::clamp(std::floor(cheapest * made * dataOfGrids.trashRefundShare), 0.0, 2.0e9));
 }
 
 void GridController::GiftToGrid(Gift& gift, Grid& grid, bool pumpscale, bool domove) {
@@ -244,8 +253,15 @@ std::vector<int> GridController::ScrapersData() const {
 }
 
 void GridController::SaveScrapers() {
+  if (restoring_) return;
+  eng::Engine& engine = eng::Engine::Current();
   const std::vector<int> data = ScrapersData();
-  eng::Engine::Current().tamperStore().SetIntArray(kScrapersData, data);
+  // Writing the same text again would change nothing but the write volume.
+  eng::Store& store = engine.store();
+  if (store.TypeOf(kScrapersData) == eng::StoreType::String &&
+      store.GetString(kScrapersData) == eng::TamperStore::EncodeIntArray(data))
+    return;
+  engine.tamperStore().SetIntArray(kScrapersData, data);
 }
 
 void GridController::SpawnSavedScrapers() {
@@ -258,6 +274,12 @@ void GridController::SpawnSavedScrapers() {
     eng::LogWarning("ScrapersData has " + std::to_string(saved.size()) + " entries for " +
                     std::to_string(grids.size()) + " cells; the extra entries are ignored");
   const std::size_t n = std::min(saved.size(), grids.size());
+  // One save at the end: a restore cut short must never have written a partial board.
+  restoring_ = true;
+  struct EndRestore {
+    bool& restoring;
+    ~EndRestore() { restoring = false; }
+  } endRestore{restoring_};
   for (std::size_t i = 0; i < n; ++i) {
     Grid* cell = grids[i].get();
     // A cell that already holds something keeps it: a cell never holds two occupants.
@@ -271,6 +293,8 @@ void GridController::SpawnSavedScrapers() {
       GiftToGrid(copy.RequireComponent<Gift>(), *cell, false, false);
     }
   }
+  restoring_ = false;
+  SaveScrapers();
 }
 
 void GridController::ClearThisGrid(Grid& grid, bool moveToTrash, bool updateGridCount) {
@@ -387,7 +411,7 @@ void GridController::PointerReleased() {
   } else if (DrawRayByLayer(layerThrash) && !GuideActive()) {  // no sales while the first-run guide runs
     Trash* trash = Trash::Ins().get();
     LevelSystem& levels = *LevelSystem::Ins();
-    const int price = BuyButton::Ins()->priceNow;
+    const int price = TrashRefund(held.level);
     if (trash) trash->PopUp(trash->gameObject().position(), price);
     levels.SetCoin(eng::SaturatingAdd(levels.Coin(), price));
     if (auto* menus = MenuManager::Ins().get())

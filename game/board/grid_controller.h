@@ -53,7 +53,7 @@ class GridController : public eng::MonoSingleton<GridController> {
   void OutlinesOpenByLevel(int level);
   void OutlinesCloseByLevel(int level);
   void PlaceScraperToGrid(Scraper& scraper, Grid& grid);  // glide home over 0.2 s
-  int GetHighestLevelOfScrapers() const;     // the buy level on an empty board
+  int GetHighestLevelOfScrapers() const;     // 1 on an empty board
   int GetBuyButtonLevel() const;             // the buy tier's scraper level, at most MaxScraperLevel
   // The highest scraper level there is: the number of level models of the scraper template.
   int MaxScraperLevel() const;
@@ -62,11 +62,14 @@ class GridController : public eng::MonoSingleton<GridController> {
   bool PlayableAfterSpending(int coins) const;
   // Two scrapers merge when they are of one level and the result is a level there is.
   bool CanMerge(const Scraper& a, const Scraper& b) const;
-  // A level between the buy level and the highest board level, pulled towards the low end for
-  // bias below 0.5.
+  // A level from 1 to dataOfGrids.giftLevelsBelowHighest below the highest board level (at least
+  // 1, at most the highest model), pulled towards the low end for bias below 0.5.
   int GetGiftRandomScraperLevel(float bias) const;
+  // What the trash pays for a scraper of `level` (see DataOfGrids.trashRefundShare).
+  int TrashRefund(int level) const;
   void GiftToGrid(Gift& gift, Grid& grid, bool pumpscale, bool domove);
-  void SaveScrapers();
+  void SaveScrapers();         // writes only when the encoding differs from what is stored
+  // Restores the saved board; it writes the board once at the end, and only if it changed.
   void SpawnSavedScrapers();
   void ClearThisGrid(Grid& grid, bool moveToTrash, bool updateGridCount);
 
@@ -95,4 +98,6 @@ class GridController : public eng::MonoSingleton<GridController> {
   void PointerReleased();
   Grid* StruckGrid(std::uint32_t layerMask) const;
   void RemoveFromScrapers(const Scraper& scraper);
+
+  bool restoring_ = false;  // SpawnSavedScrapers is placing: the saves wait for its end
 };

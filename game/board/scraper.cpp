@@ -1,10 +1,21 @@
 #include "game/board/scraper.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/base/errors.h"
 #include "engine/scene/scene.h"
 #include "game/core/game_manager.h"
+#include "game/core/effect_grantor.h"
+
+namespace {
+int Boosted(int value, float factor) {
+  const double v = std::round(double(value) * double(factor));
+  return static_cast<int>(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+}  // namespace
 
 int Scraper::highestLevel() const {
   auto* parent = levelsParent.get();
@@ -25,9 +36,9 @@ void Scraper::LevelChanged() {
   outline = eng::Ref<eng::Outline>(shown.GetComponentInChildren<eng::Outline>(true));
 
   const DataOfScrapers& data = GameManager::Ins()->dataOfScrapers;
-  healt = data.scraperHealts[level - 1];
+  healt = Boosted(data.scraperHealts[level - 1], GrantedFactor(UpgradeEffect::ScraperHealth));
   scrapeSpeed = data.scrapeSpeeds[level - 1];
-  damageToBoss = data.damagesToBoss[level - 1];
+  damageToBoss = data.damagesToBoss[level - 1] * GrantedFactor(UpgradeEffect::BossDamage);
 }
 
 void Scraper::OutlineOpen() {

@@ -1,9 +1,13 @@
 #include "game/core/game_manager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/analytics/analytics.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
+#include "game/board/buy_button.h"
 #include "game/board/grid_controller.h"
 #include "game/core/cam_follow.h"
 #include "game/core/level_properties.h"
@@ -32,6 +36,7 @@ const char* GameManager::phase() const {
 void GameManager::ButtonDrop() {
   isDropping = true;
   lastOutcome_ = Outcome::None;
+  coinsAtDrop_ = LevelSystem::Ins()->Coin();
   if (GridController* board = GridController::Ins().get()) board->isActive = false;
   activeStunsCount = int(stunScrapeControllers.size());
   openedChestCount = 0;
@@ -62,12 +67,25 @@ void GameManager::NoMoreScrapersAtStun() {
   if (openedChestCount < LevelProperties::Ins()->chestGoal) {
     if (analytics.IsReady()) analytics.LevelFailed(level);
     lastOutcome_ = Outcome::Failed;
+    PayFailedDropMinimum();
     StartRoutine(ReturnToGrid());
   } else {
     if (analytics.IsReady()) analytics.LevelCompleted(level);
     lastOutcome_ = Outcome::Won;
     LevelWin();
   }
+}
+
+void GameManager::PayFailedDropMinimum() {
+  const BuyButton* buy = BuyButton::Ins().get();
+  if (!buy) return;
+  LevelSystem& levels = *LevelSystem::Ins();
+  const double minimum = std::ceil(double(dataOfBuyButton.failedDropMinimum) * buy->priceNow);
+  const double paid = double(levels.Coin()) - coinsAtDrop_;
+  if (paid >= minimum) return;
+  levels.SetCoin(static_cast<int>(std::min(double(levels.Coin()) + (minimum - paid), 2.0e9)));
+  if (MenuManager* menus = MenuManager::Ins().get())
+    if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
 }
 
 void GameManager::ReachedToChest(Chest& chest) {

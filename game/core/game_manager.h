@@ -63,6 +63,8 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   static constexpr float kGiftLevelBias = 0.2f;
 
  private:
+  void PayFailedDropMinimum();
+  int coinsAtDrop_ = 0;
   void BlockGiftClear();
   Outcome lastOutcome_ = Outcome::None;
   int decisions_ = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/base/saturating.h"
 #include "engine/base/errors.h"
 #include "engine/render/sky.h"
 #include "game/board/auto_merge.h"
@@ -49,10 +50,14 @@ void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scr
   GameManager::Ins()->isGamePlaying = false;
   if (gain == 0) {
     const float amount = eng::Engine::Current().random().Range(15.0f, 20.0f) * float(levelNo) + 123.0f;
-    gain = amount >= float(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(amount);
+    gain = eng::TruncateToInt(amount);
   }
   levelNo = eng::SaturatingAdd(levelNo, 1);
-  eng::Engine::Current().tamperStore().SetInt("LevelNo", levelNo);
+  eng::Engine& engine = eng::Engine::Current();
+  engine.tamperStore().SetInt("LevelNo", levelNo);
+  // A won level is what a player least wants to lose: this frame's commit is synced to disk,
+  // so not even a power cut takes it back.
+  engine.store().MakeCommitDurable();
   if (auto* menus = MenuManager::Ins().get()) menus->GiveChestRewards(gain, giftCount, scraperCount, scraperLevel);
   Invoke(&LevelSystem::WinScOpen, 1.0f);
 }

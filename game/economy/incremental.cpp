@@ -152,6 +152,21 @@ void Incremental::INC_BTN(int index) {
   INC_Prices[i] = PriceAt(priceLists[i], INC_Levels[i]);
   SetLabel(incPriceTXTs[i], std::to_string(INC_Prices[i]));
   CheckAllBTNs();
+  // The scrapers on the board take the new strength at once.
+  if (GridController* board = GridController::Ins().get())
+    for (const eng::Ref<Scraper>& s : board->scrapers)
+      if (Scraper* scraper = s.get()) scraper->LevelChanged();
+}
+
+float Incremental::Factor(UpgradeEffect effect) const {
+  const eng::TamperStore& store = eng::Engine::Current().tamperStore();
+  float f = 1;
+  for (std::size_t i = 0; i < effects.size() && i < perLevel.size(); ++i) {
+    if (effects[i] != effect) continue;
+    const int level = std::max(store.GetInt(LevelKey(static_cast<int>(i))), 1);
+    f *= 1 + perLevel[i] * static_cast<float>(level - 1);
+  }
+  return f;
 }
 
 // ---- the authored panel ----
@@ -168,15 +183,23 @@ IncrementalPanel IncrementalPanel::FromJson(const nlohmann::json& json, const st
   r.Done();
   for (std::size_t i = 0; i < upgrades.size(); ++i) {
     TuningReader u(upgrades[i], file, "upgrades[" + std::to_string(i) + "]");
-    p.upgrades.push_back({u.String("caption")});
+    Upgrade up;
+    up.caption = u.String("caption");
+    const std::string effect = u.Name("effect");
+    const std::optional<UpgradeEffect> kind = UpgradeEffectFromName(effect);
+    if (!kind) u.Fail("effect", "\"" + effect + "\" is not scraperHealth, payout or bossDamage");
+    up.effect = *kind;
+    up.perLevel = u.FloatIn("perLevel", 0, 10);
     u.Done();
+    p.upgrades.push_back(std::move(up));
   }
   return p;
 }
 
 nlohmann::ordered_json IncrementalPanel::ToJson() const {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
-  for (const Upgrade& u : upgrades) list.push_back({{"caption", u.caption}});
+  for (const Upgrade& u : upgrades)
+    list.push_back({{"caption", u.caption}, {"effect", UpgradeEffectName(u.effect)}, {"perLevel", u.perLevel}});
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   j["OnSprite"] = OnSprite;
   j["OffSprite"] = OffSprite;
@@ -214,6 +237,10 @@ Incremental& BuildUpgradePanel(eng::Scene& scene, eng::GameObject& canvas, const
   inc.priceLists = ladders;
   inc.OnSprite = panel.OnSprite;
   inc.OffSprite = panel.OffSprite;
+  for (const IncrementalPanel::Upgrade& u : panel.upgrades) {
+    inc.effects.push_back(u.effect);
+    inc.perLevel.push_back(u.perLevel);
+  }
   eng::Ref<Incremental> self(inc);
 
   // The buttons sit at rest at the punch's scale, so the first press does not make them jump.

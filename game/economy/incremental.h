@@ -18,8 +18,9 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "game/tuning/price_list.h"
+#include "game/core/effect_grantor.h"
 
-class Incremental : public eng::MonoSingleton<Incremental> {
+class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor {
  public:
   static constexpr const char* kLevelKey = "INC_Levels";  // + the upgrade's index in decimal
   static constexpr const char* kHaptic = "Icremental";
@@ -36,6 +37,9 @@ class Incremental : public eng::MonoSingleton<Incremental> {
   std::vector<eng::Ref<eng::TextLabel>> incLevelTXTs;  // level label of upgrade i
   eng::TextureHandle OnSprite;                         // button image when the next level is affordable
   eng::TextureHandle OffSprite;                        // otherwise
+  // What upgrade i grants: its effect rises by perLevel[i] (a share) with every level past 1.
+  std::vector<UpgradeEffect> effects;
+  std::vector<float> perLevel;
 
   // Reads every upgrade's saved level and shows its level and price, then CheckAllBTNs. A saved
   // level outside the ladder, or a ladder or label missing for a button, is logged as an error;
@@ -49,6 +53,10 @@ class Incremental : public eng::MonoSingleton<Incremental> {
   // cover the price and the top level is not reached.
   void INC_BTN(int index);
 
+  // The factor the bought levels put on `effect`, read from the save so that it holds before
+  // the panel has started.
+  float Factor(UpgradeEffect effect) const override;
+
   static std::string LevelKey(int index) { return kLevelKey + std::to_string(index); }
 
  private:
@@ -58,12 +66,15 @@ class Incremental : public eng::MonoSingleton<Incremental> {
 };
 
 // The authored upgrade panel (data/tuning/Incremental.json):
-//   {"OnSprite": "...", "OffSprite": "...", "upgrades": [{"caption": "..."}, ...]}
+//   {"OnSprite": "...", "OffSprite": "...",
+//    "upgrades": [{"caption": "...", "effect": "scraperHealth|payout|bossDamage", "perLevel": 0.1}, ...]}
 // One entry per button; button i buys along PriceList<i>.json, so there are at most as many
 // entries as ladders.
 struct IncrementalPanel {
   struct Upgrade {
-    std::string caption;  // shown above the level; no upgrade changes anything in play yet
+    std::string caption;  // shown above the level: says what the upgrade does
+    UpgradeEffect effect = UpgradeEffect::ScraperHealth;
+    float perLevel = 0;   // the effect's rise per level, as a share (0.1 = +10 %)
   };
 
   std::string OnSprite;

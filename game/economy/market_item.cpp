@@ -91,6 +91,11 @@ MarketItem MarketItem::FromJson(const nlohmann::json& record, const std::string&
     m.data = table;
   }
   if (r.Has("isItemHidden")) m.isItemHidden = r.Bool("isItemHidden");
+  if (r.Has("effect")) {
+    const std::string effect = r.Name("effect");
+    m.effect = UpgradeEffectFromName(effect);
+    if (!m.effect) r.Fail("effect", "\"" + effect + "\" is not scraperHealth, payout or bossDamage");
+  }
   if (r.Has("selectedButtonColor")) {
     const nlohmann::json& c = r.Array("selectedButtonColor", 4);
     if (c.size() != 4) r.Fail("selectedButtonColor", "expected four numbers (red, green, blue, alpha)");
@@ -113,6 +118,7 @@ nlohmann::ordered_json MarketItem::ToJson() const {
   if (!itemSprite.name().empty()) j["itemSprite"] = itemSprite.name();
   j["data"] = data ? nlohmann::ordered_json(MarketData::kAssetName) : nlohmann::ordered_json(nullptr);
   j["isItemHidden"] = isItemHidden;
+  if (effect) j["effect"] = UpgradeEffectName(*effect);
   const eng::Color& c = selectedButtonColor;
   j["selectedButtonColor"] = {static_cast<double>(c.r), static_cast<double>(c.g), static_cast<double>(c.b),
                               static_cast<double>(c.a)};

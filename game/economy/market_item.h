@@ -12,6 +12,7 @@
 // a negative price is refused (a purchase would pay the player).
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -20,6 +21,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
 #include "game/economy/market_data.h"
+#include "game/tuning/upgrade_effect.h"
 
 struct MarketItem {
   enum class ValueType { Float = 0, Int = 1 };
@@ -42,6 +44,8 @@ struct MarketItem {
   ValueType valueType = ValueType::Float;
   eng::Color selectedButtonColor = kWhite;  // inspector colour of the item's select button
   bool isItemHidden = false;                // inspector flag: the item is folded away
+  // What owning the item grants: its value, as a percentage, on this effect; none grants nothing.
+  std::optional<UpgradeEffect> effect;
 
   // valueInt when the type is Int, else valueFloat.
   AnyValue Value() const;

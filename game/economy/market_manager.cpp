@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
+#include <variant>
 
+#include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
@@ -88,7 +90,7 @@ void MarketManager::ListCreate() {
     eng::GameObject& row = scene.Instantiate(rowTemplate, holder);
     row.SetName(RowName(item.name));
     SetText(row, "Name", item.name);
-    SetText(row, "Price", std::to_string(item.price));
+    SetText(row, "Price", Owned(item) ? kOwnedText : std::to_string(item.price));
     SetText(row, "Value", item.ValueText());
     SetText(row, "Level", std::to_string(item.level));
     row.Find(kPurchaseButton)->GetComponent<eng::Button>()->AddListener([self, k] {
@@ -112,7 +114,29 @@ void MarketManager::PurchaseItem(const MarketItem& marketItem) {
   if (GameManager::BoardLocked() || TutorialManager::HoldsPurchases()) return;
   if (const GridController* board = GridController::Ins().get(); board && !board->PlayableAfterSpending(marketItem.price))
     return;
-  if (ExtensionMetods::Coin(marketItem.price, false)) ExtensionMetods::Coin(marketItem.price, true);
+  if (Owned(marketItem)) return;
+  if (!ExtensionMetods::Coin(marketItem.price, false)) return;
+  ExtensionMetods::Coin(marketItem.price, true);
+  if (!marketItem.effect) return;
+  eng::Engine::Current().tamperStore().SetInt(kOwnedKey + RowName(marketItem.name), 1);
+  for (std::size_t k = 0; k < marketItems.size() && k < rows_.size(); ++k)
+    if (&marketItems[k] == &marketItem || marketItems[k].name == marketItem.name)
+      if (eng::GameObject* row = rows_[k].get()) SetText(*row, "Price", kOwnedText);
+  // The scrapers on the board take the new strength at once.
+  if (GridController* board = GridController::Ins().get())
+    for (const eng::Ref<Scraper>& s : board->scrapers)
+      if (Scraper* scraper = s.get()) scraper->LevelChanged();
+}
+
+bool MarketManager::Owned(const MarketItem& marketItem) const {
+  return marketItem.effect && eng::Engine::Current().tamperStore().GetInt(kOwnedKey + RowName(marketItem.name)) == 1;
+}
+
+float MarketManager::Factor(UpgradeEffect effect) const {
+  float f = 1;
+  for (const MarketItem& m : marketItems)
+    if (m.effect == effect && Owned(m)) f *= 1 + std::visit([](auto v) { return static_cast<float>(v); }, m.Value()) / 100.0f;
+  return f;
 }
 
 void MarketManager::ObjectVisibilityForAllItems() {

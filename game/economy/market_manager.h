@@ -1,8 +1,10 @@
 #pragma once
 // MarketManager: the market catalogue laid out as a list of rows, one per MarketItem, each with a
-// purchase button that spends the item's price (through ExtensionMetods::Coin) and grants
-// nothing else. The remaining operations are the authoring toggles of the catalogue and the
-// colours and captions they show. Reached as MarketManager::Ins().
+// purchase button that spends the item's price (through ExtensionMetods::Coin). An item with an
+// effect is bought once and kept: it is saved as owned ("Market_" + its row name, tamper-evident
+// store), its row's price reads "OWNED", and it raises its effect by its value in percent. The
+// remaining operations are the authoring toggles of the catalogue and the colours and captions
+// they show. Reached as MarketManager::Ins().
 //
 // The manager's node has a fixed layout: the list holder is child 0 of child 0 of child 0 of
 // child 0 of it, and the row template is the holder's child 0, with the children "Name",
@@ -18,10 +20,11 @@
 #include "engine/scene/mono_singleton.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_node.h"
+#include "game/core/effect_grantor.h"
 #include "game/economy/market_data.h"
 #include "game/economy/market_item.h"
 
-class MarketManager : public eng::MonoSingleton<MarketManager> {
+class MarketManager : public eng::MonoSingleton<MarketManager>, public EffectGrantor {
  public:
   static constexpr const char* kDefaultButtonText = "Toggle All Items ValueType";
 
@@ -34,8 +37,15 @@ class MarketManager : public eng::MonoSingleton<MarketManager> {
   // fills its texts and binds its purchase button. A layout or template without the named
   // children logs an error naming what is missing and builds no row.
   void ListCreate();
-  // Pays the item's price when the coins cover it; too few coins log "Yeterli para yok!".
+  static constexpr const char* kOwnedKey = "Market_";  // + the row name
+  static constexpr const char* kOwnedText = "OWNED";
+
+  // Pays the item's price when the coins cover it; too few coins log "Yeterli para yok!". An
+  // owned item with an effect is not sold again.
   void PurchaseItem(const MarketItem& marketItem);
+  bool Owned(const MarketItem& marketItem) const;
+  // The factor the owned items put on `effect`.
+  float Factor(UpgradeEffect effect) const override;
 
   // Authoring.
   void ObjectVisibilityForAllItems();  // all hidden: all shown; otherwise all hidden

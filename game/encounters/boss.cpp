@@ -9,6 +9,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "engine/tween/tweens.h"
+#include "game/core/level_properties.h"
 #include "game/level/level_generator.h"
 #include "game/ui/vibration.h"
 
@@ -68,7 +69,9 @@ void Boss::OnEnable() {
   }
   shineRenderer = eng::Ref<eng::Renderer>(shine);
 
-  maxHealth = static_cast<float>(eng::At(dataOfBoss.BossHealts, index));
+  // A boss later in the game, or in a later round of the cycle, is as much tougher as its blocks.
+  const LevelProperties* properties = LevelProperties::Ins().get();
+  maxHealth = static_cast<float>(eng::At(dataOfBoss.BossHealts, index)) * (properties ? properties->damageScale : 1.0f);
 
   if (shine) {
     shineMatEmisDefaColor = shine->material()->GetColor(kEmission);

@@ -1,5 +1,7 @@
 #include "game/level/level_file.h"
 
+#include "engine/base/atomic_file.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,8 +39,8 @@ class LevelParser {
     if (!Take(']')) {
       for (;;) {
         SkipSpace();
-        if (static_cast<long long>(columns.size()) >= kMaxLevelCells)
-          Fail("the table has more than " + std::to_string(kMaxLevelCells) + " columns");
+        if (static_cast<long long>(columns.size()) >= kMaxLevelColumns)
+          Fail("the table has more than " + std::to_string(kMaxLevelColumns) + " columns");
         columns.push_back(Column(columns.size(), cells));
         if (columns.size() > 1 && columns.back().size() != columns.front().size())
           Fail("column " + std::to_string(columns.size() - 1) + " has " + std::to_string(columns.back().size()) +
@@ -68,6 +70,8 @@ class LevelParser {
     for (;;) {
       SkipSpace();
       if (++cells > kMaxLevelCells) Fail("the table has more than " + std::to_string(kMaxLevelCells) + " cells");
+      if (static_cast<long long>(column.size()) >= kMaxLevelRows)
+        Fail("column " + std::to_string(index) + " has more than " + std::to_string(kMaxLevelRows) + " rows");
       column.push_back(Integer());
       SkipSpace();
       if (Take(']')) return column;
@@ -175,28 +179,7 @@ std::optional<std::string> ReadLevelText(const std::filesystem::path& file) {
 }
 
 void WriteFileAtomically(const std::filesystem::path& file, std::string_view text) {
-  const std::filesystem::path tmp =
-      file.parent_path() / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()));
-  auto fail = [&](const std::string& why) {
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
-    throw eng::DataError(file.string() + ": cannot be written: " + why);
-  };
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) fail("cannot create " + tmp.string() + " (" + std::strerror(errno) + ")");
-  std::size_t done = 0;
-  bool ok = true;
-  while (ok && done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
-    else done += static_cast<std::size_t>(n);
-  }
-  const int writeErr = ok ? 0 : errno;
-  ok = ok && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok) fail(std::string("writing failed (") + std::strerror(writeErr ? writeErr : errno) + ")");
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) fail(ec.message());
+  eng::RemoveStaleTemporaries(file);
+  const std::string error = eng::WriteFileAtomically(file, text);
+  if (!error.empty()) throw eng::DataError(file.string() + ": cannot be written: " + error);
 }

@@ -9,13 +9,18 @@
 
 #include "game/level/table_2d.h"
 
-inline constexpr long long kMaxLevelCells = 1'000'000;  // larger tables (and more columns) are refused
+// Bounds of a level table, shared by the game, the tools and the conversion of old tables: far
+// above any authored level (5 columns of a few dozen rows), low enough that no table can take
+// seconds to start or gigabytes of memory. Larger tables are refused with an error.
+inline constexpr int kMaxLevelColumns = 64;
+inline constexpr int kMaxLevelRows = 1000;
+inline constexpr long long kMaxLevelCells = 20'000;
 inline constexpr std::uintmax_t kMaxLevelFileBytes = 16u << 20;
 
 // "[[0,1,1,7],[0,0,2,6]]"; "[]" for no columns, "[[],[]]" for columns without rows.
 std::string FormatLevelTable(const Table2D<int>& table);
 
-// Parses the level format. The JSON literal null gives nothing. Anything else that is not an
+// Parses the level format, within the bounds above. The JSON literal null gives nothing. Anything else that is not an
 // array of equally long arrays of 32-bit integers (a leading UTF-8 byte order mark and JSON white
 // space allowed) is an eng::DataError telling where and what, without the rest of the text.
 std::optional<Table2D<int>> ParseLevelTable(std::string_view text);

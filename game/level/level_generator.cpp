@@ -1,5 +1,7 @@
 #include "game/level/level_generator.h"
 
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -16,6 +18,12 @@ std::string Where(int level, int column) {
 }
 std::string Where(int level, int column, int row) { return Where(level, column) + ", row " + std::to_string(row); }
 
+int ScaledDamage(int damage) {
+  const LevelProperties* properties = LevelProperties::Ins().get();
+  const double scaled = std::round(double(damage) * (properties ? properties->damageScale : 1.0f));
+  return static_cast<int>(std::clamp(scaled, 0.0, 2.0e9));
+}
+
 }  // namespace
 
 void LevelGenerator::Awake() {
@@ -28,9 +36,13 @@ void LevelGenerator::Awake() {
                   e.what() + "); the table in hand is spawned");
   }
 
-  // The clamped number decides the type, so a level past the unique ones takes its table's type.
+  // The table's number decides the type, so a level past the unique ones takes its table's type;
+  // the player's own number sets how hard and how rich it is.
   const int n = levelScriptable.seviyeNumarasi;
   LevelProperties& properties = *LevelProperties::Ins();
+  const int played = LevelSystem::Ins()->levelNo;
+  properties.damageScale = levelScriptable.DamageScaleOf(played);
+  properties.coinScale = levelScriptable.CoinScaleOf(played);
   if (levelScriptable.IsBossLevel(n)) {
     properties.type = LevelProperties::LevelType::Boss;
     bossTrns->SetActive(true);
@@ -81,6 +93,7 @@ void LevelGenerator::SpawnLevel() {
         block.type = static_cast<BlockType>(type);
         copy.SetParent(&columnObject, /*keepWorld=*/true);
         block.TypeChanged();
+        block.damage = ScaledDamage(block.damage);
         copy.SetLocalPosition({0, y, 0});
         y -= kHeightPerLength * static_cast<float>(block.blockLength);
       } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "game/level/level_scriptable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -117,9 +118,25 @@ void LevelScriptable::BloklariYukle(eng::Random& random) {
     }
     // The new table replaces the old one before it is filled: a bad number leaves the cells
     // before it filled and the rest empty.
+    std::optional<Table2D<Texture>> before = BLOKLAR;
     BLOKLAR = Table2D<Texture>(numbers->columns(), numbers->rows());
+    bool hasChest = false;
     for (int c = 0; c < numbers->columns(); ++c)
-      for (int r = 0; r < numbers->rows(); ++r) BLOKLAR->at(c, r) = IndisToTexture(numbers->at(c, r));
+      for (int r = 0; r < numbers->rows(); ++r) {
+        BLOKLAR->at(c, r) = IndisToTexture(numbers->at(c, r));
+        hasChest = hasChest || numbers->at(c, r) == int(BlockType::Sandik);
+      }
+    // A level is won by reaching chests: the game refuses a table without one, which could
+    // never be won; the tools take it with a warning (a level being drawn has none yet).
+    if (!hasChest) {
+      const std::string what = "Level " + std::to_string(n) + " (" + MessagePath(n) + ") has no chest, so it could never be won";
+      if (authoring) {
+        eng::LogWarning(what);
+      } else {
+        BLOKLAR = std::move(before);
+        eng::LogError(what + "; its table is not loaded");
+      }
+    }
   } catch (const std::exception& e) {
     eng::LogError(std::string("JSON çözümlenirken hata: ") + e.what());
   }
@@ -145,9 +162,32 @@ void LevelScriptable::BloklariBaslat() {
 }
 
 void LevelScriptable::SeviyeNumarasiDegisti(eng::Random& random) {
-  if (seviyeNumarasi > BenzersizSeviyeSayisi) seviyeNumarasi = BenzersizSeviyeSayisi;
+  seviyeNumarasi = TableOf(seviyeNumarasi);
   BloklariYukle(random);
 }
+
+int LevelScriptable::TableOf(int levelNo) const {
+  const int n = BenzersizSeviyeSayisi;
+  if (levelNo <= n) return levelNo;
+  if (cycleFirstLevel < 1 || cycleFirstLevel > n) return n;
+  const long long length = static_cast<long long>(n) - cycleFirstLevel + 1;
+  return cycleFirstLevel + static_cast<int>((static_cast<long long>(levelNo) - n - 1) % length);
+}
+
+float LevelScriptable::ScaleOf(const InfList<float>& curve, float growth, int levelNo) const {
+  const int table = TableOf(levelNo);
+  const float authored = curve.Count() == 0 ? 1.0f : curve[table - 1];
+  double f = std::isfinite(authored) && authored > 0 ? authored : 1.0;
+  if (levelNo > BenzersizSeviyeSayisi && table != levelNo) {
+    const long long length = static_cast<long long>(BenzersizSeviyeSayisi) - cycleFirstLevel + 1;
+    const long long round = (static_cast<long long>(levelNo) - BenzersizSeviyeSayisi - 1) / length + 1;
+    f *= std::pow(double(growth), double(round));
+  }
+  return static_cast<float>(std::clamp(f, 1e-6, 1e9));
+}
+
+float LevelScriptable::DamageScaleOf(int levelNo) const { return ScaleOf(damageScale, cycleDamageGrowth, levelNo); }
+float LevelScriptable::CoinScaleOf(int levelNo) const { return ScaleOf(coinScale, cycleCoinGrowth, levelNo); }
 
 void LevelScriptable::SeviyeArttir(eng::Random& random) {
   seviyeNumarasi = static_cast<int>(std::min<long long>(static_cast<long long>(seviyeNumarasi) + 1, BenzersizSeviyeSayisi));
@@ -218,6 +258,20 @@ LevelScriptable LevelScriptable::FromJson(const json& value, const std::string& 
   }
 
   a.sourceFolder = r.String("sourceFolder");
+  // The cycle and the scales came later; an asset without them keeps its authored numbers.
+  if (r.Has("cycleFirstLevel")) {
+    a.cycleFirstLevel = r.Int("cycleFirstLevel");
+    if (a.cycleFirstLevel < 0 || a.cycleFirstLevel > a.BenzersizSeviyeSayisi)
+      r.Fail("cycleFirstLevel", "expected 0 (no cycle) or a level from 1 to BenzersizSeviyeSayisi");
+  }
+  for (auto [key, curve] : {std::pair{"damageScale", &a.damageScale}, std::pair{"coinScale", &a.coinScale}})
+    if (r.Has(key)) {
+      *curve = r.FloatInfList(key);
+      for (float f : curve->Entries())
+        if (!(f > 0)) r.Fail(key, "every factor must be above 0");
+    }
+  if (r.Has("cycleDamageGrowth")) a.cycleDamageGrowth = r.FloatIn("cycleDamageGrowth", 0.01f, 1000);
+  if (r.Has("cycleCoinGrowth")) a.cycleCoinGrowth = r.FloatIn("cycleCoinGrowth", 0.01f, 1000);
   r.Done();
   return a;
 }
@@ -263,6 +317,11 @@ nlohmann::ordered_json LevelScriptable::ToJson() const {
   }
   j["blokYogunlukEgrileri"] = std::move(curves);
   j["sourceFolder"] = sourceFolder;
+  j["cycleFirstLevel"] = cycleFirstLevel;
+  if (damageScale.Count() > 0) j["damageScale"] = InfListToJson(damageScale);
+  if (coinScale.Count() > 0) j["coinScale"] = InfListToJson(coinScale);
+  j["cycleDamageGrowth"] = cycleDamageGrowth;
+  j["cycleCoinGrowth"] = cycleCoinGrowth;
   return j;
 }
 

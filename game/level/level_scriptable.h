@@ -43,6 +43,16 @@ class LevelScriptable {
   // Density curves, in entry order; the generator takes entry i as kind i and texture index i.
   std::vector<std::pair<BlockType, eng::Curve>> blokYogunlukEgrileri;
   std::string sourceFolder = "Resources/Levels";  // folder searched by ConvertDatToJson
+  // Past the unique levels the tables from cycleFirstLevel to the last unique one are played
+  // again in turn, with their hard and boss levels; 0 plays the last unique table for ever.
+  int cycleFirstLevel = 0;
+  // Per table level (index n - 1): the factor on every block's damage and on the boss's health,
+  // and the factor on every block's coins; empty lists leave the authored numbers as they are.
+  // Each round of the cycle multiplies them once more by its growth.
+  InfList<float> damageScale;
+  InfList<float> coinScale;
+  float cycleDamageGrowth = 1;
+  float cycleCoinGrowth = 1;
 
   // --- Not stored: where this copy of the asset works ---
   std::filesystem::path levelsDir;  // holds Seviye_<n>.json
@@ -90,6 +100,10 @@ class LevelScriptable {
   std::vector<std::pair<int, float>> MevcutSeviyedeBlokOranlariniHesapla() const;
 
   // --- Levels ---
+  // The table level `levelNo` plays: itself up to the unique levels, then the cycle.
+  int TableOf(int levelNo) const;
+  float DamageScaleOf(int levelNo) const;  // 1 without a curve
+  float CoinScaleOf(int levelNo) const;
   bool IsBossLevel(int levelNo) const { return BossLevels.IndexOf(levelNo) != -1; }
   bool IsHardLevel(int levelNo) const { return HardLevels.IndexOf(levelNo) != -1; }
   std::filesystem::path LevelFile(int levelNo) const;  // levelsDir / "Seviye_<n>.json"
@@ -102,6 +116,7 @@ class LevelScriptable {
   void Save(const std::filesystem::path& file) const;  // atomic: temp file, then rename
 
  private:
+  float ScaleOf(const InfList<float>& curve, float growth, int levelNo) const;
   float GeneratorPosition() const;  // (n - 1) / (N - 1)
   std::vector<float> Densities(float levelPosition, bool hard) const;
 };

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/base/errors.h"
+#include "engine/base/saturating.h"
 #include "engine/log/log.h"
 #include "game/level/level_file.h"
 #include "game/level/level_scriptable.h"
@@ -33,7 +34,7 @@ int RoundHalfEven(float v) {
   const float diff = v - lower;
   long long r = static_cast<long long>(lower);
   if (diff > 0.5f || (diff == 0.5f && (r % 2 != 0))) ++r;
-  return static_cast<int>(std::clamp<long long>(r, INT_MIN, INT_MAX));
+  return eng::SaturateToInt(r);
 }
 
 // A float as the inspector writes it: up to 7 significant digits, "1.5E-05" style exponents.

@@ -13,6 +13,7 @@
 #include "game/ui/menu_manager.h"
 #include "game/ui/fail_reason.h"
 #include "game/ui/play_time.h"
+#include "game/ui/save_notice.h"
 #include "game/ui/scene_fade_in.h"
 #include "game/ui/win_coin_count.h"
 #include "game/ui/top_level_slider.h"
@@ -84,6 +85,18 @@ eng::GameObject& MakeControl(eng::Scene& scene, eng::GameObject& parent, const s
 eng::Image& MakeBackdrop(eng::Scene& scene, eng::GameObject& parent, eng::Color color) {
   auto& o = MakeFull(scene, parent, "Backdrop");
   return o.AddComponent<eng::Image>(color);
+}
+
+// The save store's messages: a dark strip near the top of the overlay, built last so it reads
+// even over the black cover of a scene reload; it takes no presses.
+void BuildSaveNotice(eng::Scene& scene, eng::GameObject& overlay) {
+  auto& holder = MakeFull(scene, overlay, "SaveNotice");
+  auto& notice = holder.AddComponent<SaveNotice>();
+  eng::Image& strip = MakeImage(scene, holder, "Panel", {0.5f, 1}, {0, -200}, {680, 120}, eng::Color{0.05f, 0.05f, 0.08f, 0.85f});
+  eng::TextLabel& text = MakeLabel(scene, strip.gameObject(), "Message", {0.5f, 0.5f}, {0, 0}, {660, 110}, 28);
+  strip.gameObject().SetActive(false);
+  notice.panel = eng::Ref<eng::GameObject>(strip.gameObject());
+  notice.message = RefTo(text);
 }
 
 // ---- the heads-up display ----
@@ -350,4 +363,5 @@ void BuildMenus(eng::Scene& scene, eng::GameObject& heads, MenuManager& menus, b
   if (comesFromReload) overlay.AddComponent<SceneFadeIn>().cover = RefTo(cover);
 
   scene.CreateObject("PlayTime").AddComponent<PlayTime>();
+  BuildSaveNotice(scene, overlay);
 }

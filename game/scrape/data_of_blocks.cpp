@@ -11,6 +11,9 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxBlockLength = 100;
+// Coins for one block: a column of the largest level table, every block paying this, still sums
+// within 32 bits (kMaxLevelRows x this stays far below 2^31).
+constexpr int kMaxBlockCoins = 1'000'000;
 
 // TuningReader has no reader for booleans, so the flag is taken out of a copy of the record and
 // read here; the reader then checks the rest, unknown fields included.
@@ -74,7 +77,8 @@ void DataOfBlocks::Validate(const std::string& file) const {
     if (c.UZUNLUGU_KAC_BLOK < 1 || c.UZUNLUGU_KAC_BLOK > kMaxBlockLength)
       FailAt(file, at + "UZUNLUGU_KAC_BLOK", "expected a length from 1 to " + std::to_string(kMaxBlockLength));
     if (c.HASAR < 0) FailAt(file, at + "HASAR", "damage must not be negative");
-    if (c.PARA < 0) FailAt(file, at + "PARA", "coins must not be negative");
+    if (c.PARA < 0 || c.PARA > kMaxBlockCoins)
+      FailAt(file, at + "PARA", "expected coins from 0 to " + std::to_string(kMaxBlockCoins));
   }
 }
 

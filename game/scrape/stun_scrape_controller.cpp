@@ -1,6 +1,7 @@
 #include "game/scrape/stun_scrape_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -15,9 +16,11 @@
 #include "game/board/grid_controller.h"
 #include "game/board/trash.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_properties.h"
 #include "game/core/level_system.h"
 #include "game/encounters/boss.h"
 #include "game/encounters/chest.h"
+#include "game/core/effect_grantor.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/vibration.h"
 
@@ -399,7 +402,14 @@ void StunScrapeController::ScrapeEffects(float duration) {
   Scraper* scraper = nowScraper.get();
   if (!block || !scraper) return;
   BlockRefs* refs = block->blockRefs.get();
-  if (GameManager* gm = GameManager::Ins().get()) verilecekPara = eng::SaturatingAdd(verilecekPara, gm->dataOfBlocks.Of(block->type).PARA);
+  if (GameManager* gm = GameManager::Ins().get()) {
+    // The level's coin factor and the payout upgrades; a block never pays less than authored.
+    const LevelProperties* properties = LevelProperties::Ins().get();
+    const int para = gm->dataOfBlocks.Of(block->type).PARA;
+    const double paid = std::floor(double(para) * (properties ? properties->coinScale : 1.0f) *
+                                   GrantedFactor(UpgradeEffect::Payout));
+    verilecekPara = static_cast<int>(std::min(double(verilecekPara) + std::clamp(paid, double(para), 2.0e9), 2.0e9));
+  }
 
   // 2. The peel: the face rolls back while the spiral's texture stretches with its growth.
   eng::Ref<StunScrapeController> self(*this);

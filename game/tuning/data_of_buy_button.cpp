@@ -14,6 +14,7 @@ DataOfBuyButton DataOfBuyButton::FromJson(const nlohmann::json& json, const std:
   d.sprites = r.StringList("sprites");
   d.buttonPrices = r.IntInfList("buttonPrices");
   d.buyCounts = r.IntInfList("buyCounts");
+  if (r.Has("failedDropMinimum")) d.failedDropMinimum = r.FloatIn("failedDropMinimum", 0, 100);
   r.Done();
   return d;
 }
@@ -29,6 +30,7 @@ nlohmann::ordered_json DataOfBuyButton::ToJson() const {
   j["sprites"] = sprites;
   j["buttonPrices"] = InfListToJson(buttonPrices);
   j["buyCounts"] = InfListToJson(buyCounts);
+  j["failedDropMinimum"] = failedDropMinimum;
   return j;
 }
 

@@ -13,6 +13,9 @@ struct DataOfBuyButton {
   std::vector<std::string> sprites;
   InfList<int> buttonPrices;  // price of one scraper at buy level k, the same for every purchase of the level
   InfList<int> buyCounts;     // purchases at buy level k after which the button moves to level k + 1
+  // A failed drop pays at least this many scrapers at the current price, so every retry can buy
+  // progress (0: it pays only what its blocks paid).
+  float failedDropMinimum = 0;
 
   // Picture `index`, held to the list: a level past the last picture shows the last one, a
   // damaged one below the first the first. Empty text when there are no pictures.

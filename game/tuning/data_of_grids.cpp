@@ -11,6 +11,11 @@ DataOfGrids DataOfGrids::FromJson(const nlohmann::json& json, const std::string&
   DataOfGrids d;
   d.levelNosOfAddingRow = r.IntInfList("levelNosOfAddingRow");
   d.trashOpenLevel = r.Int("trashOpenLevel");
+  if (r.Has("giftLevelsBelowHighest")) {
+    d.giftLevelsBelowHighest = r.Int("giftLevelsBelowHighest");
+    if (d.giftLevelsBelowHighest < 0) r.Fail("giftLevelsBelowHighest", "must be 0 or more");
+  }
+  if (r.Has("trashRefundShare")) d.trashRefundShare = r.FloatIn("trashRefundShare", 0, 1);
   r.Done();
   return d;
 }
@@ -19,6 +24,8 @@ nlohmann::ordered_json DataOfGrids::ToJson() const {
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   j["levelNosOfAddingRow"] = InfListToJson(levelNosOfAddingRow);
   j["trashOpenLevel"] = trashOpenLevel;
+  j["giftLevelsBelowHighest"] = giftLevelsBelowHighest;
+  j["trashRefundShare"] = trashRefundShare;
   return j;
 }
 

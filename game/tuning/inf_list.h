@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/base/errors.h"
+#include "engine/base/saturating.h"
 #include "game/tuning/invalid_operation_error.h"
 
 static_assert(sizeof(int) == 4, "tuning lists hold 32-bit integers");
@@ -98,26 +99,10 @@ class InfList {
 // --- Saturating helpers for the element types ---
 namespace inf_list_detail {
 
-inline int SaturateInt(long long v) {
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
-
-// Truncates toward zero; a value past the int range saturates (a NaN, which the lists never
-// produce from finite entries, reads as 0).
-inline int TruncateToInt(float f) {
-  if (f >= 2147483648.0f) return INT_MAX;
-  if (f <= -2147483648.0f) return INT_MIN;
-  if (f != f) return 0;
-  return static_cast<int>(f);
-}
-
-inline float SaturateFloat(float f) {
-  if (f > FLT_MAX) return FLT_MAX;
-  if (f < -FLT_MAX) return -FLT_MAX;
-  return f;
-}
+// engine/base/saturating.h: a NaN, which the lists never produce from finite entries, truncates to 0.
+inline int SaturateInt(long long v) { return eng::SaturateToInt(v); }
+using eng::SaturateFloat;
+using eng::TruncateToInt;
 
 }  // namespace inf_list_detail
 

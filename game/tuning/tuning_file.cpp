@@ -1,5 +1,7 @@
 #include "game/tuning/tuning_file.h"
 
+#include "engine/base/atomic_file.h"
+
 #include <unistd.h>
 
 #include <charconv>
@@ -137,20 +139,7 @@ void WriteTuningFile(const std::filesystem::path& file, const nlohmann::ordered_
   } catch (const eng::DataError& e) {
     throw eng::DataError(Where(file) + ": cannot be written: " + e.what());
   }
-  const std::filesystem::path tmp =
-      file.parent_path() / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()));
-  auto fail = [&](const std::string& why) {
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
-    throw eng::DataError(Where(file) + ": cannot be written: " + why);
-  };
-  std::FILE* out = std::fopen(tmp.c_str(), "wb");
-  if (!out) fail("cannot create " + tmp.string());
-  const bool wrote = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-  const bool flushed = std::fflush(out) == 0 && ::fsync(::fileno(out)) == 0;
-  const bool closed = std::fclose(out) == 0;
-  if (!wrote || !flushed || !closed) fail("writing " + tmp.string() + " failed");
-  std::error_code ec;
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) fail(ec.message());
+  eng::RemoveStaleTemporaries(file);
+  const std::string error = eng::WriteFileAtomically(file, text);
+  if (!error.empty()) throw eng::DataError(Where(file) + ": cannot be written: " + error);
 }

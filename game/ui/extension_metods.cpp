@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/base/saturating.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "game/core/level_system.h"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/base/saturating.h"
 #include "engine/analytics/analytics.h"
 #include "engine/base/errors.h"
 #include "engine/render/camera.h"

@@ -17,9 +17,8 @@ void TopLevelSlider::UpdateUI() {
   const int current = p - 1;
 
   const LevelGenerator* generator = LevelGenerator::Ins().get();
-  // Marks only within the unique levels: the generator has clamped its number to them.
-  const LevelScriptable* asset =
-      generator && level <= generator->levelScriptable.seviyeNumarasi ? &generator->levelScriptable : nullptr;
+  // Past the unique levels each number is marked as the table it plays.
+  const LevelScriptable* asset = generator ? &generator->levelScriptable : nullptr;
 
   for (int i = 0; i < int(LevelTXTs.size()); ++i) {
     const int n = first + i;
@@ -34,11 +33,12 @@ void TopLevelSlider::UpdateUI() {
       icon.sprite = currentLevelIMG;
       label.color = currentLevelColor;
     }
-    if (asset && asset->HardLevels.IndexOf(n) != -1) {
+    const int table = asset ? asset->TableOf(n) : n;
+    if (asset && asset->IsHardLevel(table)) {
       icon.sprite = hardLevelIMG;
       label.color = kWhite;
     }
-    if (asset && asset->BossLevels.IndexOf(n) != -1) {
+    if (asset && asset->IsBossLevel(table)) {
       icon.gameObject().child(1).SetActive(true);
       icon.sprite = bossLevelIMG;
       label.SetText("");

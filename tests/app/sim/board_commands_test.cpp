@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game/scene/game_data.h"
 #include "sim_runner.h"
 #include "tests/support/temp_dir.h"
 
@@ -97,7 +98,10 @@ TEST(SimRunnerBoard, TapOpensAGiftAndDragToTheTrashSellsFromItsLevel) {
   const int coins = s["coins"];
   EXPECT_TRUE(Ok(r, R"({"cmd":"drag","from":4,"to":"trash"})"));
   s = State(r);
-  EXPECT_EQ(s["coins"], coins + s["buy"]["price"].get<int>());
+  // The level-4 scraper pays back its share of the eight cheapest level-1 scrapers it took.
+  const auto data = LoadGameData(DefaultGameDataDir());
+  const TuningSet& tuning = data->tuning;
+  EXPECT_EQ(s["coins"], coins + int(tuning.dataOfBuyButton.buttonPrices[0] * 8 * tuning.dataOfGrids.trashRefundShare));
   EXPECT_EQ(s["board"][4], 0);
   EXPECT_EQ(s["drop_visible"], true);
   EXPECT_TRUE(Ok(r, R"({"cmd":"drag","from":0,"to":"trash"})"));

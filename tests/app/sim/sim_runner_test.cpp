@@ -58,6 +58,8 @@ TEST(SimRunner, RejectsBadFieldsClearlyAndKeepsTheStoreAcrossARestart) {
                  Case{R"({"cmd":"key","key":"F13"})", "unknown key"},
                  Case{R"({"cmd":"pointer","action":"hover","x":1,"y":1})", "action"},
                  Case{R"({"cmd":"set","key":"Coin","int":4294967296})", "32-bit"},
+                 Case{R"({"cmd":"set","key":"Coin","int":18446744073709551615})", "32-bit"},
+                 Case{R"({"cmd":"set","key":"Coin","int":-2147483649})", "32-bit"},
                  Case{R"({"cmd":"until","phase":"won","max_s":0})", "timeout"},
                  Case{R"([1,2])", "JSON object"},
                  Case{R"({"cmd":"dance"})", "unknown command \"dance\""}}) {

@@ -82,7 +82,8 @@ TEST(StartUp, EveryDemoSceneRunsInTheRunnerWithoutErrors) {
     Ask(runner, R"({"cmd":"seconds","s":2})");
     Ask(runner, R"({"cmd":"pointer","action":"up","x":500,"y":400})");
     Ask(runner, R"({"cmd":"seconds","s":1})");
-    for (const json& line : State(runner)["log"])
+    const json state = State(runner);  // kept: the loop must not walk a destroyed temporary
+    for (const json& line : state["log"])
       EXPECT_NE(line["level"], "error") << scene << ": " << line["text"];
   }
 }

@@ -83,5 +83,20 @@ TEST(InstallSecret, FallsBackToASessionSecretWhenTheFolderCannotBeWritten) {
   EXPECT_NE(RandomSecret(), RandomSecret());
 }
 
+TEST(InstallSecret, NeverFollowsALinkAndClearsTheCopyAKilledWriteLeft) {
+  TempDir dir;
+  WriteBytes(dir / "elsewhere", std::string(32, 's'));
+  ASSERT_EQ(chmod((dir / "elsewhere").c_str(), 0644), 0);
+  std::filesystem::create_symlink(dir / "elsewhere", dir / "install.key");
+  WriteBytes(dir / "install.key.tmp-AbC123", std::string(32, 'k'));  // a kill before the rename
+  LogCapture log;
+  const InstallSecret s = LoadOrCreateInstallSecret(dir.path());
+  EXPECT_NE(AsBytes(s), std::string(32, 's')) << "the link's target is not read";
+  EXPECT_EQ(Mode(dir / "elsewhere"), 0644u) << "nor narrowed";
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "install.key")) << "nor replaced";
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "this session only"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "install.key.tmp-AbC123"));
+}
+
 }  // namespace
 }  // namespace eng

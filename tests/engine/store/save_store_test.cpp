@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <functional>
@@ -198,6 +202,118 @@ TEST(SaveStore, FallsBackToMemoryWhenNoFileCanBeWritten) {
   // Not damage: nothing was moved aside.
   EXPECT_TRUE(std::filesystem::is_directory(dir / "folder-as-file" / "save.db"));
   EXPECT_TRUE(Aside(dir / "folder-as-file").empty());
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// A store whose last commits are only in its log, as a killed game leaves it: "LevelNo" 3 was
+// checkpointed into the main file, 9 is in the log.
+void MakeSaveWithLog(const std::filesystem::path& file) {
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    auto r = SqliteStore::Open(file);
+    if (!r.store) _exit(2);
+    r.store->SetInt("LevelNo", 3);
+    r.store->Checkpoint();
+    for (int i = 0; i < 40; ++i) r.store->SetString("pad" + std::to_string(i), std::string(2000, 'p'));
+    r.store->SetInt("LevelNo", 9);
+    _exit(0);  // no close: the log stays as it is
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_GT(std::filesystem::file_size(file.string() + "-wal"), 4096u * 10);
+}
+
+void Resize(const std::filesystem::path& file, std::uintmax_t size) { std::filesystem::resize_file(file, size); }
+
+bool Raised(const Store& store, StoreNotice n) {
+  return std::find(store.notices().begin(), store.notices().end(), n) != store.notices().end();
+}
+
+TEST(SaveStore, KeepsEveryDamagedFileAsideAndRaisesTheNotice) {
+  const struct {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+    int levelNo;  // what the opened store reads afterwards
+  } cases[] = {
+      {"an empty save.db", [](const auto& f) { WriteBytes(f, ""); }, 0},
+      {"an unknown layout version",
+       [](const auto& f) {
+         { SqliteStore::Open(f).store->SetInt("LevelNo", 4); }
+         sqlite3* db = nullptr;
+         sqlite3_open(f.c_str(), &db);
+         sqlite3_exec(db, "PRAGMA user_version=77", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       0},
+      {"a log without its store",
+       [](const auto& f) {
+         MakeSaveWithLog(f);
+         std::filesystem::remove(f);
+       },
+       0},
+      {"a garbled log header: the checkpointed state is read",
+       [](const auto& f) {
+         MakeSaveWithLog(f);
+         std::string log = ReadBytes(f.string() + "-wal");
+         log[17] ^= 0x5a;
+         WriteBytes(f.string() + "-wal", log);
+       },
+       3},
+      {"a log cut inside a frame", [](const auto& f) {
+         MakeSaveWithLog(f);
+         Resize(f.string() + "-wal", 32 + 5 * (24 + 4096) + 1000);
+       },
+       3},
+      {"a garbled frame in the middle of the log", [](const auto& f) {
+         MakeSaveWithLog(f);
+         std::string log = ReadBytes(f.string() + "-wal");
+         log[32 + 2 * (24 + 4096) + 500] ^= 0x01;
+         WriteBytes(f.string() + "-wal", log);
+       },
+       3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir / "save.db";
+    c.make(file);
+    LogCapture log;
+    auto store = OpenSaveStore(dir.path());
+    EXPECT_TRUE(Raised(*store, StoreNotice::DamagedCopyKept));
+    EXPECT_FALSE(Raised(*store, StoreNotice::CannotSave));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "save.db.damaged-"));
+    const auto mains = Aside(dir.path()), logs = Aside(dir.path(), "-wal");
+    EXPECT_EQ(mains.size() + logs.size() > 0, true);
+    ASSERT_NE(dynamic_cast<SqliteStore*>(store.get()), nullptr);
+    EXPECT_EQ(store->GetInt("LevelNo"), c.levelNo);
+    store->SetInt("Coin", 12);
+    store.reset();
+    EXPECT_EQ(OpenSaveStore(dir.path())->GetInt("Coin"), 12) << "the store saves again";
+  }
+}
+
+TEST(SaveStore, TheLogTailAKillLeavesIsNotDamage) {
+  TempDir dir;
+  const auto file = dir / "save.db";
+  MakeSaveWithLog(file);
+  // SQLite writes a frame's header and page apart: a kill between them leaves one more header.
+  std::string log = ReadBytes(file.string() + "-wal");
+  const std::size_t frames = (log.size() - 32) / (24 + 4096);
+  ASSERT_EQ(log.size(), 32 + frames * (24 + 4096));
+  WriteBytes(file.string() + "-wal", log + log.substr(32, 24));
+  LogCapture log2;
+  auto store = OpenSaveStore(dir.path());
+  EXPECT_TRUE(store->notices().empty());
+  EXPECT_EQ(store->GetInt("LevelNo"), 9);
+  EXPECT_TRUE(Aside(dir.path()).empty());
+  EXPECT_TRUE(Aside(dir.path(), "-wal").empty());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -255,6 +256,86 @@ TEST(SqliteStore, TakesAnotherProgramsDatabaseForDamageNotForASave) {
   EXPECT_FALSE(r.store);
   EXPECT_EQ(r.failure, SqliteStore::Failure::Damaged);
   EXPECT_NE(r.error.find(file.string()), std::string::npos) << r.error;
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+int OnDisk(const std::filesystem::path& file, const char* key) {
+  auto r = SqliteStore::Open(file, SqliteStore::Access::ReadOnly);
+  return r.store ? r.store->GetInt(key, -1) : -2;
+}
+
+TEST(SqliteStore, TheSetsOfATransactionLandTogetherAtItsCommitAndLoneSetsAtOnce) {
+  TempDir dir;
+  const auto file = dir / "save.db";
+  auto store = SqliteStore::Open(file).store;
+  store->SetInt("Coin", 50);  // no transaction: on disk at once
+  EXPECT_EQ(OnDisk(file, "Coin"), 50);
+
+  store->BeginTransaction();
+  store->SetInt("Coin", 40);
+  store->BeginTransaction();  // nested: joins the outer one
+  store->SetInt("buyCounter", 1);
+  EXPECT_TRUE(store->CommitTransaction());
+  EXPECT_EQ(store->GetInt("Coin"), 40) << "gets see what is not yet committed";
+  EXPECT_EQ(OnDisk(file, "Coin"), 50);
+  EXPECT_EQ(OnDisk(file, "buyCounter"), -1);
+  EXPECT_TRUE(store->CommitTransaction());
+  EXPECT_EQ(OnDisk(file, "Coin"), 40);
+  EXPECT_EQ(OnDisk(file, "buyCounter"), 1);
+}
+
+TEST(SqliteStore, AReadOnlyStoreReadsTheSaveAndKeepsItsSetsInMemory) {
+  TempDir dir;
+  const auto file = dir / "save.db";
+  { SqliteStore::Open(file).store->SetInt("LevelNo", 6); }
+  LogCapture log;
+  auto store = SqliteStore::Open(file, SqliteStore::Access::ReadOnly).store;
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("LevelNo"), 6);
+  store->SetInt("LevelNo", 7);
+  store->SetInt("Coin", 1);
+  EXPECT_EQ(store->GetInt("LevelNo"), 7);
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"Coin", "LevelNo"}));
+  EXPECT_EQ(store->notices(), std::vector<StoreNotice>{StoreNotice::CannotSave}) << "raised once";
+  store.reset();
+  EXPECT_EQ(OnDisk(file, "LevelNo"), 6);
+}
+
+// A disk that fills up mid-session (the file size limit stands in for it): the won level stays
+// in memory, the player is told, and it is saved once there is room again.
+TEST(SqliteStore, AFullDiskNeverRevertsAWonLevelAndSavesItOnceThereIsRoom) {
+  TempDir dir;
+  const auto file = dir / "save.db";
+  auto store = SqliteStore::Open(file).store;
+  store->SetInt("LevelNo", 4);
+  store->Checkpoint();
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit tight = old;
+  tight.rlim_cur = std::filesystem::file_size(file.string() + "-wal") + 100;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  LogCapture log;
+  store->BeginTransaction();
+  store->SetInt("LevelNo", 5);
+  store->SetString("big", std::string(20000, 'x'));
+  EXPECT_FALSE(store->CommitTransaction());
+  EXPECT_TRUE(store->failing());
+  EXPECT_EQ(store->GetInt("LevelNo"), 5);
+  EXPECT_EQ(store->notices(), std::vector<StoreNotice>{StoreNotice::CannotSave});
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "could not save"));
+
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+  signal(SIGXFSZ, SIG_DFL);
+  store->Checkpoint();  // a scene load tries again
+  EXPECT_FALSE(store->failing());
+  store.reset();
+  EXPECT_EQ(OnDisk(file, "LevelNo"), 5);
 }
 
 }  // namespace

@@ -71,7 +71,8 @@ TEST_F(BuyButtonTest, TheTierRisesOnThePurchaseThatReachesItsTargetAndEveryPurch
   EXPECT_EQ(buy().tmpScraperLevel->text(), "2");
   EXPECT_EQ(buy().tmpCounter->text(), Of(0, BuyData().buyCounts[1]));
   EXPECT_EQ(buy().tmpPrice->text(), std::to_string(BuyData().buttonPrices[1]));
-  EXPECT_EQ(buy().imgScraper->sprite.name(), BuyData().sprites.at(1));
+  // The picture shows what a purchase places: still the level-1 scraper.
+  EXPECT_EQ(buy().imgScraper->sprite.name(), BuyData().sprites.at(0));
   EXPECT_FLOAT_EQ(buy().counterFillImage->fillAmount(), 0.0f);
   Click("Buy");  // the new tier still places a level-1 scraper
   std::vector<int> expected(5, 0);
@@ -79,9 +80,9 @@ TEST_F(BuyButtonTest, TheTierRisesOnThePurchaseThatReachesItsTargetAndEveryPurch
   EXPECT_EQ(Cells(), expected);
 }
 
-TEST_F(BuyButtonTest, ATierPastTheLastPictureShowsTheLastPictureAndTheContinuedPrice) {
+TEST_F(BuyButtonTest, ATierPastTheLastPictureShowsTheLevelOnePictureAndTheContinuedPrice) {
   LaunchWith(1, "", {{"scraperLevel", 25}, {"Coin", 0}});
-  EXPECT_EQ(buy().imgScraper->sprite.name(), BuyData().sprites.back());
+  EXPECT_EQ(buy().imgScraper->sprite.name(), BuyData().sprites.at(0));
   EXPECT_EQ(buy().priceNow, BuyData().buttonPrices[25]);
   EXPECT_EQ(buy().tmpScraperLevel->text(), "26");
   EXPECT_TRUE(buy().gray());

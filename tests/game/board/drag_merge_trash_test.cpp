@@ -81,7 +81,8 @@ TEST_F(BoardDrag, ReleasingOntoACellMovesMergesOrSendsTheScraperBack) {
 }
 
 TEST_F(BoardDrag, TappingAGiftBoxOpensItIntoAScraperOfAGiftLevel) {
-  LaunchWith(1, "-1|0|0|0|3|", {{"scraperLevel", 1}});  // buy level 2, highest 3
+  LaunchWith(1, "-1|0|0|0|5|", {{"scraperLevel", 1}});  // buy level 2, highest 5
+  const int top = std::max(1, 5 - board().dataOfGrids.giftLevelsBelowHighest);
   eng::Ref<Gift> gift = cell(0).gift;
   const int before = int(engine->scene().FindAll<eng::ParticleSystem>().size());
   Tap(CellPoint(0));
@@ -90,8 +91,8 @@ TEST_F(BoardDrag, TappingAGiftBoxOpensItIntoAScraperOfAGiftLevel) {
   EXPECT_FALSE(cell(0).gift.Alive());
   ASSERT_TRUE(cell(0).scraper.Alive());
   EXPECT_TRUE(cell(0).isFull);
-  EXPECT_GE(cell(0).scraper->level, 2);
-  EXPECT_LE(cell(0).scraper->level, 3);
+  EXPECT_GE(cell(0).scraper->level, 1);
+  EXPECT_LE(cell(0).scraper->level, top);
   EXPECT_EQ(Cells()[0], cell(0).scraper->level);
   EXPECT_EQ(Saved().front(), char('0' + cell(0).scraper->level));
   EXPECT_EQ(board().holdingScraper.get(), nullptr);  // opening a box holds nothing
@@ -186,12 +187,14 @@ TEST_F(MergeAnimation, TwoHighestLevelScrapersDoNotMergeTheDraggedOneGoesBack) {
   EXPECT_FALSE(board().GetOutoMergeList().has_value()) << "auto-merge skips the pair";
 }
 
-TEST_F(TrashSale, SellingPaysExactlyTheBuyPriceAndTheLastSaleHidesDrop) {
+TEST_F(TrashSale, SellingPaysBackLessThanWasPaidAndTheLastSaleHidesDrop) {
   const int trashLevel = RealData()->tuning.dataOfGrids.trashOpenLevel;
   LaunchWith(trashLevel, "1|6|", {{"Coin", 40}, {"scraperLevel", 2}, {"Tutorial", 0}});  // guide done
   ASSERT_TRUE(trash().isActive);
-  const int price = RealData()->tuning.dataOfBuyButton.buttonPrices[2];
-  ASSERT_EQ(buy().priceNow, price);
+  const TuningSet& tuning = RealData()->tuning;
+  // A level 6 was merged from 32 level-1 scrapers, none cheaper than the first tier's price.
+  const int price = int(tuning.dataOfBuyButton.buttonPrices[0] * 32 * tuning.dataOfGrids.trashRefundShare);
+  ASSERT_LE(price, 32 * tuning.dataOfBuyButton.buttonPrices[0]);
   eng::GameObject* drop = MenuManager::Ins()->dropBTN.get();
   ASSERT_TRUE(drop->activeSelf());
 
@@ -200,7 +203,7 @@ TEST_F(TrashSale, SellingPaysExactlyTheBuyPriceAndTheLastSaleHidesDrop) {
   EXPECT_FLOAT_EQ(trash().spriteRenderer->material()->color().a, 1.0f);  // shining while held
   for (int i = 1; i <= 10; ++i) Move(CellPoint(1) + (TrashPoint() - CellPoint(1)) * (float(i) / 10.0f));
   Release(TrashPoint());
-  EXPECT_EQ(levels().Coin(), 40 + price);  // the level-6 scraper pays the buy price, not its level
+  EXPECT_EQ(levels().Coin(), 40 + price);
   EXPECT_EQ(engine->store().GetInt("Coin"), 40 + price);
   EXPECT_EQ(MenuManager::Ins()->CoinTXT->text(), "$" + std::to_string(40 + price));
   EXPECT_EQ(Cells()[1], 0);
@@ -227,7 +230,7 @@ TEST_F(TrashSale, SellingPaysExactlyTheBuyPriceAndTheLastSaleHidesDrop) {
   EXPECT_FALSE(popUpRef.Alive());
 
   Drag(CellPoint(0), TrashPoint());
-  EXPECT_EQ(levels().Coin(), 40 + 2 * price);
+  EXPECT_EQ(levels().Coin(), 40 + price + board().TrashRefund(1));  // a level 1 pays one scraper's share
   EXPECT_FALSE(drop->activeSelf());  // the last scraper sold
 }
 

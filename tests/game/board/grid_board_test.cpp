@@ -101,24 +101,32 @@ TEST_F(GridBoard, DamagedBoardSavesReadSafely) {
   }
 }
 
-TEST_F(GridBoard, GiftLevelsLieBetweenTheBuyLevelAndTheHighestBoardLevel) {
-  LaunchWith(1, "4|1|0|0|0|", {{"scraperLevel", 1}});  // buy level 2, highest 4
+TEST_F(GridBoard, GiftLevelsFollowTheHighestBoardLevelNotTheBuyTier) {
+  const int below = RealData()->tuning.dataOfGrids.giftLevelsBelowHighest;
+  // Highest 7 on the board, buy tier 12: gifts from 1 to 7 - below, whatever the tier.
+  LaunchWith(1, "7|1|0|0|0|", {{"scraperLevel", 12}});
+  const int top = std::max(1, 7 - below);
   std::set<int> seen;
   for (int i = 0; i < 3000; ++i) seen.insert(board().GetGiftRandomScraperLevel(0.2f));
-  EXPECT_EQ(seen, (std::set<int>{2, 3}));  // 4 only for a draw of exactly 1
+  std::set<int> all;
+  for (int l = 1; l <= top; ++l) all.insert(l);
+  EXPECT_EQ(seen, all);
 
-  // An empty board answers the buy level as its highest, so a gift gets exactly that.
+  // An empty board gives level 1, as does a board of low scrapers.
   LaunchWith(1, "0|0|0|0|0|", {{"scraperLevel", 4}});
-  EXPECT_EQ(board().GetHighestLevelOfScrapers(), 5);
-  for (int i = 0; i < 200; ++i) ASSERT_EQ(board().GetGiftRandomScraperLevel(0.2f), 5);
+  EXPECT_EQ(board().GetHighestLevelOfScrapers(), 1);
+  for (int i = 0; i < 200; ++i) ASSERT_EQ(board().GetGiftRandomScraperLevel(0.2f), 1);
 
-  // A highest level below the buy level answers between the two; odd biases stay in range.
-  LaunchWith(1, "1|0|0|0|0|", {{"scraperLevel", 2}});
+  // With no distance below the highest, a board of top models gives up to the top model; odd
+  // biases stay in range.
+  LaunchWith(1, "10|10|0|0|0|", {{"scraperLevel", 30}});
+  board().dataOfGrids.giftLevelsBelowHighest = 0;
+  const int models = cell(0).scraper->highestLevel();
   for (float bias : {0.2f, 0.5f, 0.0f, -1.0f, 3.0f})
     for (int i = 0; i < 300; ++i) {
       const int level = board().GetGiftRandomScraperLevel(bias);
       ASSERT_GE(level, 1) << bias;
-      ASSERT_LE(level, 3) << bias;
+      ASSERT_LE(level, models) << bias;
     }
 }
 

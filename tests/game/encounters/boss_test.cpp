@@ -8,6 +8,7 @@
 #include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "game/art/encounter_art.h"
+#include "game/core/level_properties.h"
 #include "game/encounters/boss.h"
 #include "game/level/level_generator.h"
 #include "tests/game/board/board_fixture.h"
@@ -15,7 +16,17 @@
 namespace {
 
 constexpr int kBossLevel = 10;     // the first of the shipped boss levels: boss index 0
-constexpr float kFirstHealth = 300;  // its full health in the shipped tuning
+constexpr float kFirstHealth = 300;  // the full health of the first boss of the table below
+
+// A health table of the tests' own, so that retuning the shipped one changes nothing here.
+const DataOfBoss& TestBossData() {
+  static const DataOfBoss data = [] {
+    DataOfBoss d;
+    d.BossHealts = {300, 900, 2400, 6000, 14000, 30000, 60000, 120000};
+    return d;
+  }();
+  return data;
+}
 
 struct BossGame : BoardGame {
   // A boss of its own, built and then switched on as the level generator does.
@@ -24,8 +35,9 @@ struct BossGame : BoardGame {
     auto& o = scene.CreateObject("TestBoss");
     o.SetPosition({0, -1.5f, -0.8f});
     o.SetActive(false);
-    Boss& boss = BuildBoss(scene, o, *scene.FindByName("Canvas"), data ? *data : RealData()->tuning.dataOfBoss, 9.6f,
-                           models);
+    // The level's damage factor is the level generator's business; here the table is the health.
+    LevelProperties::Ins()->damageScale = 1;
+    Boss& boss = BuildBoss(scene, o, *scene.FindByName("Canvas"), data ? *data : TestBossData(), 9.6f, models);
     o.SetActive(true);
     return boss;
   }
@@ -135,7 +147,7 @@ TEST_F(BossGame, TheLevelsPlaceAmongTheBossLevelsPicksTheModelCappedAtTheLastOne
   EXPECT_EQ(boss.bossIndex, 2);
   EXPECT_TRUE(boss.typeParent->child(2).activeSelf());
   EXPECT_FALSE(boss.typeParent->child(0).activeSelf());
-  EXPECT_FLOAT_EQ(boss.maxHealth, float(data->tuning.dataOfBoss.BossHealts.at(2)));
+  EXPECT_FLOAT_EQ(boss.maxHealth, float(TestBossData().BossHealts.at(2)));
 
   LevelGenerator::Ins()->levelScriptable.seviyeNumarasi = 4;  // position 1
   engine->store().SetFloat(Boss::kSaveKey, 0);
@@ -143,7 +155,7 @@ TEST_F(BossGame, TheLevelsPlaceAmongTheBossLevelsPicksTheModelCappedAtTheLastOne
   EXPECT_EQ(boss.bossIndex, 1);
   EXPECT_TRUE(boss.typeParent->child(1).activeSelf());
   EXPECT_FALSE(boss.typeParent->child(2).activeSelf());
-  EXPECT_FLOAT_EQ(boss.maxHealth, float(data->tuning.dataOfBoss.BossHealts.at(1)));
+  EXPECT_FLOAT_EQ(boss.maxHealth, float(TestBossData().BossHealts.at(1)));
   EXPECT_EQ(&boss.animator->gameObject(), &boss.typeParent->child(1));
 }
 

@@ -250,3 +250,56 @@ TEST(LevelAsset, ABadFieldIsAnErrorNamingTheFileAndTheField) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace level_test;
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+TEST(LevelLoadLimits, ATableWithoutAChestOrBeyondTheBoundsIsAnErrorNamingTheLevel) {
+  const struct {
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"[]", "Level 2 (Resources/Levels/Seviye_2.json) has no chest, so it could never be won"},
+      {"[[]]", "Level 2 (Resources/Levels/Seviye_2.json) has no chest, so it could never be won"},
+      {"[[0,1,2],[0,0,6]]", "Level 2 (Resources/Levels/Seviye_2.json) has no chest, so it could never be won"},
+      {"[" + Repeat("[0,7],", 64) + "[0,7]]", "the table has more than 64 columns"},
+      {"[[" + Repeat("0,", 1000) + "7]]", "column 0 has more than 1000 rows"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 40));
+    ScratchDir dir;
+    LevelScriptable asset = TestAsset(dir.path(), 6.5f, {1});
+    eng::Random rng{7};
+    eng::LogCapture log;
+    WriteText(LevelFilePath(dir.path(), 2), c.text);
+    asset.seviyeNumarasi = 2;
+    asset.authoring = false;  // the game
+    const auto before = asset.BLOKLAR;
+    asset.BloklariYukle(rng);
+    const auto errors = log.Find(eng::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    EXPECT_EQ(asset.BLOKLAR, before) << "the table in hand is kept";
+  }
+}
+
+TEST(LevelLoadLimits, TheToolsTakeATableWithoutAChestWithAWarning) {
+  ScratchDir dir;
+  LevelScriptable asset = TestAsset(dir.path(), 6.5f, {1});
+  eng::Random rng{7};
+  eng::LogCapture log;
+  WriteText(LevelFilePath(dir.path(), 2), "[[0,1]]");
+  asset.seviyeNumarasi = 2;
+  asset.BloklariYukle(rng);
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "Level 2 (Resources/Levels/Seviye_2.json) has no chest"));
+  EXPECT_EQ(Kinds(asset), (std::vector<std::vector<int>>{{0, 1}}));
+}
+
+}  // namespace

@@ -58,11 +58,13 @@ TEST_F(LevelTool, ALevelWithoutAFileIsSynthesisedAndWritten) {
   EXPECT_TRUE(fs::exists(levels / "Seviye_10.json"));
 }
 
-TEST_F(LevelTool, NumbersPastTheUniqueLevelsShowTheLastOne) {
-  WriteText(levels / "Seviye_50.json", "[[0,8,7]]");
+TEST_F(LevelTool, NumbersPastTheUniqueLevelsShowTheTableOfTheCycleTheyPlay) {
+  const int table = LevelScriptable::Load(asset).TableOf(73);
+  const std::string name = "Seviye_" + std::to_string(table);
+  WriteText(levels / (name + ".json"), "[[0,8,7]]");
   const LevelToolResult r = Run({"show", "73"});
   EXPECT_EQ(r.exitCode, 0) << r.error;
-  EXPECT_EQ(r.output.rfind("Seviye_50: 1 columns x 3 rows, boss level\n", 0), 0u) << r.output;
+  EXPECT_EQ(r.output.rfind(name + ": 1 columns x 3 rows", 0), 0u) << r.output;
 }
 
 TEST_F(LevelTool, SynthIsRepeatableBySeedAndSavesOnlyWhenAsked) {

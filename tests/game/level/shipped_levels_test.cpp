@@ -67,7 +67,9 @@ TEST(DataOfBlocks, ABadRecordIsAnErrorNamingTheField) {
       {[](auto& j) { j["list"][1]["NAME"] = "Stone"; }, "b.json: field 'list[1].NAME': record 1 is the kind Tas"},
       {[](auto& j) { j["list"][0]["KAZIMA_HIZI"] = 0; }, "b.json: field 'list[0].KAZIMA_HIZI': a scrapable kind needs a speed above 0"},
       {[](auto& j) { j["list"][5]["UZUNLUGU_KAC_BLOK"] = 0; }, "b.json: field 'list[5].UZUNLUGU_KAC_BLOK': expected a length from 1 to 100"},
-      {[](auto& j) { j["list"][5]["PARA"] = -1; }, "b.json: field 'list[5].PARA': coins must not be negative"},
+      {[](auto& j) { j["list"][5]["PARA"] = -1; }, "b.json: field 'list[5].PARA': expected coins from 0 to 1000000"},
+      // A sum of these over a column would wrap.
+      {[](auto& j) { j["list"][0]["PARA"] = 2147483647; }, "b.json: field 'list[0].PARA': expected coins from 0 to 1000000"},
   };
   for (const Case& c : cases) {
     nlohmann::json j = good;

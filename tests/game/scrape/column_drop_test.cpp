@@ -2,8 +2,12 @@
 // line killers, chests and the column's single end report.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "column_fixture.h"
 #include "engine/log/log.h"
+#include "game/board/buy_button.h"
 #include "game/board/trash.h"
 #include "game/encounters/boss.h"
 #include "game/scrape/block_type.h"
@@ -144,6 +148,7 @@ TEST_F(ColumnGame, TheChestReachedWithThreeScrapersLeftRemovesThemAndWins) {
 TEST_F(ColumnGame, AColumnWhoseBlocksRunOutWithoutAChestEndsOnceAndLetsThePileGo) {
   LaunchLevel();
   game().dataOfBlocks.list[0].PARA = 4;
+  game().dataOfBuyButton.failedDropMinimum = 0;  // only the blocks pay
   Shape(0, {T::Tahta, T::Tahta});
   std::vector<Scraper*> pile = Pile(0, {1, 1}, 100);
   const int coins = levels().Coin();
@@ -159,6 +164,26 @@ TEST_F(ColumnGame, AColumnWhoseBlocksRunOutWithoutAChestEndsOnceAndLetsThePileGo
   engine->Frames(120);
   EXPECT_FALSE(logs.Contains(eng::LogLevel::Warning, "already reported"));
   EXPECT_EQ(game().decisions(), 1);
+}
+
+// A failed drop that paid less than the data's minimum in purchases is made up to it; one that
+// paid more keeps what it paid.
+TEST_F(ColumnGame, AFailedDropPaysAtLeastTheMinimumInPurchases) {
+  for (const int para : {1, 40}) {
+    LaunchLevel();
+    game().dataOfBlocks.list[0].PARA = para;
+    game().dataOfBuyButton.failedDropMinimum = 1.5f;
+    Shape(0, {T::Tahta, T::Tahta});
+    Pile(0, {1, 1}, 100);
+    const int coins = levels().Coin();
+    const int price = BuyButton::Ins()->priceNow;
+    Drop();
+    ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
+    ASSERT_STREQ(game().phase(), "returning");
+    engine->Frames(60);
+    const int minimum = int(std::ceil(1.5 * price));
+    EXPECT_EQ(levels().Coin(), coins + std::max(minimum, 2 * para)) << para;
+  }
 }
 
 TEST_F(ColumnGame, TheLastScraperLostOnAChestBlockEndsTheColumnOnceWithoutTheChest) {

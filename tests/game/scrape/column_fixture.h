@@ -5,6 +5,7 @@
 
 #include "../ui/menus_fixture.h"
 #include "game/board/grid_controller.h"
+#include "game/core/level_properties.h"
 #include "game/scrape/block.h"
 #include "game/scrape/stun_scrape_controller.h"
 
@@ -14,6 +15,9 @@ struct ColumnGame : MenusGame {
     ClearBoard();
     engine->Frames(30);  // the cleared scrapers shrink away
     game().dataOfScrapers.GeneralScrapeSpeed = 1;
+    // The tests lay out their own blocks at the authored numbers, whatever the level's factors.
+    LevelProperties::Ins()->damageScale = 1;
+    LevelProperties::Ins()->coinScale = 1;
   }
   GridController& board() { return *GridController::Ins(); }
   StunScrapeController& column(int c) { return *game().stunScrapeControllers.at(std::size_t(c)); }

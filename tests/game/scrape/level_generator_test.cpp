@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "engine/curve/curve.h"
 #include "engine/render/camera.h"
 #include "game/board/grid_controller.h"
+#include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
 #include "game/level/level_file.h"
@@ -93,14 +95,25 @@ TEST_F(LevelGeneratorScene, GiftBlocksReadTheKeyOfTheirOwnRowAsTheySpawn) {
   EXPECT_TRUE(BlockAt(1, 2).blockRefs->gift->isOpenNow);
 }
 
-TEST_F(LevelGeneratorScene, LevelsPastTheUniqueOnesPlayTheLastOneAndTakeItsType) {
+TEST_F(LevelGeneratorScene, LevelsPastTheUniqueOnesPlayTheCycleTakeItsTypeAndTheirOwnFactors) {
   Launch(73);
+  const LevelScriptable& asset = generator().levelScriptable;
+  const int table = asset.TableOf(73);
   EXPECT_EQ(LevelSystem::Ins()->levelNo, 73);
-  EXPECT_EQ(generator().levelScriptable.seviyeNumarasi, 50);
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(Kinds(c), ShippedKinds(50, c)) << c;
-  ASSERT_NE(generator().levelScriptable.BossLevels.IndexOf(50), -1);
-  EXPECT_EQ(type(), LevelType::Boss);
-  EXPECT_TRUE(bossShown());
+  EXPECT_EQ(asset.seviyeNumarasi, table);
+  ASSERT_LT(table, asset.BenzersizSeviyeSayisi) << "the shipped levels cycle";
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(Kinds(c), ShippedKinds(table, c)) << c;
+  EXPECT_EQ(type(), asset.IsBossLevel(table) ? LevelType::Boss : asset.IsHardLevel(table) ? LevelType::Hard : LevelType::Normal);
+  EXPECT_EQ(bossShown(), asset.IsBossLevel(table));
+  // Level 73 is harder than the table's own first round.
+  const float factor = asset.DamageScaleOf(73);
+  EXPECT_FLOAT_EQ(LevelProperties::Ins()->damageScale, factor);
+  EXPECT_GT(factor, asset.DamageScaleOf(table));
+  for (int r = 0; r < int(Kinds(0).size()); ++r) {
+    const Block& b = BlockAt(0, r);
+    const int authored = GameManager::Ins()->dataOfBlocks.Of(b.type).HASAR;
+    EXPECT_EQ(b.damage, int(std::lround(authored * factor))) << r;
+  }
 }
 
 TEST_F(LevelGeneratorScene, TheTypeIsBossBeforeHardAndOnlyBossLevelsShowTheBoss) {

@@ -169,7 +169,7 @@ TEST_F(FirstRunGuideTest, TheTrashDoesNotSellWhileTheGuideIsActive) {
     const bool waiting = std::string(c.what).find("waiting") != std::string::npos;
     LaunchWith(trashLevel, waiting ? "0|6|" : "1|6|", c.ints);
     ASSERT_TRUE(trash().isActive) << c.what;
-    const int price = buy().priceNow;
+    const int price = board().TrashRefund(6);
     eng::Ref<Scraper> held = cell(1).scraper;
     Drag(CellPoint(1), TrashPoint());
     Seconds(0.5f);

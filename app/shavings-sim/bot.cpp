@@ -1,0 +1,328 @@
+#include "bot.h"
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <stdexcept>
+#include <vector>
+
+#include "game/board/grid_controller.h"
+#include "game/board/scraper.h"
+#include "game/core/game_manager.h"
+#include "game/scrape/block_type.h"
+#include "game/economy/market_manager.h"
+
+using nlohmann::json;
+
+namespace sim {
+
+namespace {
+
+constexpr int kBoardColumns = 5;
+constexpr int kDropChunk = 20;              // frames between looks at a running drop
+constexpr long long kMaxDropFrames = 60LL * 60 * 10;  // a drop that runs ten minutes is stuck
+constexpr int kUpgrades = 3;
+
+struct BotError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+int Coins(const json& s) { return s["coins"].get<int>(); }
+std::string Phase(const json& s) { return s["phase"].is_string() ? s["phase"].get<std::string>() : ""; }
+
+// The board's cells as levels (-1 a gift box, 0 empty) and its height in cells per column.
+std::vector<int> Board(const json& s) { return s["board"].get<std::vector<int>>(); }
+int Rows(const std::vector<int>& board) { return std::max<int>(1, int(board.size()) / kBoardColumns); }
+int ColumnOf(int cell, int rows) { return cell / rows; }
+
+int FirstEmpty(const std::vector<int>& board, int column, int rows) {
+  for (int r = 0; r < rows; ++r)
+    if (board[std::size_t(column * rows + r)] == 0) return column * rows + r;
+  return -1;
+}
+
+int EmptyCells(const std::vector<int>& board) { return int(std::count(board.begin(), board.end(), 0)); }
+
+// The board's worth in level-1 scrapers: a level-L scraper took 2^(L-1) of them.
+long long BoardValue(const std::vector<int>& board) {
+  long long v = 0;
+  for (int level : board)
+    if (level > 0) v += 1LL << std::min(level - 1, 40);
+  return v;
+}
+
+}  // namespace
+
+std::optional<BotStrategy> BotStrategyFromName(std::string_view name) {
+  if (name == "careful") return BotStrategy::Careful;
+  if (name == "naive") return BotStrategy::Naive;
+  return std::nullopt;
+}
+
+const char* BotStrategyName(BotStrategy strategy) { return strategy == BotStrategy::Careful ? "careful" : "naive"; }
+
+Bot::Bot(Runner& runner, BotOptions options) : runner_(runner), options_(options) {}
+
+json Bot::Do(const json& command) {
+  json answer = runner_.Handle(command);
+  if (!answer.value("ok", false))
+    throw BotError(command.dump() + " -> " + answer.value("error", std::string("refused")));
+  return answer;
+}
+
+json Bot::State() { return Do({{"cmd", "state"}})["state"]; }
+
+bool Bot::OpenGifts() {
+  const std::vector<int> board = Board(State());
+  bool any = false;
+  for (std::size_t i = 0; i < board.size(); ++i)
+    if (board[i] == -1) {
+      Do({{"cmd", "tap"}, {"cell", i}});
+      any = true;
+    }
+  return any;
+}
+
+bool Bot::MergeOnePair() {
+  const std::vector<int> board = Board(State());
+  // The lowest equal pair. The careful player drags the later onto the earlier, keeping its
+  // strength together towards cell 0 before it arranges; the naive one drags the earlier onto
+  // the one it has just bought, wherever that stands.
+  const bool ontoEarlier = options_.strategy == BotStrategy::Careful;
+  for (int level = 1; level < highestModel_; ++level) {
+    int first = -1;
+    for (std::size_t i = 0; i < board.size(); ++i) {
+      if (board[i] != level) continue;
+      if (first < 0) {
+        first = int(i);
+        continue;
+      }
+      if (ontoEarlier)
+        Do({{"cmd", "drag"}, {"from", i}, {"to", first}});
+      else
+        Do({{"cmd", "drag"}, {"from", first}, {"to", i}});
+      return true;
+    }
+  }
+  return false;
+}
+
+void Bot::BuyWhileAble(Spend& spend) {
+  for (;;) {
+    const json s = State();
+    const int coins = Coins(s);
+    const int empty = EmptyCells(Board(s));
+    if (coins < s["buy"]["price"].get<int>() || empty == 0) return;
+    // The careful player arranges with the last free cell before it fills it.
+    if (options_.strategy == BotStrategy::Careful && empty == 1) {
+      if (MergeOnePair()) continue;
+      Arrange();
+    }
+    Do({{"cmd", "ui"}, {"name", "Buy"}});
+    const int paid = coins - Coins(State());
+    if (paid <= 0) return;  // the game would not sell one
+    spend.purchases += 1;
+    spend.buy += paid;
+    while (MergeOnePair()) {
+    }
+  }
+}
+
+void Bot::SpendOnUpgrades(Spend& spend) {
+  // One level of each upgrade in turn while any of them can be paid for.
+  for (bool bought = true; bought;) {
+    bought = false;
+    for (int i = 0; i < kUpgrades; ++i) {
+      const int before = Coins(State());
+      Do({{"cmd", "ui"}, {"name", "Upgrade" + std::to_string(i)}});
+      const int paid = before - Coins(State());
+      if (paid > 0) {
+        spend.upgrade += paid;
+        bought = true;
+      }
+    }
+  }
+}
+
+void Bot::SpendInMarket(Spend& spend) {
+  const MarketManager* market = MarketManager::Ins().get();
+  if (!market) return;
+  for (const MarketItem& item : market->marketItems) {
+    const int before = Coins(State());
+    if (!item.effect || market->Owned(item) || before < item.price) continue;
+    Do({{"cmd", "ui"}, {"name", "Market"}});  // opens the panel
+    Do({{"cmd", "ui"}, {"name", MarketManager::RowName(item.name) + "/PurchaseButton"}});
+    Do({{"cmd", "ui"}, {"name", "Market"}});  // and closes it
+    spend.market += before - Coins(State());
+  }
+}
+
+// Spreads the scrapers over the chest_goal columns that need the least damage to reach their
+// chests, strongest first, each to the column furthest from being covered; what is left over
+// goes to the other columns, cheapest first.
+void Bot::Arrange() {
+  const json s = State();
+  std::vector<int> board = Board(s);
+  const int rows = Rows(board);
+  const GameManager* gm = GameManager::Ins().get();
+  if (!gm) return;
+  const json& columns = s["columns"];
+  const int n = std::min<int>(kBoardColumns, int(columns.size()));
+  std::vector<long long> need(std::size_t(n), 0);
+  for (int c = 0; c < n; ++c)
+    for (const json& b : columns[std::size_t(c)]["blocks"]) {
+      if (!b["active"].get<bool>()) continue;
+      const auto type = BlockTypeFromName(b["type"].get<std::string>());
+      if (type) need[std::size_t(c)] += gm->dataOfBlocks.Of(*type).HASAR;
+    }
+  std::vector<int> order(static_cast<std::size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return need[std::size_t(a)] < need[std::size_t(b)]; });
+  const int goal = std::clamp(s["chest_goal"].is_number() ? s["chest_goal"].get<int>() : n, 1, n);
+
+  struct Unit {
+    int cell;
+    long long health;
+  };
+  std::vector<Unit> units;
+  for (std::size_t i = 0; i < board.size(); ++i)
+    if (board[i] > 0) units.push_back({int(i), gm->dataOfScrapers.scraperHealts[board[i] - 1]});
+  std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.health > b.health; });
+
+  std::vector<long long> given(std::size_t(n), 0);
+  std::vector<int> slots(std::size_t(n), rows);
+  std::vector<int> want(board.size(), -1);
+  for (const Unit& u : units) {
+    int best = -1;
+    long long bestGap = 0;
+    for (int k = 0; k < goal; ++k) {
+      const int c = order[std::size_t(k)];
+      const long long gap = need[std::size_t(c)] - given[std::size_t(c)];
+      if (slots[std::size_t(c)] > 0 && (best < 0 || gap > bestGap)) best = c, bestGap = gap;
+    }
+    if (best < 0 || bestGap < 0)
+      for (int k = goal; k < n && (best < 0 || bestGap < 0); ++k) {
+        const int c = order[std::size_t(k)];
+        if (slots[std::size_t(c)] > 0) best = c, bestGap = need[std::size_t(c)] - given[std::size_t(c)];
+      }
+    if (best < 0) break;
+    want[std::size_t(u.cell)] = best;
+    given[std::size_t(best)] += u.health;
+    slots[std::size_t(best)] -= 1;
+  }
+  // Moves need a free cell in the wanted column; a few passes settle what can be settled.
+  for (int pass = 0; pass < 3; ++pass) {
+    bool moved = false;
+    for (std::size_t i = 0; i < board.size(); ++i) {
+      const int to = want[i];
+      if (to < 0 || board[i] <= 0 || ColumnOf(int(i), rows) == to) continue;
+      const int cell = FirstEmpty(board, to, rows);
+      if (cell < 0) continue;
+      Do({{"cmd", "drag"}, {"from", i}, {"to", cell}});
+      board = Board(State());
+      want[std::size_t(cell)] = to;
+      want[i] = -1;
+      moved = true;
+    }
+    if (!moved) break;
+  }
+}
+
+void Bot::Build(const json& state, Spend& spend) {
+  (void)state;
+  while (OpenGifts() || MergeOnePair()) {
+  }
+  BuyWhileAble(spend);
+  if (options_.strategy == BotStrategy::Careful) {
+    SpendOnUpgrades(spend);
+    SpendInMarket(spend);
+    while (OpenGifts() || MergeOnePair()) {
+    }
+    Arrange();
+  }
+}
+
+bool Bot::DropOnce(long long& frames) {
+  const long long start = State()["frame"].get<long long>();
+  Do({{"cmd", "ui"}, {"name", "Drop"}});
+  std::string phase;
+  for (long long waited = 0;; waited += kDropChunk) {
+    if (waited > kMaxDropFrames) throw BotError("a drop did not end within ten minutes of game time");
+    Do({{"cmd", "frames"}, {"n", kDropChunk}});
+    phase = Phase(State());
+    if (phase == "won" || phase == "returning") break;
+  }
+  frames += State()["frame"].get<long long>() - start;
+  if (phase == "won") return true;
+  Do({{"cmd", "until"}, {"phase", "building"}, {"max_s", 10}});
+  Do({{"cmd", "seconds"}, {"s", 1}});  // the camera glides back and the menu returns
+  return false;
+}
+
+void Bot::LeaveWinScreen() {
+  Do({{"cmd", "seconds"}, {"s", 3}});
+  Do({{"cmd", "ui"}, {"name", "Next"}});
+  Do({{"cmd", "seconds"}, {"s", 2}});
+  // The player closes the game and opens it again: everything comes back from the save.
+  Do({{"cmd", "restart"}});
+  Do({{"cmd", "frames"}, {"n", 2}});
+}
+
+json Bot::Play(std::uint64_t seed) {
+  json report = {{"strategy", BotStrategyName(options_.strategy)}, {"seed", seed}, {"completed", false}};
+  json levels = json::array();
+  try {
+    Do({{"cmd", "frames"}, {"n", 2}});
+    for (int played = 0; played < options_.levels; ++played) {
+      if (const GridController* board = GridController::Ins().get())
+        if (const eng::GameObject* prefab = board->prefabScraper.get())
+          if (const Scraper* s = prefab->GetComponent<Scraper>()) highestModel_ = s->highestLevel();
+      json s = State();
+      const int level = s["level"].get<int>();
+      json row = {{"level", level}, {"type", s["level_type"]}, {"coins_before", Coins(s)}};
+      Spend spend;
+      long long frames = 0;
+      int drops = 0;
+      bool won = false;
+      int highest = 0;
+      long long value = 0;
+      while (!won) {
+        if (drops >= options_.maxDropsPerLevel) {
+          row["drops"] = drops;
+          levels.push_back(row);
+          report["error"] = "level " + std::to_string(level) + " was not won in " + std::to_string(drops) + " drops";
+          report["levels"] = levels;
+          return report;
+        }
+        Build(State(), spend);
+        s = State();
+        const std::vector<int> board = Board(s);
+        highest = std::max(highest, *std::max_element(board.begin(), board.end()));
+        value = std::max(value, BoardValue(board));
+        won = DropOnce(frames);
+        ++drops;
+      }
+      LeaveWinScreen();
+      s = State();
+      if (s["level"].get<int>() != level + 1) throw BotError("the win did not lead to the next level");
+      row["drops"] = drops;
+      row["coins_after"] = Coins(s);
+      row["purchases"] = spend.purchases;
+      row["buy_spend"] = spend.buy;
+      row["upgrade_spend"] = spend.upgrade;
+      row["market_spend"] = spend.market;
+      row["automerge_spend"] = spend.automerge;
+      row["highest_scraper"] = highest;
+      row["board_value"] = value;
+      row["frames_per_drop"] = frames / drops;
+      levels.push_back(row);
+    }
+    report["completed"] = true;
+  } catch (const std::exception& e) {
+    report["error"] = e.what();
+  }
+  report["levels"] = levels;
+  return report;
+}
+
+}  // namespace sim

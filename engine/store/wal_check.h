@@ -1,0 +1,20 @@
+#pragma once
+// A look at a SQLite write-ahead log before SQLite opens it. SQLite replays the log up to its
+// first frame that fails its checks and silently drops the rest, then overwrites it; that is
+// right for the tail a crash leaves, but it would hide a damaged log. So the log is read here
+// first, and a log whose shape no crash produces is reported, to be kept aside:
+// - a header that is too short, of an unknown format, or fails its checksum;
+// - a frame that fails its checksum or belongs to no log, with frames of this log after it;
+// - a log that ends inside a frame, except right after a frame's 24-byte header (SQLite writes
+//   a frame's header and its page with two writes, so a kill between them leaves exactly that).
+// A log cut exactly at a frame boundary looks like a crash before a commit and is not reported.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace eng {
+
+// Nothing when the log is missing, empty or sound; otherwise the reason, in a few words.
+std::optional<std::string> FindLogDamage(const std::filesystem::path& logFile);
+
+}  // namespace eng
