@@ -10,10 +10,15 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
 #include <memory>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/store/install_secret.h"
+#include "engine/store/sqlite_store.h"
 #include "game/core/game_manager.h"
 #include "game/scene/game_data.h"
 #include "game/scene/main_scene.h"
@@ -27,9 +32,20 @@ struct Drop {
   std::unique_ptr<eng::Engine> engine;
   int blocks = 0;
 
-  void Start(const std::shared_ptr<const GameData>& data, int level) {
+  // With a store file the engine saves to SQLite there (a fresh file each start).
+  void Start(const std::shared_ptr<const GameData>& data, int level, const std::filesystem::path& storeFile = {}) {
     engine.reset();
-    engine = std::make_unique<eng::Engine>();
+    if (storeFile.empty()) {
+      engine = std::make_unique<eng::Engine>();
+    } else {
+      std::error_code ec;
+      std::filesystem::remove(storeFile, ec);
+      std::filesystem::remove(storeFile.string() + "-wal", ec);
+      std::filesystem::remove(storeFile.string() + "-shm", ec);
+      auto opened = eng::SqliteStore::Open(storeFile);
+      if (!opened.store) throw std::runtime_error(opened.error);
+      engine = std::make_unique<eng::Engine>(std::move(opened.store), eng::RandomSecret());
+    }
     engine->random().Seed(7);
     engine->store().SetInt("LevelNo", level);
     engine->store().SetString("ScrapersData", "3|3|3|3|3|");
@@ -54,8 +70,9 @@ struct FrameTimes {
   std::vector<double> all, unpreempted;
   int preempted = 0;
 
+  // Kept out of line so a profiler can count just the frames (callgrind --toggle-collect).
   template <class F>
-  void Time(F&& frame) {
+  [[gnu::noinline]] void Time(F&& frame) {
     const long switches = ContextSwitches();
     const auto t0 = std::chrono::steady_clock::now();
     frame();
@@ -93,6 +110,40 @@ void BM_FrameDuringADrop(benchmark::State& state) {
   state.counters["objects"] = drop.engine->scene().ObjectCount();
 }
 BENCHMARK(BM_FrameDuringADrop)->Arg(1)->Arg(20)->Arg(50)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// The frames of a level-1 drop that pay for spirals (the coin balance changes), with the real
+// SQLite store in a temporary folder: the frame's sets commit together at its end.
+void BM_FrameThatPaysASpiralWithSqlite(benchmark::State& state) {
+  const auto data = LoadGameData(DefaultGameDataDir());
+  const auto dir = std::filesystem::temp_directory_path() / ("shavings-drop-bench-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "save.db";
+  {
+    Drop drop;
+    drop.Start(data, 1, file);
+    FrameTimes paying;
+    for (auto _ : state) {
+      if (!drop.Dropping()) {
+        state.PauseTiming();
+        drop.Start(data, 1, file);
+        state.ResumeTiming();
+      }
+      const int before = drop.engine->tamperStore().GetInt("Coin", 0);
+      FrameTimes one;
+      one.Time([&] { drop.engine->Frame(); });
+      if (drop.engine->tamperStore().GetInt("Coin", 0) != before) {
+        paying.all.push_back(one.all.front());
+        paying.unpreempted.insert(paying.unpreempted.end(), one.unpreempted.begin(), one.unpreempted.end());
+        paying.preempted += one.preempted;
+      }
+    }
+    if (!paying.all.empty()) paying.Report(state);
+    state.counters["paying_frames"] = double(paying.all.size());
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_FrameThatPaysASpiralWithSqlite)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 // A frame that spawns a column's burst effect (the copy of its template, woken, its particles
 // emitted), at level 1 outside a drop.
