@@ -105,6 +105,35 @@ eng::Vec2 BoardPoint(const json& value, const char* name, bool trashAllowed) {
   return {screen.x, screen.y};
 }
 
+// The active control of that name; a CommandError when none is on screen.
+eng::Button& Control(eng::Engine& engine, const std::string& name) {
+  for (eng::Button* b : engine.scene().FindAll<eng::Button>())
+    if (b->name() == name && b->isActiveAndEnabled()) return *b;
+  throw CommandError("no control named \"" + name + "\" is on screen");
+}
+
+eng::Vec2 ControlCentre(const eng::Button& button) {
+  auto* rect = button.gameObject().GetComponent<eng::RectNode>();
+  if (!rect) throw CommandError("control \"" + button.name() + "\" has no screen rectangle");
+  const eng::Rect r = rect->screenRect();
+  return (r.min + r.max) * 0.5f;
+}
+
+// {"cmd":"where","ui":NAME} | {"cell":I} | {"trash":true}: the screen point (pixels, origin
+// bottom-left, as "pointer" takes them) a finger would touch; nothing is pressed.
+json Where(eng::Engine& engine, const json& c) {
+  eng::Vec2 at;
+  if (c.contains("ui"))
+    at = ControlCentre(Control(engine, Text(c, "ui")));
+  else if (c.contains("cell"))
+    at = BoardPoint(c["cell"], "cell", false);
+  else if (c.contains("trash") && c["trash"] == true)
+    at = BoardPoint("trash", "trash", true);
+  else
+    throw CommandError("where needs \"ui\", \"cell\" or \"trash\":true");
+  return {{"ok", true}, {"x", at.x}, {"y", at.y}};
+}
+
 }  // namespace
 
 Runner::Runner(Options options) : options_(std::move(options)) {
@@ -237,27 +266,18 @@ json Runner::Handle(const json& c) {
       return {{"ok", true}};
     }
     if (cmd == "ui") {
-      const std::string name = Text(c, "name");
       // The control is pressed and released at the centre of its rectangle, through the same
       // pointer path a finger takes.
-      eng::Button* button = nullptr;
-      for (eng::Button* b : engine_->scene().FindAll<eng::Button>())
-        if (b->name() == name && b->isActiveAndEnabled()) {
-          button = b;
-          break;
-        }
-      if (!button) return Fail("no control named \"" + name + "\" is on screen");
-      auto* rect = button->gameObject().GetComponent<eng::RectNode>();
-      if (!rect) return Fail("control \"" + name + "\" has no screen rectangle");
-      const eng::Rect r = rect->screenRect();
-      const eng::Vec2 centre = (r.min + r.max) * 0.5f;
-      const bool clickable = button->IsClickable();
+      eng::Button& button = Control(*engine_, Text(c, "name"));
+      const eng::Vec2 centre = ControlCentre(button);
+      const bool clickable = button.IsClickable();
       input.FeedPointerDown(centre);
       Frames(1);
       input.FeedPointerUp(centre);
       Frames(1);
       return {{"ok", true}, {"interactable", clickable}};
     }
+    if (cmd == "where") return Where(*engine_, c);
     if (cmd == "tap") {
       const eng::Vec2 at = BoardPoint(Field(c, "cell"), "cell", false);
       input.FeedPointerDown(at);
