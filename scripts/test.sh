@@ -1,6 +1,7 @@
 #!/bin/sh
-# Sets up a fresh Debian machine, builds everything (warnings are errors) and runs every test.
-# Extra arguments go to ctest, e.g. scripts/test.sh -R Routine
+# Sets up a fresh Debian machine, builds everything (warnings are errors) and runs every test,
+# then builds the browser game and plays it in a real Chromium (scripts/test-web.sh).
+# Extra arguments go to ctest and skip the browser test, e.g. scripts/test.sh -R Routine
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup-debian.sh"
@@ -8,3 +9,4 @@ cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
 cmake --build "$here/build-test"
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$here/build-test" --output-on-failure -j "$jobs" "$@"
+if [ $# -eq 0 ]; then "$here/scripts/test-web.sh"; fi

@@ -14,6 +14,9 @@
 
 namespace eng {
 
+// The browser build keeps the secret in the page's storage (platform/web/browser_save_store.cpp);
+// only the entropy source below is shared.
+#ifndef __EMSCRIPTEN__
 namespace {
 
 std::string Quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
@@ -76,6 +79,7 @@ bool WriteKeyFile(const std::filesystem::path& file, const InstallSecret& secret
 }
 
 }  // namespace
+#endif
 
 InstallSecret RandomSecret() {
   InstallSecret secret;
@@ -88,6 +92,7 @@ InstallSecret RandomSecret() {
   return secret;
 }
 
+#ifndef __EMSCRIPTEN__
 InstallSecret LoadOrCreateInstallSecret(const std::filesystem::path& dataDir) {
   const std::filesystem::path file = dataDir / kInstallSecretFileName;
   InstallSecret secret{};
@@ -117,5 +122,7 @@ InstallSecret LoadOrCreateInstallSecret(const std::filesystem::path& dataDir) {
              "; using a secret for this session only");
   return secret;
 }
+
+#endif
 
 }  // namespace eng

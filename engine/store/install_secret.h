@@ -18,6 +18,7 @@ InstallSecret RandomSecret();
 // written to a temporary file and renamed, so a crash never leaves half a key); a file of the
 // wrong size is replaced with a warning; a file others may read is narrowed to 0600. If the
 // folder cannot be written, answers a random secret for this session with a warning.
+// The browser build keeps it in the page's storage instead (platform/web/browser_save_store.cpp).
 InstallSecret LoadOrCreateInstallSecret(const std::filesystem::path& dataDir);
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 // - when no file store can be had at all (unwritable folder, ...), a MemoryStore, with an
 //   error saying progress will not be saved.
 // Never throws and never answers null.
+// The browser build defines it over the page's storage instead (platform/web/browser_save_store.cpp).
 #include <filesystem>
 #include <memory>
 #include <optional>
