@@ -9,4 +9,6 @@ cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInf
 cmake --build "$here/build-test"
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$here/build-test" --output-on-failure -j "$jobs" "$@"
+# The runner built with clang and libc++ must play the shared scripted session exactly as gcc's.
+"$here/scripts/test-clang.sh" "$here/build-test/app/shavings-sim/shavings-sim"
 if [ $# -eq 0 ]; then "$here/scripts/test-web.sh"; fi

@@ -158,7 +158,8 @@ void Runner::Quit() {
 }
 
 void Runner::Frames(long long n) {
-  for (long long i = 0; i < n; ++i) engine_->Frame(eng::Clock::kHeadlessStep);
+  for (long long i = 0; i < n; ++i)
+    if (!engine_->Tick(eng::Clock::kHeadlessStep)) throw CommandError("the game has quit");
 }
 
 std::string Runner::HandleLine(std::string_view line) {

@@ -44,7 +44,7 @@ class Runner {
  private:
   void Boot();
   void Shutdown();
-  void Frames(long long n);
+  void Frames(long long n);  // Ticks; a quit request ends the command with "the game has quit"
 
   Options options_;
   eng::LogCapture log_{options_.echoLog};

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "platform/headless/headless_loop.h"
 #ifdef SHAVINGS_HAS_WINDOW
 #include "platform/glfw/glfw_window.h"
+#include "platform/glfw/window_loop.h"
 #endif
 
 namespace {
@@ -87,7 +89,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "shavings: %s\n", e.what());
     return 1;
   }
-  auto game = StartGame({.saveDir = dataDir, .data = data, .seed = seed});
+  std::unique_ptr<eng::Engine> game;
+  try {
+    game = StartGame({.saveDir = dataDir, .data = data, .seed = seed});
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "shavings: %s\n", e.what());
+    return 1;
+  }
   eng::Engine& engine = *game;
 #ifdef SHAVINGS_HAS_WINDOW
   if (!headless) {
@@ -104,7 +112,7 @@ int main(int argc, char** argv) {
     }
     if (window) {
       try {
-        const int ran = window->Run(engine);
+        const int ran = platform::RunWindow(*window, engine);
         std::printf("Shavings: ran %d frames (%.1f s of game time); saves in %s\n", ran, engine.clock().time(),
                     dataDir.string().c_str());
         if (!screenshot.empty()) std::printf("Shavings: screenshot saved to %s\n", screenshot.string().c_str());
@@ -122,8 +130,13 @@ int main(int argc, char** argv) {
   }
   if (!headless) std::printf("Shavings: this build has no window; running the headless game for %d frames.\n", frames);
 #endif
-  const int ran = platform::RunHeadless(engine, {.frames = frames});
-  std::printf("Shavings: ran %d frames (%.1f s of game time); saves in %s\n", ran, engine.clock().time(),
-              dataDir.string().c_str());
+  try {
+    const int ran = platform::RunHeadless(engine, {.frames = frames});
+    std::printf("Shavings: ran %d frames (%.1f s of game time); saves in %s\n", ran, engine.clock().time(),
+                dataDir.string().c_str());
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "shavings: %s\n", e.what());
+    return 1;
+  }
   return 0;
 }

@@ -81,13 +81,22 @@ void Engine::Frame(float unscaledStep) {
   }
 }
 
+bool Engine::Tick(float unscaledStep) {
+  if (quitRequested_) return false;
+  Frame(unscaledStep);
+  if (renderer_) renderer_->Render(*this);
+  return !quitRequested_;
+}
+
 void Engine::Frames(int count, float unscaledStep) {
-  for (int i = 0; i < count && !quitRequested_; ++i) Frame(unscaledStep);
+  for (int i = 0; i < count && Tick(unscaledStep); ++i) {
+  }
 }
 
 void Engine::RunFor(float seconds, float unscaledStep) {
   const double end = clock_.unscaledTime() + seconds - 1e-6;
-  while (clock_.unscaledTime() < end && !quitRequested_) Frame(unscaledStep);
+  while (clock_.unscaledTime() < end && Tick(unscaledStep)) {
+  }
 }
 
 void Engine::Quit() {

@@ -14,6 +14,15 @@
 //   9. end of frame: text labels re-laid out (Phase::EndOfFrame), pending destroys carried
 //      out, then a requested scene load
 // Quit() runs OnApplicationQuit on every awake component once.
+//
+// Tick() is the one frame function of every driver: the headless loop, the window, the automation
+// runner and the browser's animation callback each call it once per frame and keep no frame loop
+// body of their own:
+//   input   the driver feeds pointer and key events to input() whenever they arrive (between two
+//           Ticks); the frame's first step turns them into this frame's state
+//   frame   Frame(): the steps above
+//   render  the attached FrameRenderer, if any, draws and presents the frame (headless: none)
+// Tick answers whether the game goes on; once Quit() was called it runs nothing and answers false.
 #include <functional>
 #include <map>
 #include <optional>
@@ -35,6 +44,14 @@
 namespace eng {
 
 enum class Phase { Tweens, Physics, EndOfFrame };
+
+// Draws the frame Tick has just run: the window's and the browser's GL renderer. Not owned by the
+// engine. An exception escaping Render goes to the driver that called Tick.
+class FrameRenderer {
+ public:
+  virtual ~FrameRenderer() = default;
+  virtual void Render(Engine& engine) = 0;
+};
 
 // A module's per-engine state (tweens, physics world, UI layout). Created on first use.
 class Service {
@@ -82,11 +99,21 @@ class Engine {
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
 
   // --- running ---
+  // One frame for a driver: the frame, then the attached renderer. `unscaledStep` is the frame's
+  // real duration in seconds (headless: exactly 1/60; the window and the browser: measured, capped
+  // by the clock). Answers false, running nothing, once quit was requested; false after the
+  // frame when the frame itself asked to quit.
+  bool Tick(float unscaledStep = Clock::kHeadlessStep);
+  // The renderer Tick calls after each frame (null: none). It must outlive its attachment.
+  void AttachRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
+  FrameRenderer* renderer() const { return renderer_; }
+
+  // The frame's steps alone (tests step the engine with it; drivers call Tick).
   void Frame(float unscaledStep = Clock::kHeadlessStep);
+  // Ticks `count` frames, or until `seconds` of unscaled time have passed; both stop at a quit.
   void Frames(int count, float unscaledStep = Clock::kHeadlessStep);
-  // Advances whole frames until `seconds` of unscaled time have passed.
   void RunFor(float seconds, float unscaledStep = Clock::kHeadlessStep);
-  void Quit();                    // runs the quit step once and asks the loop to stop
+  void Quit();                    // runs the quit step once; Tick answers false from then on
   bool quitRequested() const { return quitRequested_; }
 
  private:
@@ -105,6 +132,7 @@ class Engine {
   std::string activeScene_;
   std::string pendingScene_;
   bool quitRequested_ = false;
+  FrameRenderer* renderer_ = nullptr;
   Engine* previous_ = nullptr;
 };
 

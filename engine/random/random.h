@@ -1,8 +1,11 @@
 #pragma once
 // One seedable random source. Float ranges include both ends; integer helpers say in their
 // names whether the top is included.
+//
+// Every number is made from the source's own 64-bit Mersenne Twister (the same bits as
+// std::mt19937_64 for the same seed), never from a standard library distribution, so a seed gives
+// the same numbers with every compiler and standard library (the native and the browser build).
 #include <cstdint>
-#include <random>
 
 namespace eng {
 
@@ -17,13 +20,14 @@ class Random {
   int IntExclusiveTop(int min, int maxExclusive);     // uniform in [min, maxExclusive); min when empty
   bool Chance(float probability);                     // true with the given probability
 
-  std::mt19937_64& Engine() { return gen_; }
+  std::uint64_t Bits();                               // the next 64 raw bits
 
  private:
-  std::mt19937_64 gen_;
-};
+  std::uint64_t Below(std::uint64_t span);            // uniform in [0, span), span >= 1
 
-// The engine's shared source (seeded by the app or a test).
-Random& Rng();
+  static constexpr int kStateSize = 312;
+  std::uint64_t state_[kStateSize];
+  int next_ = kStateSize;
+};
 
 }  // namespace eng

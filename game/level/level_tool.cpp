@@ -205,7 +205,7 @@ std::string Execute(const Options& o, const CommandInfo& info, LevelScriptable& 
     std::string out = "Seviye_" + std::to_string(a.seviyeNumarasi) + " captured at time " + std::to_string(time) + ":\n";
     for (const auto& [kind, share] : a.MevcutSeviyedeBlokOranlariniHesapla()) {
       const auto has = std::find_if(a.blokYogunlukEgrileri.begin(), a.blokYogunlukEgrileri.end(),
-                                    [&](const auto& e) { return static_cast<int>(e.first) == kind; });
+                                    [k = kind](const auto& e) { return static_cast<int>(e.first) == k; });  // a copy: clang 14 cannot capture a binding
       out += "  " + BlockTypeName(kind) + ": " + std::to_string(share) + (has == a.blokYogunlukEgrileri.end() ? " (no curve)" : "") + "\n";
     }
     a.EgrilereGoreSeviyeGuncelle();

@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "game/encounters/auto_shoot_demo_scene.h"
-#include "game/encounters/finish_demo_scene.h"
-#include "game/runner/runner_demo_scenes.h"
+#include "game/scene/auto_shoot_demo_scene.h"
+#include "game/scene/finish_demo_scene.h"
 #include "game/scene/main_scene.h"
-#include "game/scrape/spiral_demo_scene.h"
-#include "game/tutorial/tutorial_demo_scene.h"
+#include "game/scene/runner_demo_scenes.h"
+#include "game/scene/spiral_demo_scene.h"
+#include "game/scene/tutorial_demo_scene.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 
 #include <vector>
 
+#include "game/economy/incremental.h"
+#include "game/economy/market_manager.h"
 #include "game/level/level_scriptable.h"
 #include "game/scrape/data_of_blocks.h"
-#include "game/tuning/incremental.h"
-#include "game/tuning/market_manager.h"
 #include "game/tuning/tuning_set.h"
 #include "game/ui/sound.h"
 #include "game/ui/vib.h"

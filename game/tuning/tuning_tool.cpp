@@ -1,7 +1,9 @@
 #include "game/tuning/tuning_tool.h"
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <new>
@@ -126,12 +128,60 @@ int ParseCount(const std::string& text, int max, const char* what) {
   return v;
 }
 
-float ParseFactor(const std::string& text) {
-  float v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
-    throw UsageError("FACTOR must be a finite number, got \"" + text + "\"");
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool SameLetters(std::string_view a, std::string_view lowercase) {
+  if (a.size() != lowercase.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if ((a[i] | 0x20) != lowercase[i]) return false;
+  return true;
+}
+
+// A whole text as a float, accepting what std::from_chars accepts (libc++ 14 has no float
+// from_chars): an optional '-', decimal digits with an optional point and exponent, or inf,
+// infinity, nan, nan(...); no '+', no spaces, no hex. The point is '.' whatever the process's
+// locale. A value past the float range, or one that underflows to zero, is no answer.
+std::optional<float> ParseFloat(std::string_view text) {
+  std::string_view rest = text;
+  const bool negative = !rest.empty() && rest.front() == '-';
+  if (negative) rest.remove_prefix(1);
+  if (SameLetters(rest, "inf") || SameLetters(rest, "infinity"))
+    return negative ? -HUGE_VALF : HUGE_VALF;
+  if (rest.size() >= 3 && SameLetters(rest.substr(0, 3), "nan")) {
+    std::string_view tail = rest.substr(3);
+    if (tail.empty()) return std::nanf("");
+    if (tail.size() < 2 || tail.front() != '(' || tail.back() != ')') return std::nullopt;
+    for (char c : tail.substr(1, tail.size() - 2))
+      if (!IsDigit(c) && !(c >= 'a' && c <= 'z') && !(c >= 'A' && c <= 'Z') && c != '_') return std::nullopt;
+    return std::nanf("");
+  }
+  std::size_t i = 0;
+  bool digits = false, nonZero = false;
+  for (; i < rest.size() && IsDigit(rest[i]); ++i) digits = true, nonZero |= rest[i] != '0';
+  if (i < rest.size() && rest[i] == '.')
+    for (++i; i < rest.size() && IsDigit(rest[i]); ++i) digits = true, nonZero |= rest[i] != '0';
+  if (!digits) return std::nullopt;
+  if (i < rest.size() && (rest[i] == 'e' || rest[i] == 'E')) {
+    std::size_t e = i + 1;
+    if (e < rest.size() && (rest[e] == '+' || rest[e] == '-')) ++e;
+    if (e == rest.size() || !IsDigit(rest[e])) return std::nullopt;
+    for (i = e; i < rest.size() && IsDigit(rest[i]); ++i) {
+    }
+  }
+  if (i != rest.size()) return std::nullopt;
+  // strtof reads the locale's decimal point: hand it that in place of '.'.
+  const char* point = std::localeconv()->decimal_point;
+  std::string c_text;
+  for (char c : text) c == '.' ? c_text += point : c_text += c;
+  const float v = std::strtof(c_text.c_str(), nullptr);
+  if (std::isinf(v) || (v == 0 && nonZero)) return std::nullopt;
   return v;
+}
+
+float ParseFactor(const std::string& text) {
+  const std::optional<float> v = ParseFloat(text);
+  if (!v || !std::isfinite(*v)) throw UsageError("FACTOR must be a finite number, got \"" + text + "\"");
+  return *v;
 }
 
 void ExpectArgs(const std::vector<std::string>& rest, std::size_t min, std::size_t max, const std::string& op) {
@@ -204,8 +254,16 @@ std::int32_t ParseMode(const std::string& text) {
 template <class T>
 T ParseElement(const std::string& text) {
   T v{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size())
+  bool read = false;
+  if constexpr (std::is_same_v<T, float>) {
+    const std::optional<float> f = ParseFloat(text);
+    read = f.has_value();
+    v = f.value_or(0.0f);
+  } else {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    read = ec == std::errc() && end == text.data() + text.size();
+  }
+  if (!read)
     throw UsageError(std::string("VALUE must be ") + (std::is_same_v<T, int> ? "a 32-bit whole number" : "a number") +
                      ", got \"" + text + "\"");
   if constexpr (std::is_same_v<T, float>) {

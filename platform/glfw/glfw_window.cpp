@@ -5,9 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <exception>
-#include <thread>
 
 #include "engine/base/errors.h"
 #include "engine/log/log.h"
@@ -131,47 +129,43 @@ void GlfwWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
   if (k != eng::Key::None) self->engine_->input().FeedKey(k);
 }
 
-int GlfwWindow::Run(eng::Engine& engine) {
-  using Steady = std::chrono::steady_clock;
-  const bool capture = !options_.screenshot.empty();
-  const int limit = capture ? std::max(options_.frames, 1) : options_.frames;
-  engine_ = &engine;
-  // Vsync paces the live game; a capture runs as fast as it can.
-  glfwSwapInterval(capture ? 0 : 1);
-  int ran = 0;
+void GlfwWindow::Attach(eng::Engine* engine) {
+  if (engine_ && engine_->renderer() == this) engine_->AttachRenderer(nullptr);
+  engine_ = engine;
+  pressed_ = false;
+  if (!engine_) return;
+  engine_->AttachRenderer(this);
+  UpdateScreen(*engine_);
+}
+
+bool GlfwWindow::closed() const { return glfwWindowShouldClose(window_); }
+
+void GlfwWindow::SetVsync(bool on) { glfwSwapInterval(on ? 1 : 0); }
+
+void GlfwWindow::CaptureNextFrame(std::filesystem::path file) { capture_ = std::move(file); }
+
+void GlfwWindow::UpdateScreen(eng::Engine& engine) const {
+  engine.input().screen.width = std::max(framebufferWidth(), 1);
+  engine.input().screen.height = std::max(framebufferHeight(), 1);
+}
+
+void GlfwWindow::Render(eng::Engine& engine) {
+  const int fw = framebufferWidth(), fh = framebufferHeight();
+  renderer_->Render(engine, fw, fh);
   std::exception_ptr failure;
-  auto last = Steady::now();
-  while (!engine.quitRequested() && !glfwWindowShouldClose(window_) && (limit <= 0 || ran < limit)) {
-    const auto frameStart = Steady::now();
-    glfwPollEvents();
-    if (glfwWindowShouldClose(window_)) break;
-    const int fw = framebufferWidth(), fh = framebufferHeight();
-    engine.input().screen.width = std::max(fw, 1);
-    engine.input().screen.height = std::max(fh, 1);
-    // The measured step; the clock caps a long stall at its maxDeltaTime.
-    const float measured = std::chrono::duration<float>(frameStart - last).count();
-    last = frameStart;
-    engine.Frame(capture || ran == 0 ? eng::Clock::kHeadlessStep : measured);
-    ++ran;
-    renderer_->Render(engine, fw, fh);
-    if (capture && ran == limit) {
-      try {
-        SaveFramebufferPng(options_.screenshot, fw, fh);
-      } catch (...) {
-        failure = std::current_exception();
-      }
-    }
-    glfwSwapBuffers(window_);
-    const int target = engine.clock().targetFrameRate();
-    if (!capture && target > 0) {
-      const auto next = frameStart + std::chrono::duration_cast<Steady::duration>(std::chrono::duration<double>(1.0 / target));
-      if (Steady::now() < next) std::this_thread::sleep_until(next);
+  if (!capture_.empty()) {
+    const std::filesystem::path file = std::move(capture_);
+    capture_.clear();
+    try {
+      SaveFramebufferPng(file, fw, fh);
+    } catch (...) {
+      failure = std::current_exception();
     }
   }
-  engine.Quit();
-  engine_ = nullptr;
+  glfwSwapBuffers(window_);
+  glfwPollEvents();
+  UpdateScreen(engine);
   if (failure) std::rethrow_exception(failure);
-  return ran;
 }
 
 }  // namespace platform

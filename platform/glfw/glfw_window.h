@@ -1,6 +1,8 @@
 #pragma once
 // The native window: GLFW with an OpenGL ES 3.0 context (through EGL), the GL renderer drawing
 // the engine's scene, the mouse's primary button as the pointer and the keyboard as keys.
+// It runs no frames itself: attached to an engine it is that engine's renderer, and a driver
+// (RunWindow in window_loop.h, or a script runner) calls the engine's Tick once per frame.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,25 +19,35 @@ struct WindowOptions {
   int width = 720;                   // pixels; portrait by default
   int height = 1280;
   std::string title = "Shavings";
-  int frames = 0;                    // stop after this many frames; 0 runs until closed or quit
-  // When set: steps exactly 1/60 s per frame (repeatable pictures), saves the last frame here as
-  // a PNG and stops after `frames` frames (at least one).
+  int frames = 0;                    // RunWindow stops after this many frames; 0 runs until closed or quit
+  // When set: RunWindow steps exactly 1/60 s per frame (repeatable pictures), saves the last frame
+  // here as a PNG and stops after `frames` frames (at least one).
   std::filesystem::path screenshot;
 };
 
-class GlfwWindow {
+class GlfwWindow final : public eng::FrameRenderer {
  public:
   // Opens the window and its context; throws eng::Error with GLFW's reason when there is no
   // display or no GL ES 3.0 context.
   explicit GlfwWindow(const WindowOptions& options);
-  ~GlfwWindow();
+  ~GlfwWindow() override;
   GlfwWindow(const GlfwWindow&) = delete;
   GlfwWindow& operator=(const GlfwWindow&) = delete;
 
-  // Runs frames until the window is closed, the game quits or the frame count is reached, then
-  // the application-quit step. Answers the number of frames run. A failed screenshot is an
-  // eng::Error (after the quit step).
-  int Run(eng::Engine& engine);
+  // Becomes the engine's renderer and the source of its pointer and keys, and gives it the screen
+  // size; null detaches from the engine attached before.
+  void Attach(eng::Engine* engine);
+  bool closed() const;                      // the player asked to close the window
+  void SetVsync(bool on);                   // present in step with the display (the live game)
+  // Saves the next rendered frame as a PNG before presenting it; a failed save is an eng::Error
+  // thrown by that Render (after the frame was presented).
+  void CaptureNextFrame(std::filesystem::path file);
+
+  // After each Tick: draws the frame, saves a requested capture, presents it and takes the
+  // window's events, which reach the next frame's input.
+  void Render(eng::Engine& engine) override;
+
+  const WindowOptions& options() const { return options_; }
 
   // The framebuffer size in pixels (may differ from the window size on high-density screens).
   int framebufferWidth() const;
@@ -46,11 +58,13 @@ class GlfwWindow {
   static void OnCursor(GLFWwindow* w, double x, double y);
   static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
   eng::Vec2 ToPixels(double x, double y) const;  // window point (top-left) -> pixels (bottom-left)
+  void UpdateScreen(eng::Engine& engine) const;  // the framebuffer size into the engine's input
 
   WindowOptions options_;
   GLFWwindow* window_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
-  eng::Engine* engine_ = nullptr;  // while running
+  eng::Engine* engine_ = nullptr;  // while attached
+  std::filesystem::path capture_;  // the next frame's PNG, when asked for
   bool pressed_ = false;
 };
 

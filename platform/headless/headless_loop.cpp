@@ -3,13 +3,11 @@
 namespace platform {
 
 int RunHeadless(eng::Engine& engine, const HeadlessOptions& options) {
-  int ran = 0;
-  while (ran < options.frames && !engine.quitRequested()) {
-    engine.Frame(eng::Clock::kHeadlessStep);
-    ++ran;
+  const long long first = engine.clock().frameCount();
+  for (int i = 0; i < options.frames && engine.Tick(eng::Clock::kHeadlessStep); ++i) {
   }
   engine.Quit();
-  return ran;
+  return int(engine.clock().frameCount() - first);
 }
 
 }  // namespace platform

@@ -60,11 +60,13 @@ WebLoop::WebLoop(eng::Engine& engine, std::string canvas) : engine_(engine), can
 }
 
 WebLoop::~WebLoop() {
+  if (engine_.renderer() == this) engine_.AttachRenderer(nullptr);
   renderer_.reset();
   if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
 void WebLoop::Start() {
+  engine_.AttachRenderer(this);
   const char* c = canvas_.c_str();
   emscripten_set_touchstart_callback(c, this, EM_TRUE, &WebLoop::OnTouch);
   emscripten_set_touchmove_callback(c, this, EM_TRUE, &WebLoop::OnTouch);
@@ -81,7 +83,6 @@ void WebLoop::Start() {
 int WebLoop::OnAnimationFrame(double nowMs, void* self) { return static_cast<WebLoop*>(self)->Step(nowMs); }
 
 bool WebLoop::Step(double nowMs) {
-  if (engine_.quitRequested()) return false;
   const double started = emscripten_get_now();
   emscripten_get_canvas_element_size(canvas_.c_str(), &width_, &height_);
   width_ = std::max(width_, 1);
@@ -91,17 +92,16 @@ bool WebLoop::Step(double nowMs) {
   // The animation frame's own clock; the engine's clock caps a long stall (a hidden tab).
   const float step = lastMs_ < 0 ? eng::Clock::kHeadlessStep : float((nowMs - lastMs_) / 1000.0);
   lastMs_ = nowMs;
-  emscripten_webgl_make_context_current(context_);
-  engine_.Frame(step);
-  renderer_->Render(engine_, width_, height_);
+  const bool goesOn = engine_.Tick(step);
   const double cost = emscripten_get_now() - started;
   meanFrameMs_ = frames_ == 0 ? cost : meanFrameMs_ + (cost - meanFrameMs_) * kFrameCostWeight;
   if (++frames_ == 1) shavings_first_frame();
-  if (engine_.quitRequested()) {
-    engine_.Quit();
-    return false;
-  }
-  return true;
+  return goesOn;
+}
+
+void WebLoop::Render(eng::Engine& engine) {
+  emscripten_webgl_make_context_current(context_);
+  renderer_->Render(engine, width_, height_);
 }
 
 eng::Vec2 WebLoop::ToPixels(long clientX, long clientY) const {

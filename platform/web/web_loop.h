@@ -20,7 +20,7 @@ namespace platform {
 
 class GlRenderer;
 
-class WebLoop {
+class WebLoop final : public eng::FrameRenderer {
  public:
   // Makes the WebGL2 context on the canvas (a CSS selector) and the renderer; throws eng::Error
   // when the browser gives no WebGL2.
@@ -29,10 +29,14 @@ class WebLoop {
   WebLoop(const WebLoop&) = delete;
   WebLoop& operator=(const WebLoop&) = delete;
 
-  // Starts the animation frames and the input listeners, then returns: the browser calls back.
-  // After the first frame is drawn the page's Module.onFirstFrame() is called, if it has one.
-  // The loop stops when the game asks to quit (the quit step then runs).
+  // Attaches itself as the engine's renderer, starts the input listeners and the animation
+  // frames, then returns: the browser calls back, and each callback is one engine Tick. After
+  // the first frame is drawn the page's Module.onFirstFrame() is called, if it has one. The
+  // frames stop when the game has quit.
   void Start();
+
+  // Draws the frame the engine's Tick has just run into the canvas.
+  void Render(eng::Engine& engine) override;
 
   // The mean cost of the last frames' work (engine frame and drawing), in milliseconds.
   double meanFrameMs() const { return meanFrameMs_; }

@@ -154,6 +154,9 @@ await step("phone: the first launch plays level 1 with touches", async () => {
   let s = await state(page);
   check(s.level === 1 && s.phase === "building", `a first launch is level 1, building (${s.level}, ${s.phase})`);
   const startBoard = JSON.stringify(s.board), startCoins = s.coins;
+  const refused = await ask(page, { cmd: "ui", name: "Buy" });
+  check(refused.ok === false && JSON.stringify((await state(page)).board) === startBoard,
+        `the handle refuses commands that act (${refused.error})`);
 
   const buy = await where(page, { ui: "Buy" });
   await page.touchscreen.tap(buy.x, buy.y);
@@ -230,6 +233,8 @@ await step("desktop: letterboxed at 9:16 and a mouse click buys", async () => {
   await dpage.mouse.click(buy.x, buy.y);
   s = await until(dpage, "the bought scraper", (st) => JSON.stringify(st.board) !== board);
   check(true, `a mouse click on Buy placed a scraper ${JSON.stringify(s.board)}`);
+  figures["frame cost at level 1, desktop (ms)"] = (await dpage.evaluate(() => window.shavings.frameMs())).toFixed(2);
+  figures["frame interval at level 1, desktop (ms)"] = (await frameInterval(dpage)).toFixed(1);
   check(dpage.errors.length === 0, "no console error on the desktop" + (dpage.errors.length ? ": " + dpage.errors.join(" | ") : ""));
 });
 

@@ -73,3 +73,17 @@ TEST(SimRunner, RejectsBadFieldsClearlyAndKeepsTheStoreAcrossARestart) {
   EXPECT_EQ(store["qa.note"], (json{{"type", "string"}, {"value", "0|1|"}}));
   EXPECT_EQ(Ask(runner, R"({"cmd":"frames","n":60})")["frame"], 60);
 }
+
+TEST(SimRunner, RunsNoFrameOnceTheGameHasQuit) {
+  const TempDir root("shavings-sim");
+  sim::Runner runner({.dataDir = root / "data", .seed = 1, .data = nullptr, .scene = "MainScene"});
+  EXPECT_EQ(Ask(runner, R"({"cmd":"frames","n":5})")["frame"], 5);
+  runner.engine().Quit();
+  for (const char* line : {R"({"cmd":"frames","n":5})", R"({"cmd":"key","key":"R"})", R"({"cmd":"until","phase":"won","max_s":1})"}) {
+    const json a = Ask(runner, line);
+    EXPECT_EQ(a, (json{{"ok", false}, {"error", "the game has quit"}})) << line;
+  }
+  EXPECT_EQ(Ask(runner, R"({"cmd":"state"})")["state"]["frame"], 5);
+  EXPECT_TRUE(Ask(runner, R"({"cmd":"restart"})")["ok"].get<bool>());
+  EXPECT_EQ(Ask(runner, R"({"cmd":"frames","n":2})")["frame"], 2);
+}

@@ -169,6 +169,12 @@ TEST_F(TuningTool, RefusesBadInputWithOneLineAndLeavesTheFileUntouched) {
       {{scrapers, "AddElement", "scraperHealts", "1.5"}, 2, "VALUE must be a 32-bit whole number"},
       {{scrapers, "AddElement", "scraperHealts", "99999999999"}, 2, "VALUE must be a 32-bit whole number"},
       {{scrapers, "AddElement", "scrapeSpeeds", "1e99"}, 2, "VALUE must be a number"},
+      {{scrapers, "AddElement", "scrapeSpeeds", "1e-50"}, 2, "VALUE must be a number"},  // underflows to 0
+      {{scrapers, "AddElement", "scrapeSpeeds", "2,5"}, 2, "VALUE must be a number"},
+      {{scrapers, "AddElement", "scrapeSpeeds", "nan"}, 2, "VALUE must be a finite number"},
+      {{File("PriceList0.json"), "MultipleValues", "+2"}, 2, "FACTOR must be a finite number"},
+      {{File("PriceList0.json"), "MultipleValues", " 2"}, 2, "FACTOR must be a finite number"},
+      {{File("PriceList0.json"), "MultipleValues", "0x2"}, 2, "FACTOR must be a finite number"},
       {{scrapers, "SetMode", "scraperHealts"}, 2, "SetMode needs a MODE"},
       {{scrapers, "SetMode", "scraperHealts", "Ratio"}, 2, "MODE must be FarkaGore, OranaGore, 0 or 1"},
       {{scrapers, "New"}, 1, "already exists"},

@@ -6,7 +6,7 @@
 #include "game/core/level_system.h"
 #include "game/ui/extension_metods.h"
 #include "game/ui/menu_manager.h"
-#include "tests/support/coin_scene.h"
+#include "tests/game/support/coin_scene.h"
 
 namespace {
 struct CoinSpend : ::testing::Test {

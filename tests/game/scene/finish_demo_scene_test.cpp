@@ -7,9 +7,9 @@
 #include "engine/scene/game_object.h"
 #include "game/core/level_system.h"
 #include "game/encounters/finish.h"
-#include "game/encounters/finish_demo_scene.h"
 #include "game/encounters/finish_object.h"
 #include "game/runner/runner.h"
+#include "game/scene/finish_demo_scene.h"
 #include "game/ui/menu_manager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/runner/runner_demo_scenes.h"
+#include "game/scene/runner_demo_scenes.h"
 
 #include <memory>
 #include <string>
@@ -8,10 +8,10 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/art/primitives.h"
 #include "engine/spline/spline.h"
 #include "engine/spline/spline_follower.h"
 #include "engine/spline/spline_projector.h"
+#include "game/art/primitives.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_system.h"
 #include "game/runner/editor_projector.h"

@@ -1,4 +1,4 @@
-#include "game/encounters/auto_shoot_demo_scene.h"
+#include "game/scene/auto_shoot_demo_scene.h"
 
 #include <memory>
 

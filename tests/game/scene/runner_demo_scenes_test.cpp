@@ -8,7 +8,7 @@
 #include "engine/spline/spline_projector.h"
 #include "game/runner/object_spawner.h"
 #include "game/runner/runner.h"
-#include "game/runner/runner_demo_scenes.h"
+#include "game/scene/runner_demo_scenes.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
+#include "game/scene/spiral_demo_scene.h"
 #include "game/scrape/click_listener.h"
 #include "game/scrape/mesh_generator.h"
-#include "game/scrape/spiral_demo_scene.h"
 
 TEST(SpiralDemoScene, BuildsAndRunsAPressAndReleaseWithoutErrors) {
   eng::LogCapture log;

@@ -1,4 +1,4 @@
-#include "game/scrape/spiral_demo_scene.h"
+#include "game/scene/spiral_demo_scene.h"
 
 #include <cmath>
 #include <memory>
@@ -8,8 +8,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/art/primitives.h"
 #include "engine/render/texture.h"
+#include "game/art/primitives.h"
 #include "game/scrape/click_listener.h"
 #include "game/scrape/follow_scraper.h"
 #include "game/scrape/mesh_generator.h"

@@ -5,7 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "game/encounters/auto_shoot.h"
-#include "game/encounters/auto_shoot_demo_scene.h"
+#include "game/scene/auto_shoot_demo_scene.h"
 
 TEST(AutoShootDemoScene, BuildsAndFiresBothHandsWithoutErrors) {
   eng::LogCapture log;

@@ -1,12 +1,12 @@
-#include "game/tuning/market_data.h"
+#include "game/economy/market_data.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "game/tuning/market_item.h"
-#include "game/tuning/market_manager.h"
+#include "game/economy/market_item.h"
+#include "game/economy/market_manager.h"
 #include "game/tuning/tuning_file.h"
 #include "game/tuning/tuning_reader.h"
 

@@ -19,7 +19,7 @@
 #include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
-#include "game/tuning/market_data.h"
+#include "game/economy/market_data.h"
 
 struct MarketItem {
   enum class ValueType { Float = 0, Int = 1 };

@@ -1,4 +1,4 @@
-#include "game/tuning/market_manager.h"
+#include "game/economy/market_manager.h"
 
 #include <algorithm>
 #include <array>

@@ -18,8 +18,8 @@
 #include "engine/scene/mono_singleton.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_node.h"
-#include "game/tuning/market_data.h"
-#include "game/tuning/market_item.h"
+#include "game/economy/market_data.h"
+#include "game/economy/market_item.h"
 
 class MarketManager : public eng::MonoSingleton<MarketManager> {
  public:

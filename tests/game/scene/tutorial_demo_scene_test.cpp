@@ -1,4 +1,4 @@
-#include "game/tutorial/tutorial_demo_scene.h"
+#include "game/scene/tutorial_demo_scene.h"
 
 #include <gtest/gtest.h>
 

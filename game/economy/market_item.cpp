@@ -1,4 +1,4 @@
-#include "game/tuning/market_item.h"
+#include "game/economy/market_item.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +7,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/log/log.h"
-#include "game/tuning/market_manager.h"
+#include "game/economy/market_manager.h"
 #include "game/tuning/tuning_reader.h"
 
 namespace {

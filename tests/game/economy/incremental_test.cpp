@@ -1,4 +1,4 @@
-#include "game/tuning/incremental.h"
+#include "game/economy/incremental.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,8 @@
 #include "game/ui/menu_manager.h"
 #include "game/ui/vib.h"
 #include "game/ui/vibration.h"
+#include "tests/game/support/coin_scene.h"
 #include "tests/game/tuning/tuning_test_dir.h"
-#include "tests/support/coin_scene.h"
 #include "tests/support/data_file_test.h"
 
 namespace {

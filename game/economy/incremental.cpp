@@ -1,4 +1,4 @@
-#include "game/tuning/incremental.h"
+#include "game/economy/incremental.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "game/tuning/market_manager.h"
+#include "game/economy/market_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/text_label.h"
 #include "game/core/level_system.h"
-#include "game/tuning/market_data.h"
-#include "game/tuning/market_item.h"
+#include "game/economy/market_data.h"
+#include "game/economy/market_item.h"
 #include "game/ui/menu_manager.h"
+#include "tests/game/support/coin_scene.h"
 #include "tests/game/tuning/tuning_test_dir.h"
-#include "tests/support/coin_scene.h"
 #include "tests/support/data_file_test.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/encounters/finish_demo_scene.h"
+#include "game/scene/finish_demo_scene.h"
 
 #include <memory>
 #include <vector>
