@@ -1,4 +1,7 @@
 // shavings-sim [--data-dir DIR] [--seed N] [--script FILE]: the automation runner.
+// shavings-sim --monkey [--seed N] --sessions K [--steps S]: the random-play test.
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -7,16 +10,43 @@
 #include <vector>
 
 #include "engine/store/data_dir.h"
+#include "game/scene/game_data.h"
+#include "monkey.h"
 #include "sim_runner.h"
 
 namespace {
-const char* kUsage = "usage: shavings-sim [--data-dir DIR] [--seed N] [--script FILE] [--scene NAME]\n";
+const char* kUsage =
+    "usage: shavings-sim [--data-dir DIR] [--seed N] [--script FILE] [--scene NAME]\n"
+    "       shavings-sim --monkey [--data-dir DIR] [--seed N] --sessions K [--steps S]\n";
+
+long long WholeNumber(const std::string& flag, const std::string& v) {
+  if (v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos)
+    throw std::runtime_error(flag + " expects a whole number, got \"" + v + "\"");
+  return std::stoll(v);
+}
+
+// The random-play test: its summary, or the first broken invariant with its script; 1 then.
+int Monkey(const sim::Options& options, long long sessions, int steps) {
+  sim::MonkeyOptions monkey{.seed = options.seed, .sessions = sessions, .steps = steps,
+                            .workDir = options.dataDir / "monkey", .data = options.data};
+  const auto start = std::chrono::steady_clock::now();
+  const sim::MonkeyResult result = sim::RunMonkey(monkey);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (result.failure) std::fputs(sim::DescribeFailure(*result.failure, options.seed).c_str(), stdout);
+  std::printf("monkey: seed %llu, %lld sessions, %lld steps, %.1f s wall, %s\n",
+              static_cast<unsigned long long>(options.seed), result.sessions, result.steps, wall,
+              result.failure ? "1 broken invariant" : "no broken invariant");
+  return result.failure ? 1 : 0;
+}
 }
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   sim::Options options;
   std::string script;
+  bool monkey = false;
+  long long sessions = -1;
+  int steps = 30;
   try {
     auto dir = eng::TakeDataDirArg(args);
     options.dataDir = dir ? *dir : eng::DefaultDataDir();
@@ -34,10 +64,18 @@ int main(int argc, char** argv) {
         options.scene = args[++i];
       } else if (args[i] == "--script" && i + 1 < args.size()) {
         script = args[++i];
+      } else if (args[i] == "--monkey") {
+        monkey = true;
+      } else if (args[i] == "--sessions" && i + 1 < args.size()) {
+        sessions = WholeNumber("--sessions", args[++i]);
+      } else if (args[i] == "--steps" && i + 1 < args.size()) {
+        steps = int(std::min<long long>(WholeNumber("--steps", args[++i]), 100000));
       } else {
         throw std::runtime_error("unknown or incomplete argument \"" + args[i] + "\"");
       }
     }
+    if (monkey && sessions < 0) throw std::runtime_error("--monkey needs --sessions K");
+    if (!monkey && sessions >= 0) throw std::runtime_error("--sessions is for --monkey");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shavings-sim: %s\n%s", e.what(), kUsage);
     return 2;
@@ -59,6 +97,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "shavings-sim: %s\n", e.what());
     return 1;
   }
+  if (monkey) return Monkey(options, sessions, steps);
   std::unique_ptr<sim::Runner> made;
   try {
     made = std::make_unique<sim::Runner>(options);

@@ -1,15 +1,20 @@
 #include "sim_runner.h"
 
+#include "controls.h"
+
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "engine/analytics/analytics.h"
+#include "engine/core/engine.h"
 #include "engine/analytics/local_analytics.h"
 #include "engine/haptics/haptics.h"
 #include "engine/haptics/recording_haptics_device.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/ui_pointer.h"
 #include "game/board/auto_merge.h"
 #include "game/board/buy_button.h"
 #include "game/board/grid_controller.h"
@@ -18,7 +23,9 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
+#include "game/encounters/boss.h"
 #include "game/level/level_generator.h"
+#include "game/scene/game_data.h"
 #include "game/scene/game_launch.h"
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_manager.h"
@@ -105,32 +112,21 @@ eng::Vec2 BoardPoint(const json& value, const char* name, bool trashAllowed) {
   return {screen.x, screen.y};
 }
 
-// The active control of that name; a CommandError when none is on screen.
-eng::Button& Control(eng::Engine& engine, const std::string& name) {
-  for (eng::Button* b : engine.scene().FindAll<eng::Button>())
-    if (b->name() == name && b->isActiveAndEnabled()) return *b;
-  throw CommandError("no control named \"" + name + "\" is on screen");
-}
-
-eng::Vec2 ControlCentre(const eng::Button& button) {
-  auto* rect = button.gameObject().GetComponent<eng::RectNode>();
-  if (!rect) throw CommandError("control \"" + button.name() + "\" has no screen rectangle");
-  const eng::Rect r = rect->screenRect();
-  return (r.min + r.max) * 0.5f;
-}
-
 // {"cmd":"where","ui":NAME} | {"cell":I} | {"trash":true}: the screen point (pixels, origin
 // bottom-left, as "pointer" takes them) a finger would touch; nothing is pressed.
 json Where(eng::Engine& engine, const json& c) {
   eng::Vec2 at;
-  if (c.contains("ui"))
-    at = ControlCentre(Control(engine, Text(c, "ui")));
-  else if (c.contains("cell"))
+  if (c.contains("ui")) {
+    const std::string name = Text(c, "ui");
+    if (!FindControl(engine.scene(), name)) throw CommandError("no control named \"" + name + "\" is on screen");
+    at = PressPoint(engine.scene(), name);
+  } else if (c.contains("cell")) {
     at = BoardPoint(c["cell"], "cell", false);
-  else if (c.contains("trash") && c["trash"] == true)
+  } else if (c.contains("trash") && c["trash"] == true) {
     at = BoardPoint("trash", "trash", true);
-  else
+  } else {
     throw CommandError("where needs \"ui\", \"cell\" or \"trash\":true");
+  }
   return {{"ok", true}, {"x", at.x}, {"y", at.y}};
 }
 
@@ -267,16 +263,17 @@ json Runner::Handle(const json& c) {
       return {{"ok", true}};
     }
     if (cmd == "ui") {
+      const std::string name = Text(c, "name");
       // The control is pressed and released at the centre of its rectangle, through the same
-      // pointer path a finger takes.
-      eng::Button& button = Control(*engine_, Text(c, "name"));
-      const eng::Vec2 centre = ControlCentre(button);
-      const bool clickable = button.IsClickable();
+      // pointer path a finger takes; one a finger could not press there is refused, not pressed.
+      const std::string refusal = PressRefusal(engine_->scene(), engine_->Get<eng::UiPointer>(), name);
+      if (!refusal.empty()) return Fail(refusal);
+      const eng::Vec2 centre = PressPoint(engine_->scene(), name);
       input.FeedPointerDown(centre);
       Frames(1);
       input.FeedPointerUp(centre);
       Frames(1);
-      return {{"ok", true}, {"interactable", clickable}};
+      return {{"ok", true}, {"interactable", true}};
     }
     if (cmd == "where") return Where(*engine_, c);
     if (cmd == "tap") {
@@ -357,6 +354,12 @@ json Runner::State() {
   if (auto* menus = MenuManager::Ins().get())
     if (auto* drop = menus->dropBTN.get()) s["drop_visible"] = drop->activeInHierarchy();
   if (auto* trash = Trash::Ins().get()) s["trash_active"] = trash->isActive;
+  // The boss while one is in the scene (its object active): its health and the HUD's label.
+  if (auto* boss = Boss::Ins().get()) {
+    const eng::TextLabel* label = boss->tmpHealthPercent.get();
+    s["boss"] = {{"health", boss->health}, {"max", boss->maxHealth}, {"alive", boss->isAlive},
+                 {"label", label ? json(label->text()) : json(nullptr)}};
+  }
   // The first-run guide (MainScene) and the step sequencer (the "tutorial" scene); each part is
   // null in a scene without it.
   s["tutorial"] = nullptr;

@@ -9,11 +9,15 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
-#include "engine/core/engine.h"
 #include "engine/log/log.h"
-#include "game/scene/game_data.h"
+
+// Declared only: a user of the runner includes what it reads of the engine, the game or JSON.
+namespace eng {
+class Engine;
+}
+struct GameData;
 
 namespace sim {
 

@@ -1,6 +1,7 @@
 #include "engine/base/math.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace eng {
@@ -46,5 +47,13 @@ Color Lerp(Color a, Color b, float t) {
   return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+
+int SaturatingAdd(int a, int b) {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) + b, INT_MIN, INT_MAX));
+}
+
+int SaturatingSub(int a, int b) {
+  return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) - b, INT_MIN, INT_MAX));
+}
 
 }  // namespace eng

@@ -30,4 +30,8 @@ Vec3 Lerp(Vec3 a, Vec3 b, float t);
 Color Lerp(Color a, Color b, float t);
 float Clamp01(float v);
 
+// 32-bit sums held to the int range: coin balances and counters stop at the end, never wrap.
+int SaturatingAdd(int a, int b);
+int SaturatingSub(int a, int b);
+
 }  // namespace eng

@@ -1,52 +1,101 @@
 #include "engine/core/engine.h"
 
+#include <algorithm>
+#include <exception>
+
 #include "engine/log/log.h"
 #include "engine/scene/guard.h"
 
 namespace eng {
 
 namespace {
-Engine*& CurrentEngine() {
-  static Engine* current = nullptr;
-  return current;
+// The engines alive on this thread, oldest first, and the current one.
+struct ThreadEngines {
+  std::vector<Engine*> alive;
+  Engine* current = nullptr;
+
+  bool IsAlive(const Engine* e) const { return std::find(alive.begin(), alive.end(), e) != alive.end(); }
+  Engine* Newest() const { return alive.empty() ? nullptr : alive.back(); }
+};
+
+ThreadEngines& Engines() {
+  thread_local ThreadEngines engines;
+  return engines;
 }
 }  // namespace
+
+Engine::CurrentScope::CurrentScope(Engine* engine) : previous_(Engines().current), changed_(engine && engine != previous_) {
+  if (changed_) Engines().current = engine;
+}
+
+Engine::CurrentScope::~CurrentScope() {
+  if (!changed_) return;
+  ThreadEngines& t = Engines();
+  t.current = previous_ && t.IsAlive(previous_) ? previous_ : t.Newest();
+}
 
 Engine::Engine(std::unique_ptr<Store> store, std::optional<InstallSecret> secret)
     : store_(store ? std::move(store) : std::make_unique<MemoryStore>()),
       tamper_(std::make_unique<TamperStore>(*store_, secret ? *secret : RandomSecret())),
-      scene_(std::make_unique<Scene>(this)),
-      previous_(CurrentEngine()) {
-  CurrentEngine() = this;
+      scene_(std::make_unique<Scene>(this)) {
+  Engines().alive.push_back(this);
+  Engines().current = this;
 }
 
 Engine::~Engine() {
-  scene_->Clear(false);
-  routines_.Clear();
-  delayed_.Clear();
-  while (!services_.empty()) services_.pop_back();  // newest first
-  scene_.reset();
-  if (CurrentEngine() == this) CurrentEngine() = previous_;
+  {
+    CurrentScope current(this);
+    scene_->Clear(false);
+    routines_.Clear();
+    delayed_.Clear();
+    while (!services_.empty()) services_.pop_back();  // newest first
+    scene_.reset();
+  }
+  ThreadEngines& t = Engines();
+  t.alive.erase(std::remove(t.alive.begin(), t.alive.end(), this), t.alive.end());
+  if (t.current == this) t.current = t.Newest();
 }
 
 Engine& Engine::Current() {
-  if (!CurrentEngine()) throw MissingObjectError("no engine is running");
-  return *CurrentEngine();
+  Engine* e = Engines().current;
+  if (!e) throw MissingObjectError("no engine is running");
+  return *e;
 }
 
-bool Engine::HasCurrent() { return CurrentEngine() != nullptr; }
-void Engine::MakeCurrent() { CurrentEngine() = this; }
+Engine* Engine::CurrentOrNull() { return Engines().current; }
+void Engine::MakeCurrent() { Engines().current = this; }
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
 
 void Engine::LoadSceneNow(const std::string& name) {
   auto it = builders_.find(name);
   if (it == builders_.end()) throw Error("no scene named \"" + name + "\"");
+  CurrentScope current(this);
   pendingScene_.clear();
-  scene_->Clear(true);
+  // The old objects wait aside, untouched, while the builder runs; its Ins() look-ups see only
+  // what it builds and the survivors.
+  const std::string previousName = activeScene_;
+  SingletonRegistry previousSingletons = std::move(singletons_);
+  singletons_ = {};
+  Scene::Load load = scene_->BeginLoad();
   activeScene_ = name;
-  Scene::BuildScope build(*scene_);
-  it->second(*scene_);
+  try {
+    it->second(*scene_);
+  } catch (...) {
+    scene_->CancelLoad(load);
+    singletons_ = std::move(previousSingletons);
+    activeScene_ = previousName;
+    throw;
+  }
+  // The old objects go with their own look-ups, as if the load had cleared them first; then what
+  // the builder found is remembered and the new objects wake.
+  SingletonRegistry built = std::move(singletons_);
+  singletons_ = std::move(previousSingletons);
+  activeScene_ = previousName;
+  scene_->CommitLoad(load);
+  activeScene_ = name;
+  singletons_.Prefer(std::move(built));
+  scene_->EndBuild();
 }
 
 void Engine::LoadScene(const std::string& name) {
@@ -63,7 +112,16 @@ void Engine::RunPhase(Phase p) {
   }
 }
 
+bool Engine::Tick(float unscaledStep) {
+  if (quitRequested_) return false;
+  CurrentScope current(this);
+  Frame(unscaledStep);
+  if (renderer_) renderer_->Render(*this);
+  return !quitRequested_;
+}
+
 void Engine::Frame(float unscaledStep) {
+  CurrentScope current(this);
   input_.BeginFrame();
   clock_.Advance(unscaledStep);
   scene_->RunStarts();
@@ -73,19 +131,23 @@ void Engine::Frame(float unscaledStep) {
   delayed_.Step();
   scene_->RunLateUpdates();
   RunPhase(Phase::Physics);
+  EndOfFrame();
+}
+
+void Engine::EndOfFrame() {
   RunPhase(Phase::EndOfFrame);
   scene_->FlushDestroys();
   if (!pendingScene_.empty()) {
     const std::string name = pendingScene_;
-    LoadSceneNow(name);
+    try {
+      LoadSceneNow(name);
+    } catch (const std::exception& e) {
+      LogError("exception in scene load of \"" + name + "\": " + e.what() + " (the previous scene is kept)");
+    } catch (...) {
+      LogError("exception in scene load of \"" + name + "\": unknown exception (the previous scene is kept)");
+    }
   }
-}
-
-bool Engine::Tick(float unscaledStep) {
-  if (quitRequested_) return false;
-  Frame(unscaledStep);
-  if (renderer_) renderer_->Render(*this);
-  return !quitRequested_;
+  // The frame's last step: whatever must see the whole frame done goes after this point.
 }
 
 void Engine::Frames(int count, float unscaledStep) {
@@ -101,6 +163,7 @@ void Engine::RunFor(float seconds, float unscaledStep) {
 
 void Engine::Quit() {
   if (quitRequested_) return;
+  CurrentScope current(this);
   scene_->RunQuit();
   quitRequested_ = true;
 }

@@ -34,6 +34,7 @@
 #include "engine/input/input.h"
 #include "engine/random/random.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/singleton_registry.h"
 #include "engine/store/install_secret.h"
 #include "engine/store/store.h"
 #include "engine/store/tamper_store.h"
@@ -64,16 +65,35 @@ class Engine {
  public:
   using SceneBuilder = std::function<void(Scene&)>;
 
-  // Becomes the current engine until destroyed (or another is made current). With no store the
-  // engine keeps a memory store; with no secret the tamper-evident layer gets a random one.
+  // Becomes the current engine. With no store the engine keeps a memory store; with no secret
+  // the tamper-evident layer gets a random one.
   explicit Engine(std::unique_ptr<Store> store = nullptr, std::optional<InstallSecret> secret = {});
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
-  static Engine& Current();       // MissingObjectError when there is none
-  static bool HasCurrent();
+  // The current engine: while an engine runs something of its own (a Tick or Frame, a scene load,
+  // the quit step, an object's creation, enable, disable, copy or destroy), that engine; otherwise
+  // the one made or made current last, and once that one is freed the newest one still alive.
+  // Engines live on one thread each; the current engine is per thread.
+  static Engine& Current();       // MissingObjectError when no engine is alive
+  static Engine* CurrentOrNull();
+  static bool HasCurrent() { return CurrentOrNull() != nullptr; }
   void MakeCurrent();
+
+  // Makes `engine` (when not null) current for the scope's life, then gives the place back to the
+  // engine current before it (or, if that one was freed meanwhile, to the newest alive).
+  class CurrentScope {
+   public:
+    explicit CurrentScope(Engine* engine);
+    ~CurrentScope();
+    CurrentScope(const CurrentScope&) = delete;
+    CurrentScope& operator=(const CurrentScope&) = delete;
+
+   private:
+    Engine* previous_;
+    bool changed_;
+  };
 
   Scene& scene() { return *scene_; }
   Clock& clock() { return clock_; }
@@ -83,6 +103,7 @@ class Engine {
   TamperStore& tamperStore() { return *tamper_; }   // the tamper-evident layer over it
   Routines& routines() { return routines_; }
   DelayedCalls& delayedCalls() { return delayed_; }
+  SingletonRegistry& singletons() { return singletons_; }  // MonoSingleton's remembered instances
 
   // The per-engine instance of a service type, made on first use.
   template <class S>
@@ -90,10 +111,12 @@ class Engine {
 
   // --- scenes ---
   void RegisterScene(const std::string& name, SceneBuilder builder);
-  // Builds the named scene now (objects marked dontDestroyOnLoad are kept). Unknown names are
-  // an Error.
+  // Builds the named scene now, in place of the objects there (objects marked dontDestroyOnLoad
+  // are kept). Unknown names are an Error. A builder that throws leaves the scene as it was: what
+  // it made is destroyed (never woken) and the exception goes on to the caller.
   void LoadSceneNow(const std::string& name);
-  // Loads at the end of the current frame (the way the game reloads "MainScene").
+  // Loads at the end of the current frame (the way the game reloads "MainScene"). A builder that
+  // throws there is logged as an error naming the scene, and the previous scene stays.
   void LoadScene(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
@@ -118,6 +141,7 @@ class Engine {
 
  private:
   void RunPhase(Phase p);
+  void EndOfFrame();  // step 9
 
   Clock clock_;
   Input input_;
@@ -126,6 +150,7 @@ class Engine {
   std::unique_ptr<TamperStore> tamper_;
   Routines routines_{clock_};
   DelayedCalls delayed_{clock_};
+  SingletonRegistry singletons_;
   std::unique_ptr<Scene> scene_;
   std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;  // in creation order
   std::map<std::string, SceneBuilder> builders_;
@@ -133,7 +158,6 @@ class Engine {
   std::string pendingScene_;
   bool quitRequested_ = false;
   FrameRenderer* renderer_ = nullptr;
-  Engine* previous_ = nullptr;
 };
 
 template <class S>

@@ -108,7 +108,6 @@ class GameObject final : public Object {
   GameObject(Scene& scene, const GameObject& original);  // shallow copy of the object's own data
 
   Component& Attach(std::unique_ptr<Component> c);
-  void SetActiveInternal(bool before, bool after);
   void CollectSubtree(std::vector<GameObject*>& out);
 
   Scene* scene_;

@@ -1,10 +1,11 @@
 #pragma once
-// Base of every manager. Ins() answers the first active object of type T in the scene and
-// remembers it; it searches again once the remembered one was destroyed, and it never creates
-// one. When none exists the answer is an absent handle (using it is a MissingObjectError).
-#include "engine/core/engine.h"
+// Base of every manager. Ins() answers the first active object of type T in the current engine's
+// scene and remembers it (in that engine: each engine remembers its own); it searches again once
+// the remembered one was destroyed, and it never creates one. When none exists the answer is an
+// absent handle (using it is a MissingObjectError).
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
+#include "engine/scene/singleton_registry.h"
 
 namespace eng {
 
@@ -12,12 +13,17 @@ template <class T>
 class MonoSingleton : public Component {
  public:
   static const Ref<T>& Ins() {
-    if (!instance.get() && Engine::HasCurrent()) instance = Ref<T>(Engine::Current().scene().template FindFirst<T>());
+    SingletonRegistry* registry = detail::CurrentSingletons();
+    if (!registry) {
+      static const Ref<T> none;
+      return none;
+    }
+    Ref<T>& instance = registry->template Slot<T>();
+    if (!instance.get())
+      if (Component* found = detail::FindFirstActive([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }))
+        instance = Ref<T>(dynamic_cast<T*>(found));
     return instance;
   }
-
- protected:
-  static inline Ref<T> instance;
 };
 
 }  // namespace eng

@@ -8,11 +8,6 @@ namespace eng {
 
 namespace detail {
 
-CopyMap*& ActiveCopyMap() {
-  thread_local CopyMap* map = nullptr;
-  return map;
-}
-
 std::shared_ptr<Anchor> Remap(const std::shared_ptr<Anchor>& a) {
   CopyMap* map = ActiveCopyMap();
   if (!map || !a) return a;

@@ -25,7 +25,7 @@ namespace detail {
 struct CopyMap {
   std::unordered_map<const Anchor*, std::shared_ptr<Anchor>> anchors;
 };
-CopyMap*& ActiveCopyMap();
+CopyMap* ActiveCopyMap();  // the copy in progress in the current engine's scene, if any
 std::shared_ptr<Anchor> Remap(const std::shared_ptr<Anchor>& a);
 [[noreturn]] void ThrowMissing(const std::type_info& type);
 }  // namespace detail

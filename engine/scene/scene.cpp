@@ -54,13 +54,20 @@ GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
 
 namespace {
 struct CopyMapScope {
-  explicit CopyMapScope(detail::CopyMap* m) : prev(detail::ActiveCopyMap()) { detail::ActiveCopyMap() = m; }
-  ~CopyMapScope() { detail::ActiveCopyMap() = prev; }
+  CopyMapScope(detail::CopyMap*& active, detail::CopyMap* m) : active(active), prev(active) { active = m; }
+  ~CopyMapScope() { active = prev; }
+  detail::CopyMap*& active;
   detail::CopyMap* prev;
 };
 }  // namespace
 
+detail::CopyMap* detail::ActiveCopyMap() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? engine->scene().activeCopy() : nullptr;
+}
+
 GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, bool keepWorld) {
+  Engine::CurrentScope current(engine_);
   std::vector<GameObject*> src;
   const_cast<GameObject&>(original).CollectSubtree(src);
 
@@ -73,7 +80,7 @@ GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, b
   std::vector<std::unique_ptr<GameObject>> made;
   std::unordered_map<const GameObject*, GameObject*> copyOf;
   {
-    CopyMapScope scope(&map);
+    CopyMapScope scope(activeCopy_, &map);
     for (GameObject* o : src) {
       auto copy = std::unique_ptr<GameObject>(new GameObject(*this, *o));
       copyOf[o] = copy.get();
@@ -124,6 +131,7 @@ GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, b
 
 void Scene::ComponentAdded(Component& c) {
   if (!c.owner_->activeInHierarchy()) return;  // wakes on its first activation
+  Engine::CurrentScope current(engine_);
   if (buildDepth_ > 0)
     pendingAwake_.push_back(Ref<Component>(c));
   else
@@ -141,6 +149,7 @@ void Scene::Wake(Component& c) {
 
 void Scene::Enable(Component& c) {
   if (c.enableSignalled_) return;
+  Engine::CurrentScope current(engine_);
   c.enableSignalled_ = true;
   Guarded(&c, "OnEnable", [&] { c.OnEnable(); });
   QueueStart(c);
@@ -148,6 +157,7 @@ void Scene::Enable(Component& c) {
 
 void Scene::Disable(Component& c) {
   if (!c.enableSignalled_) return;
+  Engine::CurrentScope current(engine_);
   c.enableSignalled_ = false;
   Guarded(&c, "OnDisable", [&] { c.OnDisable(); });
 }
@@ -159,6 +169,7 @@ void Scene::QueueStart(Component& c) {
 }
 
 void Scene::ActivationChanged(GameObject& root, bool nowActive) {
+  Engine::CurrentScope current(engine_);
   std::vector<GameObject*> affected;
   // Only the objects whose own flag is on change with their ancestor.
   std::vector<GameObject*> stack{&root};
@@ -192,17 +203,23 @@ void Scene::ActivationChanged(GameObject& root, bool nowActive) {
 Scene::BuildScope::BuildScope(Scene& s) : s_(s) { ++s_.buildDepth_; }
 
 Scene::BuildScope::~BuildScope() {
-  if (--s_.buildDepth_ > 0) return;
-  if (std::uncaught_exceptions() > 0) {
+  if (std::uncaught_exceptions() > 0 && s_.buildDepth_ == 1) {
+    --s_.buildDepth_;
     s_.pendingAwake_.clear();
     return;
   }
-  // Components woken here may create more objects; those wake at once (the scope is closed).
-  auto pending = std::move(s_.pendingAwake_);
-  s_.pendingAwake_.clear();
+  s_.EndBuild();
+}
+
+void Scene::EndBuild() {
+  if (--buildDepth_ > 0) return;
+  Engine::CurrentScope current(engine_);
+  // Components woken here may create more objects; those wake at once (the build is closed).
+  auto pending = std::move(pendingAwake_);
+  pendingAwake_.clear();
   for (auto& ref : pending)
     if (Component* c = ref.get())
-      if (c->owner_->activeInHierarchy() && !c->owner_->destroyPending_) s_.Wake(*c);
+      if (c->owner_->activeInHierarchy() && !c->owner_->destroyPending_) Wake(*c);
 }
 
 // ---- frame steps ----
@@ -298,6 +315,7 @@ void Scene::Destroy(Component& component) {
 void Scene::DestroyImmediate(GameObject& object) { DestroyNow(object); }
 
 void Scene::DestroyNow(GameObject& object) {
+  Engine::CurrentScope current(engine_);
   std::vector<GameObject*> sub;
   object.CollectSubtree(sub);
   for (GameObject* o : sub) {
@@ -372,7 +390,80 @@ void Scene::Clear(bool keepSurvivors) {
   FlushDestroys();
 }
 
+// ---- scene loads ----
+
+Scene::Load Scene::BeginLoad() {
+  Load load;
+  load.setAside = std::move(objects_);
+  objects_.clear();
+  for (std::size_t i = 0; i < load.setAside.size(); ++i) {
+    GameObject* o = load.setAside[i].get();
+    if (!o || !o->root().dontDestroyOnLoad) continue;
+    load.survivorPlaces.push_back(i);
+    o->slot_ = objects_.size();
+    objects_.push_back(std::move(load.setAside[i]));
+  }
+  load.firstBuilt = objects_.size();
+  // Destroys asked for before the load are the old scene's business (a load drops them).
+  load.pendingDestroy = std::move(pendingDestroy_);
+  load.pendingComponentDestroy = std::move(pendingComponentDestroy_);
+  pendingDestroy_.clear();
+  pendingComponentDestroy_.clear();
+  ++buildDepth_;
+  return load;
+}
+
+void Scene::PutBack(Load& load) {
+  for (std::size_t k = 0; k < load.survivorPlaces.size() && k < objects_.size(); ++k)
+    load.setAside[load.survivorPlaces[k]] = std::move(objects_[k]);
+  objects_ = std::move(load.setAside);
+  load.setAside.clear();
+  for (std::size_t i = 0; i < objects_.size(); ++i)
+    if (objects_[i]) objects_[i]->slot_ = i;
+}
+
+void Scene::CancelLoad(Load& load) {
+  if (--buildDepth_ == 0) pendingAwake_.clear();
+  // What was built never woke: it goes without any step. Roots of the build first, from the last.
+  for (std::size_t i = objects_.size(); i-- > load.firstBuilt;) {
+    GameObject* o = objects_[i].get();
+    if (o && (!o->parent_ || o->parent_->slot_ < load.firstBuilt || objects_[o->parent_->slot_].get() != o->parent_))
+      DestroyNow(*o);
+  }
+  objects_.resize(load.firstBuilt);
+  PutBack(load);
+  pendingDestroy_ = std::move(load.pendingDestroy);
+  pendingComponentDestroy_ = std::move(load.pendingComponentDestroy);
+}
+
+void Scene::CommitLoad(Load& load) {
+  std::vector<std::unique_ptr<GameObject>> built;
+  for (std::size_t i = load.firstBuilt; i < objects_.size(); ++i) built.push_back(std::move(objects_[i]));
+  objects_.resize(load.firstBuilt);
+  auto builtDestroys = std::move(pendingDestroy_);
+  auto builtComponentDestroys = std::move(pendingComponentDestroy_);
+  PutBack(load);
+  Clear(true);
+  for (auto& o : built)
+    if (o) {
+      o->slot_ = objects_.size();
+      objects_.push_back(std::move(o));
+    }
+  pendingDestroy_ = std::move(builtDestroys);
+  pendingComponentDestroy_ = std::move(builtComponentDestroys);
+}
+
 // ---- finding ----
+
+Component* Scene::FindFirstMatching(bool (*matches)(const Component&)) const {
+  for (const auto& o : objects_) {
+    if (!o || o->destroyPending() || !o->activeInHierarchy()) continue;
+    for (const auto& c : o->components())
+      if (matches(*c)) return c.get();
+  }
+  return nullptr;
+}
+
 
 GameObject* Scene::FindByName(std::string_view name) const {
   for (const auto& o : objects_)

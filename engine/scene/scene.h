@@ -55,6 +55,7 @@ class Scene {
   // --- finding ---
   template <class T>
   T* FindFirst() const;  // first component of type T on an active object, in creation order
+  Component* FindFirstMatching(bool (*matches)(const Component&)) const;  // the same, for any test
   template <class T>
   std::vector<T*> FindAll(bool includeInactive = false) const;
   GameObject* FindByName(std::string_view name) const;  // first active object with the name
@@ -84,6 +85,26 @@ class Scene {
   // Destroys every object (survivors too when keepSurvivors is false), at once.
   void Clear(bool keepSurvivors);
 
+  // --- scene loads, run by the engine ---
+  // BeginLoad sets every object that does not survive a load aside (alive, untouched, out of every
+  // look-up) and opens a build. Then either CommitLoad destroys what was set aside, with its
+  // steps, keeping what was built, or CancelLoad destroys what was built (never woken) and puts
+  // back what was set aside exactly as it was. EndBuild then wakes what was built.
+  struct Load {
+    std::vector<std::unique_ptr<GameObject>> setAside;  // the old list; survivors' places empty
+    std::vector<std::size_t> survivorPlaces;            // where each survivor stood in it
+    std::size_t firstBuilt = 0;                         // in the list while building
+    std::vector<Ref<GameObject>> pendingDestroy;
+    std::vector<Ref<Component>> pendingComponentDestroy;
+  };
+  Load BeginLoad();
+  void CommitLoad(Load& load);
+  void CancelLoad(Load& load);
+  void EndBuild();
+
+  // The subtree copy in progress, whose Refs are re-pointed (engine/scene/object.h).
+  detail::CopyMap* activeCopy() const { return activeCopy_; }
+
   // Every component in creation order of their objects (inactive ones too).
   template <class F>
   void ForEachComponent(F&& f) const;
@@ -100,6 +121,7 @@ class Scene {
   void ComponentAdded(Component& c);
   void QueueStart(Component& c);
   void DestroyNow(GameObject& o);
+  void PutBack(Load& load);  // the survivors into their old places, the old list back in use
   GameObject& CopySubtree(const GameObject& original, GameObject* parent, bool keepWorld);
   template <class Step>
   void RunStep(std::string_view name, Step step);
@@ -112,6 +134,7 @@ class Scene {
   std::vector<Ref<Component>> pendingComponentDestroy_;
   int buildDepth_ = 0;
   bool quitRun_ = false;
+  detail::CopyMap* activeCopy_ = nullptr;
 };
 
 // ---- templates ----

@@ -20,10 +20,7 @@ bool OwnerCanRun(const Ref<Component>& owner) {
 }
 }  // namespace
 
-long long& detail::CurrentFrameForRoutines() {
-  static long long frame = 0;
-  return frame;
-}
+long long detail::FrameOf(const RoutineEntry& e) { return e.clock ? e.clock->frameCount() : 0; }
 
 // ---- Routine ----
 
@@ -73,6 +70,7 @@ RoutineHandle Routines::Start(Component& owner, Routine routine) {
   auto e = std::make_unique<detail::RoutineEntry>();
   e->id = nextId_++;
   e->owner = Ref<Component>(owner);
+  e->clock = &clock_;
   e->ownerKey = owner.anchor().get();
   e->root = routine.Release();
   e->root.promise().entry = e.get();
@@ -85,7 +83,6 @@ RoutineHandle Routines::Start(Component& owner, Routine routine) {
 }
 
 void Routines::Resume(detail::RoutineEntry& e) {
-  detail::CurrentFrameForRoutines() = clock_.frameCount();
   e.wait = detail::WaitKind::None;
   e.running = true;
   auto leaf = e.leaf;

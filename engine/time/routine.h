@@ -124,13 +124,14 @@ struct RoutineEntry {
   WaitKind wait = WaitKind::None;
   double remaining = 0;
   std::function<bool()> until;
+  const Clock* clock = nullptr;      // of the engine that runs it
   long long suspendFrame = 0;
   bool running = false;
   bool stopped = false;
 };
 
-// The frame counter the wait awaiters stamp; set by the scheduler that runs the routines.
-long long& CurrentFrameForRoutines();
+// The frame of the routine's own engine, which its waits count from.
+long long FrameOf(const RoutineEntry& e);
 
 }  // namespace detail
 
@@ -165,7 +166,7 @@ void Routine::WaitAwaiter<Wait>::await_suspend(Handle h) {
   detail::RoutineEntry* e = h.promise().entry;
   if (!e) return;
   e->leaf = h;
-  e->suspendFrame = detail::CurrentFrameForRoutines();
+  e->suspendFrame = detail::FrameOf(*e);
   if constexpr (std::is_same_v<Wait, WaitSeconds>) {
     e->wait = detail::WaitKind::Seconds;
     e->remaining = wait.seconds;

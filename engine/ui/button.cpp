@@ -9,7 +9,7 @@ namespace eng {
 
 bool Button::IsClickable() const {
   return interactable && enabled() && gameObject().activeInHierarchy() && !gameObject().destroyPending() &&
-         GroupFader::Interactable(gameObject());
+         GroupFader::Interactable(gameObject()) && GroupFader::EffectiveAlpha(gameObject()) > 0;
 }
 
 bool Button::Click() {

@@ -16,7 +16,8 @@ class Button : public Component {
   void AddListener(UiEvent<>::Listener listener) { onClick.AddListener(std::move(listener)); }
   void RemoveAllListeners() { onClick.RemoveAllListeners(); }
 
-  // Active in the scene, enabled, interactable, and every enclosing group fader interactable.
+  // Active in the scene, enabled, interactable, and every enclosing group fader interactable and
+  // not faded out: a control the player cannot see takes no click.
   bool IsClickable() const;
   // Runs the listeners when clickable; answers whether it did.
   bool Click();

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "engine/base/math.h"
 #include "game/board/grid_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_system.h"
@@ -12,8 +13,6 @@
 #include "game/ui/vibration.h"
 
 namespace {
-
-int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 void SetLabel(const eng::Ref<eng::TextLabel>& label, const std::string& text) {
   if (auto* l = label.get()) l->SetText(text);
@@ -48,6 +47,7 @@ void AutoMerge::ValuesUpdate() {
 }
 
 void AutoMerge::Click() {
+  if (GameManager::BoardLocked()) return;  // a drop runs: its scrapers are not on the board
   if (!PairExists()) return;  // not even a pack is sold without a pair
   if (mergeCounter > 0) {
     if (auto* v = Vibration::Ins().get()) v->Play("AutoMergeButton");
@@ -59,11 +59,11 @@ void AutoMerge::Click() {
   }
   LevelSystem& levels = *LevelSystem::Ins();
   if (levels.Coin() < priceNow) return;
-  levels.SetCoin(Saturate(static_cast<long long>(levels.Coin()) - priceNow));
+  levels.SetCoin(eng::SaturatingSub(levels.Coin(), priceNow));
   if (auto* menus = MenuManager::Ins().get())
     if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
   eng::Store& store = eng::Engine::Current().store();
-  level = Saturate(level + 1LL);
+  level = eng::SaturatingAdd(level, 1);
   store.SetInt("AutoMergeLevel", level);
   mergeCounter = GameManager::Ins()->dataOfAutoMerge.mergeCount;
   store.SetInt("mergeCounter", mergeCounter);
@@ -72,7 +72,7 @@ void AutoMerge::Click() {
 }
 
 void AutoMerge::BoughtOne() {
-  mergeCounter = Saturate(mergeCounter - 1LL);
+  mergeCounter = eng::SaturatingSub(mergeCounter, 1);
   eng::Engine::Current().store().SetInt("mergeCounter", mergeCounter);
   SetLabel(tmpCounter, std::to_string(mergeCounter) + "/" + std::to_string(maxMergeCount));
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "engine/base/math.h"
 #include "engine/scene/game_object.h"
 #include "game/board/grid_controller.h"
 #include "game/core/game_manager.h"
@@ -13,8 +14,6 @@
 #include "game/ui/menu_manager.h"
 
 namespace {
-
-int Saturate(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 void SetLabel(const eng::Ref<eng::TextLabel>& label, const std::string& text) {
   if (auto* l = label.get()) l->SetText(text);
@@ -30,7 +29,7 @@ void BuyButton::Start() {
   eng::Store& store = eng::Engine::Current().store();
   // Tiers and counts only grow; a damaged negative value starts from the first tier.
   scraperLevel = std::max(0, store.GetInt("scraperLevel", 0));
-  SetLabel(tmpScraperLevel, std::to_string(Saturate(scraperLevel + 1LL)));
+  SetLabel(tmpScraperLevel, std::to_string(eng::SaturatingAdd(scraperLevel, 1)));
   buyCounter = std::max(0, store.GetInt("buyCounter", 0));
   ValuesUpdate();
 }
@@ -43,19 +42,18 @@ void BuyButton::ValuesUpdate() {
     fill->SetFillAmount(targetBuyCount > 0 ? float(buyCounter) / float(targetBuyCount) : 0.0f);
   priceNow = data.buttonPrices[scraperLevel];
   // The picture list ends; a tier past it keeps showing the last picture.
-  if (auto* img = imgScraper.get(); img && !data.sprites.empty())
-    img->sprite =
-        eng::TextureHandle(data.sprites[std::min<std::size_t>(std::size_t(scraperLevel), data.sprites.size() - 1)]);
+  if (auto* img = imgScraper.get(); img && !data.sprites.empty()) img->sprite = eng::TextureHandle(data.SpriteOf(scraperLevel));
   SetLabel(tmpPrice, std::to_string(priceNow));
   // A new price can change whether a purchase is possible.
   GrayControl();
 }
 
 void BuyButton::Click() {
+  if (GameManager::BoardLocked()) return;  // a drop runs: its scrapers are not on the board
   LevelSystem& levels = *LevelSystem::Ins();
   GridController& board = *GridController::Ins();
   if (levels.Coin() < priceNow || !board.GetEmptyGrid()) return;
-  levels.SetCoin(Saturate(static_cast<long long>(levels.Coin()) - priceNow));
+  levels.SetCoin(eng::SaturatingSub(levels.Coin(), priceNow));
   if (auto* menus = MenuManager::Ins().get())
     if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
   board.AddScraper();
@@ -66,16 +64,16 @@ void BuyButton::Click() {
 
 void BuyButton::BoughtOne() {
   eng::Store& store = eng::Engine::Current().store();
-  buyCounter = Saturate(buyCounter + 1LL);
+  buyCounter = eng::SaturatingAdd(buyCounter, 1);
   store.SetInt("buyCounter", buyCounter);
   SetLabel(tmpCounter, std::to_string(buyCounter) + "/" + std::to_string(targetBuyCount));
   if (auto* fill = counterFillImage.get())
     fill->SetFillAmount(targetBuyCount > 0 ? float(buyCounter) / float(targetBuyCount) : 0.0f);
   // Reaching the target ends the tier (a count already past it, from damaged data, too).
   if (buyCounter >= targetBuyCount) {
-    scraperLevel = Saturate(scraperLevel + 1LL);
+    scraperLevel = eng::SaturatingAdd(scraperLevel, 1);
     store.SetInt("scraperLevel", scraperLevel);
-    SetLabel(tmpScraperLevel, std::to_string(Saturate(scraperLevel + 1LL)));
+    SetLabel(tmpScraperLevel, std::to_string(eng::SaturatingAdd(scraperLevel, 1)));
     buyCounter = 0;
     store.SetInt("buyCounter", buyCounter);
     ValuesUpdate();

@@ -27,10 +27,6 @@ constexpr float kGiftBias = 0.2f;
 constexpr float kMergeResultDelay = 0.77f;
 constexpr float kMergeDuration = 0.7f;
 
-int SaturatingAdd(int a, int b) {
-  const long long s = static_cast<long long>(a) + b;
-  return static_cast<int>(std::clamp<long long>(s, INT_MIN, INT_MAX));
-}
 
 void PlayHaptic(const char* name) {
   if (auto* v = Vibration::Ins().get()) v->Play(name);
@@ -102,6 +98,10 @@ void GridController::AddScraper() {
   if (!cell) return;
   Scraper& scraper = InstantiateScraperToGrid(*cell, 1);
   AnimationSpawn(scraper, 0, false);
+  ShowDropForFirstScraper();
+}
+
+void GridController::ShowDropForFirstScraper() {
   // While the first-run guide runs, Drop waits for the first merge.
   if (scraperCount() == 1 && !GuideActive())
     if (auto* menus = MenuManager::Ins().get()) menus->DropButtonOpen();
@@ -178,7 +178,28 @@ int GridController::GetHighestLevelOfScrapers() const {
   return highest;
 }
 
-int GridController::GetBuyButtonLevel() const { return SaturatingAdd(BuyButton::Ins()->scraperLevel, 1); }
+int GridController::GetBuyButtonLevel() const {
+  // Buy tiers go on past the models; a gift or a chest reward never rolls a level with no model.
+  return std::min(eng::SaturatingAdd(BuyButton::Ins()->scraperLevel, 1), MaxScraperLevel());
+}
+
+int GridController::MaxScraperLevel() const {
+  const eng::GameObject* original = prefabScraper.get();
+  const Scraper* scraper = original ? original->GetComponent<Scraper>() : nullptr;
+  return std::max(1, scraper ? scraper->highestLevel() : 1);
+}
+
+bool GridController::PlayableAfterSpending(int coins) const {
+  for (const eng::Ref<Grid>& g : grids)
+    if (const Grid* cell = g.get(); cell && (cell->scraper.Alive() || cell->gift.Alive())) return true;
+  const LevelSystem* levels = LevelSystem::Ins().get();
+  const BuyButton* buy = BuyButton::Ins().get();
+  return !levels || !buy || eng::SaturatingSub(levels->Coin(), coins) >= buy->priceNow;
+}
+
+bool GridController::CanMerge(const Scraper& a, const Scraper& b) const {
+  return &a != &b && a.level == b.level && a.level < MaxScraperLevel();
+}
 
 int GridController::GetGiftRandomScraperLevel(float bias) const {
   float t = eng::Engine::Current().random().Range(0.0f, 1.0f);
@@ -190,7 +211,7 @@ int GridController::GetGiftRandomScraperLevel(float bias) const {
   const int b = GetBuyButtonLevel();
   const float span = static_cast<float>(static_cast<long long>(h) - b);
   const double level = std::floor(double(t * span)) + b;
-  return static_cast<int>(std::clamp<double>(level, INT_MIN, INT_MAX));
+  return static_cast<int>(std::clamp<double>(level, 1, MaxScraperLevel()));
 }
 
 void GridController::GiftToGrid(Gift& gift, Grid& grid, bool pumpscale, bool domove) {
@@ -325,6 +346,7 @@ void GridController::PointerPressed() {
     Scraper& scraper = InstantiateScraperToGrid(*cell, GetGiftRandomScraperLevel(kGiftBias));
     AnimationSpawn(scraper, 0, false);
     cell->gift.Reset();
+    ShowDropForFirstScraper();
   }
 }
 
@@ -348,10 +370,10 @@ void GridController::PointerReleased() {
     Scraper* other = cell->scraper.get();
     if (cell == home) {
       goHome();
-    } else if (other && other->level == held.level) {
+    } else if (other && CanMerge(held, *other)) {
       Merge({eng::Ref<Scraper>(held), eng::Ref<Scraper>(other)});
     } else if (cell->isFull) {
-      goHome();  // another level or a gift box: no swap
+      goHome();  // another level, two of the top level, or a gift box: no swap
     } else {
       if (home) {
         home->scraper.Reset();
@@ -367,7 +389,7 @@ void GridController::PointerReleased() {
     LevelSystem& levels = *LevelSystem::Ins();
     const int price = BuyButton::Ins()->priceNow;
     if (trash) trash->PopUp(trash->gameObject().position(), price);
-    levels.SetCoin(SaturatingAdd(levels.Coin(), price));
+    levels.SetCoin(eng::SaturatingAdd(levels.Coin(), price));
     if (auto* menus = MenuManager::Ins().get())
       if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
     PlayHaptic("Thrash");
@@ -389,12 +411,14 @@ void GridController::PointerReleased() {
 void GridController::Merge(const MergeList& scrapersMerge) {
   Scraper& first = *eng::At(scrapersMerge, 0);
   Scraper& second = *eng::At(scrapersMerge, 1);
+  // Two of the top level would make one of the same level: a scraper lost for nothing.
+  if (!CanMerge(first, second) || !second.grid.get()) return;
   if (auto* guide = TutorialManager::Ins().get()) guide->Merged();
   if (Grid* cell = first.grid.get()) {
     cell->scraper.Reset();
     cell->isFull = false;
   }
-  Scraper& result = InstantiateScraperToGrid(*second.grid, SaturatingAdd(first.level, 1));
+  Scraper& result = InstantiateScraperToGrid(*second.grid, eng::SaturatingAdd(first.level, 1));
   AnimationSpawn(result, kMergeResultDelay, true);
   for (Scraper* s : {&first, &second}) {
     RemoveFromScrapers(*s);
@@ -441,7 +465,7 @@ std::optional<MergeList> GridController::GetOutoMergeList() const {
     if (!pa) continue;
     for (const eng::Ref<Scraper>& b : scrapers) {
       const Scraper* pb = b.get();
-      if (pb && pb != pa && pb->level == pa->level) return MergeList{a, b};
+      if (pb && CanMerge(*pa, *pb)) return MergeList{a, b};
     }
   }
   return std::nullopt;

@@ -54,7 +54,14 @@ class GridController : public eng::MonoSingleton<GridController> {
   void OutlinesCloseByLevel(int level);
   void PlaceScraperToGrid(Scraper& scraper, Grid& grid);  // glide home over 0.2 s
   int GetHighestLevelOfScrapers() const;     // the buy level on an empty board
-  int GetBuyButtonLevel() const;
+  int GetBuyButtonLevel() const;             // the buy tier's scraper level, at most MaxScraperLevel
+  // The highest scraper level there is: the number of level models of the scraper template.
+  int MaxScraperLevel() const;
+  // Whether the player still has a way forward after `coins` go on something off the board (an
+  // upgrade, a market item): a scraper or gift box on the board, or a scraper still affordable.
+  bool PlayableAfterSpending(int coins) const;
+  // Two scrapers merge when they are of one level and the result is a level there is.
+  bool CanMerge(const Scraper& a, const Scraper& b) const;
   // A level between the buy level and the highest board level, pulled towards the low end for
   // bias below 0.5.
   int GetGiftRandomScraperLevel(float bias) const;
@@ -82,6 +89,7 @@ class GridController : public eng::MonoSingleton<GridController> {
 
  private:
   void AddRow();
+  void ShowDropForFirstScraper();  // a scraper arrived (bought, or out of a gift box)
   void PointerPressed();
   void PointerHeld();
   void PointerReleased();

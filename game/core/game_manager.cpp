@@ -17,6 +17,11 @@ void GameManager::Start() {
   if (analytics.IsReady()) analytics.LevelStarted(LevelSystem::Ins()->levelNo);
 }
 
+bool GameManager::BoardLocked() {
+  const GameManager* gm = Ins().get();
+  return gm && gm->isDropping;
+}
+
 const char* GameManager::phase() const {
   if (lastOutcome_ == Outcome::Won) return "won";
   if (!isDropping) return "building";

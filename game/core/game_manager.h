@@ -51,6 +51,9 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   // "building", "dropping", "won" or "returning" (failed, the board not yet back).
   const char* phase() const;
   int decisions() const { return decisions_; }  // levels decided in this scene load
+  // True while no purchase or merge may change the board: from Drop until the board is back (or
+  // for good once the level is won). Answers false in a scene without a GameManager.
+  static bool BoardLocked();
 
   static constexpr float kReturnSeconds = 1.0f;
   static constexpr float kMenuBackDelay = 1.6f;

@@ -12,13 +12,6 @@
 
 namespace {
 
-// A level number or a balance never wraps past the 32-bit range.
-int SaturatingAdd(int a, int b) {
-  const long long s = static_cast<long long>(a) + b;
-  if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(s);
-}
 
 }  // namespace
 
@@ -58,7 +51,7 @@ void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scr
     const float amount = eng::Engine::Current().random().Range(15.0f, 20.0f) * float(levelNo) + 123.0f;
     gain = amount >= float(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max() : int(amount);
   }
-  levelNo = SaturatingAdd(levelNo, 1);
+  levelNo = eng::SaturatingAdd(levelNo, 1);
   eng::Engine::Current().tamperStore().SetInt("LevelNo", levelNo);
   if (auto* menus = MenuManager::Ins().get()) menus->GiveChestRewards(gain, giftCount, scraperCount, scraperLevel);
   Invoke(&LevelSystem::WinScOpen, 1.0f);

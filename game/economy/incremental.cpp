@@ -4,27 +4,24 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/base/math.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "game/board/grid_controller.h"
+#include "game/core/game_manager.h"
 #include "game/core/level_system.h"
 #include "game/tuning/tuning_file.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "game/tuning/tuning_reader.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/vibration.h"
 
 namespace {
 
-// A balance never wraps past the 32-bit range, whatever a price holds.
-int SaturatingSubtract(int a, int b) {
-  const long long d = static_cast<long long>(a) - b;
-  if (d > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (d < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(d);
-}
 
 int PriceAt(const PriceList& ladder, int level) {
   return level >= 0 && static_cast<std::size_t>(level) < ladder.Values.size() ? ladder.Values[static_cast<std::size_t>(level)] : 0;
@@ -86,6 +83,12 @@ void Incremental::Start() {
   CheckAllBTNs();
 }
 
+void Incremental::Update() {
+  const bool open = !GameManager::BoardLocked() && !TutorialManager::HoldsPurchases();
+  for (const eng::Ref<eng::Button>& b : IncButtons)
+    if (eng::Button* button = b.get()) button->interactable = open;
+}
+
 bool Incremental::AtTop(int i) const {
   const auto k = static_cast<std::size_t>(i);
   if (i < 0 || i >= usable_ || k >= INC_Levels.size() || k >= MaxLevels.size() || k >= INC_Prices.size()) return true;
@@ -124,7 +127,7 @@ void Incremental::INC_BTN(int index) {
     return;
   }
   if (auto* button = IncButtons[static_cast<std::size_t>(index)].get()) Punch(button->gameObject());
-  if (AtTop(index)) return;
+  if (AtTop(index) || GameManager::BoardLocked()) return;
   LevelSystem* levels = LevelSystem::Ins().get();
   if (!levels) {
     eng::LogError("Incremental: no LevelSystem holds the coins; nothing is bought");
@@ -132,9 +135,14 @@ void Incremental::INC_BTN(int index) {
   }
   const auto i = static_cast<std::size_t>(index);
   if (levels->Coin() < INC_Prices[i]) return;
+  // The first coins go on scrapers while the guide runs, and no upgrade may leave the player with
+  // nothing to drop and nothing to buy.
+  if (TutorialManager::HoldsPurchases()) return;
+  if (const GridController* board = GridController::Ins().get(); board && !board->PlayableAfterSpending(INC_Prices[i]))
+    return;
 
   if (auto* vibration = Vibration::Ins().get()) vibration->Play(kHaptic);
-  const int coins = SaturatingSubtract(levels->Coin(), INC_Prices[i]);
+  const int coins = eng::SaturatingSub(levels->Coin(), INC_Prices[i]);
   levels->SetCoin(coins);
   if (auto* menus = MenuManager::Ins().get()) SetLabel(menus->CoinTXT, std::to_string(coins));
 

@@ -41,6 +41,8 @@ class Incremental : public eng::MonoSingleton<Incremental> {
   // level outside the ladder, or a ladder or label missing for a button, is logged as an error;
   // such an upgrade shows "MAX" and its saved value is left as it is.
   void Start() override;
+  // The buttons take no presses while a drop runs or the first-run guide keeps the first coins.
+  void Update() override;
   // Refreshes every button's image and "MAX" label against the coins of LevelSystem.
   void CheckAllBTNs();
   // The press of upgrade button `index`: always the punch, then one level bought when the coins

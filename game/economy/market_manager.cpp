@@ -8,9 +8,12 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "game/board/grid_controller.h"
+#include "game/core/game_manager.h"
 #include "game/tuning/tuning_file.h"
 #include "game/tuning/tuning_reader.h"
 #include "game/tuning/tuning_set.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "game/ui/extension_metods.h"
 
 namespace {
@@ -104,6 +107,11 @@ void MarketManager::ListCreate() {
 }
 
 void MarketManager::PurchaseItem(const MarketItem& marketItem) {
+  // Nothing is sold during a drop, while the first-run guide keeps the first coins for scrapers,
+  // or when it would leave the player nothing to drop and nothing to buy.
+  if (GameManager::BoardLocked() || TutorialManager::HoldsPurchases()) return;
+  if (const GridController* board = GridController::Ins().get(); board && !board->PlayableAfterSpending(marketItem.price))
+    return;
   if (ExtensionMetods::Coin(marketItem.price, false)) ExtensionMetods::Coin(marketItem.price, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/math.h"
 #include "engine/core/engine.h"
 #include "engine/input/input.h"
 #include "engine/log/log.h"
@@ -56,7 +57,7 @@ void Chest::RandomScraperOrGift() {
 void Chest::Open() {
   RandomScraperOrGift();
   GameManager& game = *GameManager::Ins();
-  game.TotalChestGain += gain;
+  game.TotalChestGain = eng::SaturatingAdd(game.TotalChestGain, gain);
   if ((isScraper || isGift) && FreeCell()) {
     if (isGift)
       game.TotalChestGift += 1;

@@ -127,6 +127,14 @@ void LevelScriptable::BloklariYukle(eng::Random& random) {
 
 void LevelScriptable::BloklariKaydet() const {
   if (!BLOKLAR) throw eng::DataError("level " + std::to_string(seviyeNumarasi) + ": there is no table in hand to save");
+  // A level without a chest fails every drop: such a table is never written.
+  bool chest = false;
+  for (int c = 0; c < BLOKLAR->columns() && !chest; ++c)
+    for (int r = 0; r < BLOKLAR->rows() && !chest; ++r)
+      chest = TextureToInt(BLOKLAR->at(c, r)) == static_cast<int>(BlockType::Sandik);
+  if (!chest)
+    throw eng::DataError("level " + std::to_string(seviyeNumarasi) +
+                         ": the table has no chest row, so the level could never be won; it is not saved");
   const std::string text = FormatLevelTable(TextureToIntTablo());
   const std::filesystem::path file = LevelFile(seviyeNumarasi);
   if (authoring) WriteFileAtomically(file, text);

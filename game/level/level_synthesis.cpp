@@ -251,9 +251,16 @@ int LevelScriptable::GetIdealBlockType(const Counts* differences) {
 
 void LevelScriptable::AdjustBlocksBasedOnDifferences(Counts& differences) {
   if (!BLOKLAR) return;
+  // The fixed rows frame every column (wood on top, the boss, the chest at the bottom): they are
+  // never moved, and no free cell becomes a chest or a boss.
+  const auto fixedKind = [](int kind) {
+    return kind == static_cast<int>(BlockType::Sandik) || kind == static_cast<int>(BlockType::Boss);
+  };
+  std::erase_if(differences, [&](const auto& entry) { return fixedKind(entry.first); });
   for (int c = 0; c < BLOKLAR->columns(); ++c) {
-    for (int r = 0; r < BLOKLAR->rows(); ++r) {
+    for (int r = 1; r < BLOKLAR->rows(); ++r) {
       const int k = TextureToInt(BLOKLAR->at(c, r));
+      if (fixedKind(k)) continue;
       const int t = GetIdealBlockType(&differences);
       eng::LogInfo("IDEALBLOCKTYPE index: " + std::to_string(t));
       if (t == -1 || t == k) continue;

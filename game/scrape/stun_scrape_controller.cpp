@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/math.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/rigid_body.h"
@@ -146,8 +147,9 @@ bool StunScrapeController::scrapeRunning() const { return IsRunning(scrapeRoutin
 bool StunScrapeController::moveOnRunning() const { return IsRunning(moveOnRoutine_); }
 
 eng::Routine StunScrapeController::ScrapeBlock(float delay) {
-  if (!nowScraper.get()) co_return;
+  if (PileGone()) co_return;
   co_await eng::WaitSeconds{delay};
+  if (PileGone()) co_return;
   tweensScrape.clear();
 
   // 3. Choose the block: the living boss holds the pile; otherwise the next active one.
@@ -174,7 +176,7 @@ eng::Routine StunScrapeController::ScrapeBlock(float delay) {
     const float t = gap * kApproachPerUnit;
     tweensScrape.push_back(eng::TweenPositionY(holder, blockY, t).SetEase(eng::Easing::Linear));
     co_await eng::WaitSeconds{t};
-    if (!nowBlock.get() || !nowScraper.get()) co_return;
+    if (PileGone() || !nowBlock.get()) co_return;
   }
 
   // 5. Damage.
@@ -316,6 +318,17 @@ void StunScrapeController::DeactiveScraper(Scraper& scraper) {
   s.SetActive(false);
 }
 
+bool StunScrapeController::PileGone() {
+  if (nowScraper.get()) return false;
+  std::erase_if(scrapers, [](const eng::Ref<Scraper>& r) { return !r.get(); });
+  if (!scrapers.empty()) {
+    nowScraper = scrapers.front();
+    return false;
+  }
+  if (!ended_) ReportEnd(false);
+  return true;
+}
+
 void StunScrapeController::ReleaseRemainingScrapers() {
   while (!scrapers.empty()) {
     Scraper* last = scrapers.back().get();
@@ -386,7 +399,7 @@ void StunScrapeController::ScrapeEffects(float duration) {
   Scraper* scraper = nowScraper.get();
   if (!block || !scraper) return;
   BlockRefs* refs = block->blockRefs.get();
-  if (GameManager* gm = GameManager::Ins().get()) verilecekPara += gm->dataOfBlocks.Of(block->type).PARA;
+  if (GameManager* gm = GameManager::Ins().get()) verilecekPara = eng::SaturatingAdd(verilecekPara, gm->dataOfBlocks.Of(block->type).PARA);
 
   // 2. The peel: the face rolls back while the spiral's texture stretches with its growth.
   eng::Ref<StunScrapeController> self(*this);
@@ -470,7 +483,7 @@ void StunScrapeController::DropSpiralandGiveMoney() {
     const eng::Vec3 at = nowScraper.get() ? nowScraper->gameObject().position() : spiral->position();
     if (Trash* trash = Trash::Ins().get()) trash->PopUp(at, verilecekPara);
     if (LevelSystem* levels = LevelSystem::Ins().get()) {
-      levels->SetCoin(levels->Coin() + verilecekPara);
+      levels->SetCoin(eng::SaturatingAdd(levels->Coin(), verilecekPara));
       if (MenuManager* menus = MenuManager::Ins().get(); menus && menus->CoinTXT.get())
         menus->CoinTXT->SetText(std::to_string(levels->Coin()));
     }

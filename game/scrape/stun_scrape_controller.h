@@ -89,6 +89,9 @@ class StunScrapeController : public eng::Component {
   // The once-per-drop report: through NoMoreScrapersAtStun, or ReachedToChest when `chest`.
   void ReportEnd(bool reachedChest);
   void ReleaseRemainingScrapers();  // the blocks ran out: the pile is let go
+  // The scraper in front is gone (destroyed under the column, not worn down): the next one takes
+  // its place, and with none left the column still reports its end. True when none is left.
+  bool PileGone();
   // A copy of an effect template, unrotated; the column removes it once it has played.
   void SpawnEffect(const eng::GameObject& original, eng::Vec3 position);
 

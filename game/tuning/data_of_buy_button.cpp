@@ -1,5 +1,7 @@
 #include "game/tuning/data_of_buy_button.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "game/tuning/inf_list_json.h"
@@ -14,6 +16,12 @@ DataOfBuyButton DataOfBuyButton::FromJson(const nlohmann::json& json, const std:
   d.buyCounts = r.IntInfList("buyCounts");
   r.Done();
   return d;
+}
+
+const std::string& DataOfBuyButton::SpriteOf(long long index) const {
+  static const std::string kNone;
+  if (sprites.empty()) return kNone;
+  return sprites[std::size_t(std::clamp<long long>(index, 0, static_cast<long long>(sprites.size()) - 1))];
 }
 
 nlohmann::ordered_json DataOfBuyButton::ToJson() const {

@@ -9,11 +9,14 @@
 
 struct DataOfBuyButton {
   // Icon names of a scraper by level, index L - 1 (picture k shows a level k + 1 scraper). The
-  // scene builder resolves each name to a picture. A plain list: read it with eng::At, since an
-  // index past its end is an error.
+  // scene builder resolves each name to a picture. Read it through SpriteOf.
   std::vector<std::string> sprites;
   InfList<int> buttonPrices;  // price of one scraper at buy level k, the same for every purchase of the level
   InfList<int> buyCounts;     // purchases at buy level k after which the button moves to level k + 1
+
+  // Picture `index`, held to the list: a level past the last picture shows the last one, a
+  // damaged one below the first the first. Empty text when there are no pictures.
+  const std::string& SpriteOf(long long index) const;
 
   static constexpr const char* kAssetName = "DataOfBuyButton";
 

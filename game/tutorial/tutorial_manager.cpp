@@ -7,7 +7,10 @@
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_node.h"
+#include "game/board/buy_button.h"
 #include "game/board/grid_controller.h"
+#include "game/core/game_manager.h"
+#include "game/core/level_system.h"
 #include "game/tutorial/hand.h"
 #include "game/ui/menu_manager.h"
 
@@ -34,7 +37,27 @@ void TutorialManager::Start() {
 }
 
 void TutorialManager::Update() {
-  if (isActive) RefreshPoints();
+  if (!isActive) return;
+  RefreshPoints();
+  KeepAWayForward();
+}
+
+bool TutorialManager::HoldsPurchases() {
+  const TutorialManager* guide = Ins().get();
+  return guide && guide->isActive;
+}
+
+void TutorialManager::KeepAWayForward() {
+  // Drop waits for the first merge only while a merge or a purchase can still happen.
+  const GridController* board = GridController::Ins().get();
+  const BuyButton* buy = BuyButton::Ins().get();
+  const LevelSystem* levels = LevelSystem::Ins().get();
+  MenuManager* menus = MenuManager::Ins().get();
+  if (!board || !buy || !levels || !menus || GameManager::BoardLocked()) return;
+  if (board->scraperCount() == 0 || board->GetOutoMergeList()) return;
+  if (levels->Coin() >= buy->priceNow && board->GetEmptyGrid()) return;
+  const eng::GameObject* drop = menus->dropBTN.get();
+  if (drop && !drop->activeSelf()) menus->DropButtonOpen();
 }
 
 bool TutorialManager::handVisible() const {

@@ -2,7 +2,10 @@
 // The first-run guide. Until the player's first merge, a pointing hand slides from the board's
 // first scraper to its second, presses, and slides back, over and over (1.4 s a loop), and the
 // Drop control stays hidden. The first merge ends the guide for good: the hand hides, Drop is
-// shown and "Tutorial" is saved false. While the guide is active the trash does not sell.
+// shown and "Tutorial" is saved false. While the guide is active the trash does not sell and
+// the upgrade panel and the market sell nothing, so the first coins go on scrapers; and when the
+// board offers no merge and no scraper can be bought, Drop is shown all the same: the player
+// always has a way forward.
 //
 // Saved state: "Tutorial", read as a tamper-evident boolean with default true: absent or 1 runs
 // the guide, any other stored number (the sequencer's step numbers, -1) reads as finished.
@@ -45,10 +48,14 @@ class TutorialManager : public eng::MonoSingleton<TutorialManager> {
 
   void Awake() override;   // reads "Tutorial"; an active guide hides Drop
   void Start() override;   // a restart with exactly two scrapers shows the hand at once
-  void Update() override;  // keeps point1 and point2 on the scrapers
+  void Update() override;  // keeps point1 and point2 on the scrapers, and a way forward open
+
+  // True while an active guide keeps the first coins for scrapers (upgrades and market wait).
+  static bool HoldsPurchases();
 
  private:
   bool RefreshPoints();  // false when the board holds fewer than two scrapers
+  void KeepAWayForward();
   void PlaceHand(eng::Vec2 screen);
   void MoveHand(eng::Vec2 screen, float duration);
 

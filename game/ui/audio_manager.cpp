@@ -1,5 +1,6 @@
 #include "game/ui/audio_manager.h"
 
+#include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"

@@ -28,10 +28,13 @@ float Wrap360(float degrees) {
 
 void ExtensionMetods::ScaleChange(eng::GameObject& obj, eng::Vec3 scale, float duration, eng::Easing ease,
                                   bool punch) {
-  eng::KillTweens(obj);
   if (punch) {
+    // A punch still running is finished first, which puts the object back at the scale it rests
+    // at: a punch that started from an interrupted one would leave it smaller for good.
+    eng::KillTweens(obj, /*complete=*/true);
     eng::PunchScale(obj, scale, duration, 10, 1).SetEase(ease).SetUnscaledTime();
   } else {
+    eng::KillTweens(obj);
     eng::TweenScale(obj, scale, duration).SetEase(ease).SetUnscaledTime();
   }
 }
@@ -72,8 +75,7 @@ bool ExtensionMetods::Coin(int cost, bool buy, std::function<void()> onSuccess) 
   }
   if (!buy) return true;
   // A negative cost (a refund) never wraps the balance past the 32-bit range.
-  const long long left = static_cast<long long>(balance) - cost;
-  const int newBalance = left > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(left);
+  const int newBalance = eng::SaturatingSub(balance, cost);
   store.SetInt("Coin", newBalance);
   LevelSystem::Ins()->SetCoin(newBalance);
   if (auto* menus = MenuManager::Ins().get())

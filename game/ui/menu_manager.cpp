@@ -19,13 +19,6 @@ namespace {
 
 constexpr const char* kMainScene = "MainScene";
 
-// The balance never wraps past the 32-bit range, whatever is paid.
-int SaturatingAdd(int a, int b) {
-  const long long s = static_cast<long long>(a) + b;
-  if (s > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  if (s < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-  return static_cast<int>(s);
-}
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
@@ -103,7 +96,12 @@ void MenuManager::OnTarvelReady() { eng::Engine::Current().clock().SetTimeScale(
 void MenuManager::DropBTN() {
   if (GameManager::Ins()->isDropping) return;
   ExtensionMetods::ScaleChange(*dropBTN, eng::Vec3(0.1f), 0.15f, eng::Easing::OutBounce, true);
-  eng::TweenFade(*mainMenuCanvasGroup, 0, 0.1f).SetEase(eng::Easing::OutCubic).SetDelay(0.1f);
+  // The menu's fade-in that the last failed drop scheduled is cancelled, and the menu takes no
+  // presses while it fades out and stays out: nothing on the board changes during a drop.
+  eng::GroupFader& menu = *mainMenuCanvasGroup;
+  eng::KillTweens(menu);
+  menu.interactable = false;
+  eng::TweenFade(menu, 0, 0.1f).SetEase(eng::Easing::OutCubic).SetDelay(0.1f);
   GameManager::Ins()->ButtonDrop();
   StartGameBTN();
 }
@@ -126,7 +124,12 @@ void MenuManager::DropButtonClose() {
 }
 
 void MenuManager::ReOpenButtons(float delay) {
-  eng::TweenFade(*mainMenuCanvasGroup, 1, 0.2f).SetEase(eng::Easing::InCubic).SetDelay(delay);
+  eng::Ref<eng::GroupFader> menu = mainMenuCanvasGroup;
+  eng::KillTweens(*menu);
+  // Live again as it starts to show.
+  eng::TweenFade(*menu, 1, 0.2f).SetEase(eng::Easing::InCubic).SetDelay(delay).OnStart([menu] {
+    if (auto* m = menu.get()) m->interactable = true;
+  });
 }
 
 // ---- coin labels ----
@@ -224,7 +227,7 @@ void MenuManager::GiveChestRewards(int coinCount, int giftCount, int scraperCoun
     rewardCoin->SetActive(true);
     rewardCoinCount->SetText(std::to_string(coinCount));
     LevelSystem& levels = *LevelSystem::Ins();
-    levels.SetCoin(SaturatingAdd(levels.Coin(), coinCount));
+    levels.SetCoin(eng::SaturatingAdd(levels.Coin(), coinCount));
     eng::Engine::Current().tamperStore().SetInt("Coin", levels.Coin());
   }
   if (giftCount > 0) {
@@ -233,8 +236,7 @@ void MenuManager::GiveChestRewards(int coinCount, int giftCount, int scraperCoun
   }
   if (scraperCount > 0) {
     rewardScraper->SetActive(true);
-    const auto& sprites = GameManager::Ins()->dataOfBuyButton.sprites;
-    rewardScraperIcon->sprite = eng::TextureHandle(eng::At(sprites, scraperLevel - 1));
+    rewardScraperIcon->sprite = eng::TextureHandle(GameManager::Ins()->dataOfBuyButton.SpriteOf(scraperLevel - 1LL));
     rewardScraperCount->SetText(std::to_string(scraperCount));
   }
 }
@@ -293,7 +295,7 @@ eng::Routine MenuManager::loopDelay(eng::Vec3 position, float delay) {
         MenuManager* m = self.get();
         if (!m) return;
         LevelSystem& levels = *LevelSystem::Ins();
-        levels.SetCoin(SaturatingAdd(levels.Coin(), 1));
+        levels.SetCoin(eng::SaturatingAdd(levels.Coin(), 1));
         m->CoinTXT->SetText(std::to_string(levels.Coin()));
         eng::GameObject& label = m->CoinTXT->gameObject();
         eng::KillTweens(label);
@@ -307,7 +309,7 @@ eng::Routine MenuManager::loopDelay(eng::Vec3 position, float delay) {
 
 void MenuManager::MoneyPopUp(int money, eng::Ref<eng::GameObject> transformPoint, eng::Vec3 positionV3) {
   LevelSystem& levels = *LevelSystem::Ins();
-  levels.SetCoin(SaturatingAdd(levels.Coin(), money));
+  levels.SetCoin(eng::SaturatingAdd(levels.Coin(), money));
   CoinTXT->SetText(std::to_string(levels.Coin()));
 
   const eng::Vec3 anchor = transformPoint ? transformPoint->position() : positionV3;

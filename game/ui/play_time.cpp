@@ -24,3 +24,7 @@ void PlayTime::Update() {
 }
 
 void PlayTime::OnApplicationQuit() { eng::Engine::Current().store().SetFloat(kKey, totalPlayTimeInSeconds); }
+
+void PlayTime::OnDestroy() {
+  if (eng::Engine::HasCurrent()) eng::Engine::Current().store().SetFloat(kKey, totalPlayTimeInSeconds);
+}

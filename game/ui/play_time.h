@@ -1,8 +1,9 @@
 #pragma once
 // PlayTime: the seconds played in this scene load and over all runs. Both counters follow the
 // scaled game time (nothing is counted while the time scale is 0). The total is read from the
-// plain store ("TotalPlayTime", a float) before the first frame and written back only when the
-// application quits: time of a scene load that ends in a reload or without a quit is not added.
+// plain store ("TotalPlayTime", a float) before the first frame and written back when the scene
+// load ends (a reload for the next level or a retry) and when the application quits, so the time
+// of every scene load counts.
 #include <chrono>
 
 #include "engine/scene/mono_singleton.h"
@@ -26,4 +27,5 @@ class PlayTime : public eng::MonoSingleton<PlayTime> {
   void Start() override;
   void Update() override;
   void OnApplicationQuit() override;  // stores the total
+  void OnDestroy() override;          // the scene load ends: stores the total
 };

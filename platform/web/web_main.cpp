@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/engine.h"
 #include "engine/haptics/haptics.h"
+#include "game/scene/game_data.h"
 #include "platform/web/web_haptics_device.h"
 #include "platform/web/web_loop.h"
 #include "sim_runner.h"

@@ -239,6 +239,18 @@ await step("desktop: letterboxed at 9:16 and a mouse click buys", async () => {
 });
 
 await browser.close();
+
+// --- a browser without WebGL2: the page says so instead of failing silently ---
+const bare = await chromium.launch({ executablePath: chromiumPath, headless: true,
+                                     args: ["--disable-webgl2", "--disable-background-networking", "--no-first-run"] });
+await step("no WebGL2: a clear message", async () => {
+  const p = await (await bare.newContext({ viewport: { width: 390, height: 844 } })).newPage();
+  await p.goto(url);
+  await p.waitForSelector("#message", { state: "visible", timeout: 15000 });
+  const text = await p.textContent("#message");
+  check(/WebGL 2/.test(text) && !(await p.evaluate(() => window.shavings.ready)), `the page tells the player: "${text}"`);
+});
+await bare.close();
 server.close();
 for (const [k, v] of Object.entries(figures)) console.log(`figure: ${k}: ${v}`);
 console.log(failures ? `${failures} check(s) failed` : "all browser checks passed");

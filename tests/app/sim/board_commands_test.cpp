@@ -1,6 +1,7 @@
 // The board through the automation protocol: its state fields, and tap, drag and the two
 // spending controls, all through the real pointer path.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "sim_runner.h"
 #include "tests/support/temp_dir.h"

@@ -1,6 +1,7 @@
 // The columns as the automation runner reports them: the spawned blocks of each column, the level
 // type, and the R development key through the protocol.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "game/level/level_generator.h"
 #include "game/scrape/block.h"

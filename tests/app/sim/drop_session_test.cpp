@@ -2,6 +2,7 @@
 // into level 2, a failing drop on a harder level back to building, and the same script giving
 // the same states.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>

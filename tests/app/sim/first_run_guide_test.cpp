@@ -1,6 +1,7 @@
 // The first-run guide through the automation protocol: the state's "tutorial" field, the hidden
 // Drop control, the end at the first merge, and real restarts on the same save folder.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "sim_runner.h"
 #include "tests/support/temp_dir.h"

@@ -1,6 +1,7 @@
 // The menus through the automation protocol: every MenuManager label in the state, and the win
 // and fail screens' controls pressed through the real pointer, each ending in a scene reload.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "game/core/level_system.h"
 #include "game/ui/menu_manager.h"
@@ -50,7 +51,7 @@ TEST(SimRunnerMenus, AWinShowsTheRewardsAndNextLoadsTheNextLevelWithTheCoinsCred
   json press = Ask(r, R"({"cmd":"ui","name":"Next"})");
   ASSERT_TRUE(press["ok"].get<bool>()) << press.dump();
   EXPECT_TRUE(press["interactable"].get<bool>());
-  EXPECT_FALSE(Ask(r, R"({"cmd":"ui","name":"Next"})")["interactable"].get<bool>()) << "one press only";
+  EXPECT_FALSE(Ok(r, R"({"cmd":"ui","name":"Next"})")) << "one press only: the runner refuses a second";
   ASSERT_TRUE(Ok(r, R"({"cmd":"seconds","s":0.5})"));
   EXPECT_FALSE(before.Alive()) << "the scene was reloaded";
   st = State(r);

@@ -1,6 +1,7 @@
 // The scripted sessions of tests/app/scenarios, which scripts/test-clang.sh also plays with the
 // runner built by clang and libc++: each command succeeds, and a script plays the same twice.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <random>
 
+#include "engine/core/engine.h"
 #include "sim_runner.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,6 +1,8 @@
 // The game's start-up, seen through the automation runner as a player's first launch would be.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include "engine/core/engine.h"
 #include "sim_runner.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/engine.h"
 #include "engine/scene/mono_singleton.h"
 
 using namespace eng;

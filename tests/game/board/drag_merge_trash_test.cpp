@@ -175,13 +175,15 @@ TEST_F(MergeAnimation, TheNodeFollowsTheResultAndAResultMergedAgainAtOnceEndsThe
   EXPECT_EQ(board().scrapers.size(), 1u);
 }
 
-TEST_F(MergeAnimation, TwoHighestLevelScrapersMergeIntoOneHighestLevelScraper) {
+TEST_F(MergeAnimation, TwoHighestLevelScrapersDoNotMergeTheDraggedOneGoesBack) {
   LaunchWith(1, "10|10|0|0|0|");
+  const eng::Ref<Scraper> dragged = cell(0).scraper;
   Drag(CellPoint(0), CellPoint(1));
-  EXPECT_EQ(Cells(), (std::vector<int>{0, 10, 0, 0, 0}));
-  EXPECT_EQ(Saved(), "0|10|0|0|0|");
-  EXPECT_EQ(board().scrapers.size(), 1u);
-  EXPECT_EQ(cell(1).scraper->tmpLevel->text(), "10");
+  EXPECT_EQ(Cells(), (std::vector<int>{10, 10, 0, 0, 0}));
+  EXPECT_EQ(Saved(), "10|10|0|0|0|");
+  EXPECT_EQ(board().scrapers.size(), 2u);
+  EXPECT_EQ(cell(0).scraper.get(), dragged.get()) << "the dragged scraper is home again";
+  EXPECT_FALSE(board().GetOutoMergeList().has_value()) << "auto-merge skips the pair";
 }
 
 TEST_F(TrashSale, SellingPaysExactlyTheBuyPriceAndTheLastSaleHidesDrop) {

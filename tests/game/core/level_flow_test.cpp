@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/analytics/analytics.h"
 #include "engine/analytics/local_analytics.h"
 #include "engine/core/engine.h"
@@ -84,6 +86,14 @@ TEST_F(LevelFlow, CompletingALevelAdvancesAndSavesTheLevelNumber) {
   EXPECT_EQ(levels->levelNo, 8);
   EXPECT_EQ(engine.store().GetInt("LevelNo"), 8);
   EXPECT_TRUE(engine.tamperStore().Verify("LevelNo"));
+}
+
+TEST_F(LevelFlow, TheLevelNumberStopsAtTheLargestIntInsteadOfWrappingToTheFirstLevel) {
+  // A wrapped number would be negative, which the next start reads as "nothing stored": level 1.
+  Build(std::numeric_limits<int>::max());
+  levels->CompleteLvl(0, 0, 0, 1);
+  EXPECT_EQ(levels->levelNo, std::numeric_limits<int>::max());
+  EXPECT_EQ(engine.store().GetInt("LevelNo"), std::numeric_limits<int>::max());
 }
 
 TEST_F(LevelFlow, TheCoinSetterSavesThroughTheTamperEvidentLayer) {

@@ -108,16 +108,20 @@ TEST_F(LevelLoad, SaveThenLoadRoundTrips) {
 }
 
 TEST_F(LevelLoad, AnEmptyCellIsSavedAsMinusOneAndComesBackAsALoadFailure) {
-  asset.BLOKLAR = Table2D<Texture>(1, 2);
+  asset.BLOKLAR = Table2D<Texture>(1, 3);
   asset.BLOKLAR->at(0, 0) = "Tahta";
+  asset.BLOKLAR->at(0, 2) = "Sandik";
   asset.BloklariKaydet();
-  EXPECT_EQ(ReadText(dir / "Seviye_1.json"), "[[0,-1]]");
+  EXPECT_EQ(ReadText(dir / "Seviye_1.json"), "[[0,-1,7]]");
   asset.BloklariYukle(rng);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "JSON çözümlenirken hata: texture index -1 is outside the texture list"));
   EXPECT_EQ(asset.BLOKLAR->at(0, 0), "Tahta");
 }
 
 TEST_F(LevelLoad, KaydetButtonSavesAndTheGameWritesNothing) {
+  asset.BLOKLAR = Table2D<Texture>(1, 2);
+  asset.BLOKLAR->at(0, 0) = "Tahta";
+  asset.BLOKLAR->at(0, 1) = "Sandik";
   asset.KaydetButton();
   EXPECT_TRUE(std::filesystem::exists(dir / "Seviye_1.json"));
   std::filesystem::remove(dir / "Seviye_1.json");

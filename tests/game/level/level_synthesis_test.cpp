@@ -250,7 +250,7 @@ TEST_F(LevelSynthesis, RebalancingMovesCellsTowardsTheIdealAndLogsEachStep) {
   a.blokYogunlukEgrileri[1].second = Constant(1);
   a.BLOKLAR = Table2D<Texture>(1, 4, "Tahta");
   a.SafeSeviyeOlustur();
-  EXPECT_EQ(Kinds(a), (std::vector<std::vector<int>>{{1, 1, 0, 0}}));
+  EXPECT_EQ(Kinds(a), (std::vector<std::vector<int>>{{0, 1, 1, 0}})) << "the top row keeps its wood";
   const std::string warning =
       "No positive difference found. Current block distribution may already be optimal, or there are more blocks than needed.";
   std::vector<std::string> lines;
@@ -261,8 +261,6 @@ TEST_F(LevelSynthesis, RebalancingMovesCellsTowardsTheIdealAndLogsEachStep) {
                        "info Differences: { Tahta: -2, Tas: 2 }",
                        "info IDEALBLOCKTYPE index: 1",
                        "info IDEALBLOCKTYPE index: 1",
-                       "warning " + warning,
-                       "info IDEALBLOCKTYPE index: -1",
                        "warning " + warning,
                        "info IDEALBLOCKTYPE index: -1",
                    }));
@@ -278,7 +276,7 @@ TEST_F(LevelSynthesis, RebalancingReportsKindsWithoutAnIdealCount) {
   EXPECT_EQ(log.Find(eng::LogLevel::Error),
             (std::vector<std::string>{"Key 1 not found in differences dictionary.", "Key -1 not found in differences dictionary."}));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Current Distribution: { Tas: 2, -1: 1 }"));
-  EXPECT_EQ(Kinds(a), (std::vector<std::vector<int>>{{0, 0, 0}}));
+  EXPECT_EQ(Kinds(a), (std::vector<std::vector<int>>{{1, 0, 0}}));
 }
 
 TEST(LevelRebalance, TheIdealKindIsTheLargestPositiveNeed) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "game/level/level_file.h"
 #include "game/level/level_tool.h"
 #include "tests/game/level/level_test_support.h"
@@ -123,6 +125,34 @@ TEST_F(LevelTool, RebalanceLogsTheDistributionsAndSavesOnlyWhenAsked) {
   EXPECT_NE(ReadText(levels / "Seviye_25.json"), "[[0,0,0,0,7],[0,0,0,0,7]]");
 }
 
+TEST_F(LevelTool, RebalanceKeepsTheTopWoodTheBossAndTheChestRows) {
+  // Shipped level 1: rebalancing once made it chestless, so every drop failed.
+  fs::copy_file(RepoDataDir() / "levels" / "Seviye_1.json", levels / "Seviye_1.json",
+                fs::copy_options::overwrite_existing);
+  WriteText(levels / "Seviye_3.json", "[[0,1,2,8,7],[0,3,4,8,7]]");
+  for (const char* level : {"1", "3"}) {
+    const std::string before = ReadText(levels / (std::string("Seviye_") + level + ".json"));
+    ASSERT_EQ(Run({"rebalance", level, "--save"}).exitCode, 0) << level;
+    const nlohmann::json was = nlohmann::json::parse(before);
+    const nlohmann::json now = nlohmann::json::parse(ReadText(levels / (std::string("Seviye_") + level + ".json")));
+    ASSERT_EQ(now.size(), was.size());
+    for (std::size_t c = 0; c < now.size(); ++c)
+      for (std::size_t r = 0; r < now[c].size(); ++r) {
+        const int kind = was[c][r].get<int>();
+        if (r == 0 || kind == 7 || kind == 8) EXPECT_EQ(now[c][r], kind) << level << " column " << c << " row " << r;
+        else EXPECT_NE(now[c][r], 7) << "no free cell becomes a chest";
+      }
+  }
+}
+
+TEST_F(LevelTool, ATableWithoutAChestIsNotSaved) {
+  WriteText(levels / "Seviye_6.json", "[[0,0,0,1],[0,0,0,1]]");
+  const LevelToolResult r = Run({"rebalance", "6", "--save"});
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.error.find("level 6: the table has no chest row"), std::string::npos) << r.error;
+  EXPECT_EQ(ReadText(levels / "Seviye_6.json"), "[[0,0,0,1],[0,0,0,1]]");
+}
+
 TEST_F(LevelTool, CaptureWritesTheNewKeysIntoTheAsset) {
   WriteText(levels / "Seviye_10.json", "[[0,1,1,7]]");
   const LevelScriptable before = LevelScriptable::Load(asset);
@@ -145,8 +175,11 @@ TEST_F(LevelTool, InitGivesAnEmptyLevelATableAndStoresItWithTheAsset) {
   EXPECT_EQ(after.seviyeNumarasi, 4);
   EXPECT_EQ(after.BLOKLAR, Table2D<Texture>(5, 5));
   EXPECT_EQ(ReadText(levels / "Seviye_4.json"), "[]");
-  EXPECT_EQ(Run({"init", "4", "--save"}).exitCode, 0);
-  EXPECT_EQ(ReadText(levels / "Seviye_4.json").substr(0, 14), "[[-1,-1,-1,-1,");
+  // An empty table has no chest: it is never written as a level.
+  const LevelToolResult saved = Run({"init", "4", "--save"});
+  EXPECT_NE(saved.exitCode, 0);
+  EXPECT_NE(saved.error.find("no chest row"), std::string::npos) << saved.error;
+  EXPECT_EQ(ReadText(levels / "Seviye_4.json"), "[]");
 }
 
 TEST_F(LevelTool, ConvertDatPrintsWhatHappenedToEachFile) {

@@ -227,11 +227,14 @@ TEST_F(Rewards, FourZerosShowNothingAndPayNothing) {
   EXPECT_FALSE(menus().rewardScraper->activeSelf());
 }
 
-TEST_F(Rewards, AScraperLevelWithoutAPictureIsAnIndexError) {
+TEST_F(Rewards, AScraperLevelPastThePicturesShowsTheLastPictureAndTheWinScreenStillOpens) {
   Launch();
-  const int past = int(RealData()->tuning.dataOfBuyButton.sprites.size()) + 1;
-  EXPECT_THROW(menus().GiveChestRewards(0, 0, 1, past), eng::IndexError);
-  EXPECT_THROW(menus().GiveChestRewards(0, 0, 1, 0), eng::IndexError);
+  const std::vector<std::string>& sprites = RealData()->tuning.dataOfBuyButton.sprites;
+  const int past = int(sprites.size()) + 1;
+  menus().GiveChestRewards(0, 0, 1, past);
+  EXPECT_EQ(menus().rewardScraperIcon->sprite.assetName, sprites.back());
+  menus().GiveChestRewards(0, 0, 1, 0);
+  EXPECT_EQ(menus().rewardScraperIcon->sprite.assetName, sprites.front());
 }
 
 using WinAndFail = MenusGame;

@@ -38,13 +38,12 @@ TEST_F(ExtensionMetodsTest, ScaleChangeStopsTheNodesTweensAndScalesOnUnscaledTim
   EXPECT_EQ(button.position().x, x);
 }
 
-TEST_F(ExtensionMetodsTest, ScaleChangePunchesFromTheCurrentScaleAndASecondPunchStartsFromTheInterruptedOne) {
+TEST_F(ExtensionMetodsTest, ScaleChangeRestartsAnInterruptedPunchFromTheRestScale) {
   engine.clock().SetTimeScale(0);
   button.SetLocalScale({1.25f, 1.25f, 1.25f});
   ExtensionMetods::ScaleChange(button, Vec3{0.1f, 0.1f, 0.1f}, 0.3f, eng::Easing::OutBounce, true);
   engine.Frames(2);
-  const Vec3 interrupted = button.localScale();
-  EXPECT_NE(interrupted, Vec3(1.25f, 1.25f, 1.25f));
+  EXPECT_NE(button.localScale(), Vec3(1.25f, 1.25f, 1.25f));
   ExtensionMetods::ScaleChange(button, Vec3{0.1f, 0.1f, 0.1f}, 0.3f, eng::Easing::OutBounce, true);
   float low = 10, high = 0;
   for (int i = 0; i < 30; ++i) {
@@ -52,9 +51,9 @@ TEST_F(ExtensionMetodsTest, ScaleChangePunchesFromTheCurrentScaleAndASecondPunch
     low = std::min(low, button.localScale().x);
     high = std::max(high, button.localScale().x);
   }
-  EXPECT_GT(high, interrupted.x);
-  EXPECT_LT(low, interrupted.x);
-  EXPECT_EQ(button.localScale(), interrupted);  // not the 1.25 the first punch started from
+  EXPECT_GT(high, 1.25f);
+  EXPECT_LT(low, 1.25f);
+  EXPECT_EQ(button.localScale(), Vec3(1.25f, 1.25f, 1.25f)) << "back at rest, not at the interrupted scale";
   EXPECT_FALSE(eng::IsTweening(button));
 }
 
