@@ -6,7 +6,9 @@
 #   any outside libraries it needs.
 # shavings_include_rule(DIR DEPS ...)
 #   Code that is no library of its own (an executable's folder, a test folder, the benchmarks)
-#   and the modules it may use.
+#   and the modules it may use. shavings_app_rule(DIR) takes them from what DIR's targets link.
+# shavings_module_group(NAME DEPS ...)
+#   One name for several modules (`game`).
 #
 # A module exposes only its own folders: each gets an include tree of its own under
 # <build>/include/<NAME> whose entries link to the module's source folders, so `#include

@@ -1,5 +1,5 @@
 // shavings-sim [--data-dir DIR] [--seed N] [--script FILE]: the automation runner.
-// shavings-sim --monkey [--seed N] --sessions K [--steps S]: the random-play test.
+// shavings-sim --monkey [--seed N] --sessions K [--steps S] [--jobs J]: the random-play test.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,7 +17,7 @@
 namespace {
 const char* kUsage =
     "usage: shavings-sim [--data-dir DIR] [--seed N] [--script FILE] [--scene NAME]\n"
-    "       shavings-sim --monkey [--data-dir DIR] [--seed N] --sessions K [--steps S]\n";
+    "       shavings-sim --monkey [--data-dir DIR] [--seed N] --sessions K [--steps S] [--jobs J]\n";
 
 long long WholeNumber(const std::string& flag, const std::string& v) {
   if (v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos)
@@ -26,11 +26,11 @@ long long WholeNumber(const std::string& flag, const std::string& v) {
 }
 
 // The random-play test: its summary, or the first broken invariant with its script; 1 then.
-int Monkey(const sim::Options& options, long long sessions, int steps) {
+int Monkey(const sim::Options& options, long long sessions, int steps, int jobs) {
   sim::MonkeyOptions monkey{.seed = options.seed, .sessions = sessions, .steps = steps,
                             .workDir = options.dataDir / "monkey", .data = options.data};
   const auto start = std::chrono::steady_clock::now();
-  const sim::MonkeyResult result = sim::RunMonkey(monkey);
+  const sim::MonkeyResult result = sim::RunMonkeyJobs(monkey, jobs);
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (result.failure) std::fputs(sim::DescribeFailure(*result.failure, options.seed).c_str(), stdout);
   std::printf("monkey: seed %llu, %lld sessions, %lld steps, %.1f s wall, %s\n",
@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   bool monkey = false;
   long long sessions = -1;
   int steps = 30;
+  int jobs = 1;
   try {
     auto dir = eng::TakeDataDirArg(args);
     options.dataDir = dir ? *dir : eng::DefaultDataDir();
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
         monkey = true;
       } else if (args[i] == "--sessions" && i + 1 < args.size()) {
         sessions = WholeNumber("--sessions", args[++i]);
+      } else if (args[i] == "--jobs" && i + 1 < args.size()) {
+        jobs = int(std::clamp<long long>(WholeNumber("--jobs", args[++i]), 1, 64));
       } else if (args[i] == "--steps" && i + 1 < args.size()) {
         steps = int(std::min<long long>(WholeNumber("--steps", args[++i]), 100000));
       } else {
@@ -97,7 +100,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "shavings-sim: %s\n", e.what());
     return 1;
   }
-  if (monkey) return Monkey(options, sessions, steps);
+  if (monkey) {
+    try {
+      return Monkey(options, sessions, steps, jobs);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "shavings-sim: %s\n", e.what());
+      return 2;
+    }
+  }
   std::unique_ptr<sim::Runner> made;
   try {
     made = std::make_unique<sim::Runner>(options);

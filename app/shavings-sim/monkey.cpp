@@ -1,9 +1,16 @@
 #include "monkey.h"
 
 #include <algorithm>
+#include <fstream>
 #include <climits>
 #include <random>
 #include <sstream>
+#include <stdexcept>
+
+#if defined(__unix__)
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "controls.h"
 #include "engine/store/tamper_store.h"
@@ -266,7 +273,7 @@ std::string Run(Runner& runner, Invariants& invariants, const json& command, std
 
 MonkeyResult RunMonkey(const MonkeyOptions& options) {
   MonkeyResult result;
-  for (long long session = 1; session <= options.sessions; ++session) {
+  for (long long session = options.first; session <= options.sessions; session += std::max(1LL, options.stride)) {
     const std::filesystem::path dir = options.workDir / ("session-" + std::to_string(session));
     std::filesystem::remove_all(dir);
     const std::uint64_t runnerSeed = RunnerSeed(options.seed, session);
@@ -305,6 +312,74 @@ MonkeyResult RunMonkey(const MonkeyOptions& options) {
     if (result.failure) break;
   }
   return result;
+}
+
+namespace {
+
+json ToJson(const MonkeyResult& r) {
+  json j = {{"sessions", r.sessions}, {"steps", r.steps}, {"failure", nullptr}};
+  if (r.failure)
+    j["failure"] = {{"session", r.failure->session}, {"step", r.failure->step}, {"runnerSeed", r.failure->runnerSeed},
+                    {"broken", r.failure->broken}, {"script", r.failure->script}};
+  return j;
+}
+
+MonkeyResult FromJson(const json& j) {
+  MonkeyResult r{.sessions = j.at("sessions").get<long long>(), .steps = j.at("steps").get<long long>(), .failure = {}};
+  if (const json& f = j.at("failure"); f.is_object())
+    r.failure = MonkeyFailure{.session = f.at("session").get<long long>(), .step = f.at("step").get<long long>(),
+                              .runnerSeed = f.at("runnerSeed").get<std::uint64_t>(),
+                              .broken = f.at("broken").get<std::string>(),
+                              .script = f.at("script").get<std::vector<std::string>>()};
+  return r;
+}
+
+}  // namespace
+
+MonkeyResult RunMonkeyJobs(const MonkeyOptions& options, int jobs) {
+#if defined(__unix__)
+  if (jobs <= 1) return RunMonkey(options);
+  std::filesystem::create_directories(options.workDir);
+  std::vector<pid_t> children;
+  for (int k = 0; k < jobs; ++k) {
+    const pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("cannot start a monkey process");
+    if (pid == 0) {
+      MonkeyOptions mine = options;
+      mine.first = options.first + k * options.stride;
+      mine.stride = options.stride * jobs;
+      mine.workDir = options.workDir / ("job-" + std::to_string(k));
+      int code = 1;
+      try {
+        const json result = ToJson(RunMonkey(mine));
+        std::filesystem::remove_all(mine.workDir);
+        std::ofstream(options.workDir / ("job-" + std::to_string(k) + ".json")) << result.dump();
+        code = 0;
+      } catch (...) {
+      }
+      std::_Exit(code);
+    }
+    children.push_back(pid);
+  }
+  MonkeyResult total;
+  for (int k = 0; k < jobs; ++k) {
+    int status = 0;
+    waitpid(children[std::size_t(k)], &status, 0);
+    const std::filesystem::path file = options.workDir / ("job-" + std::to_string(k) + ".json");
+    std::ifstream in(file);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !in)
+      throw std::runtime_error("monkey process " + std::to_string(k) + " ended without its result");
+    const MonkeyResult part = FromJson(json::parse(in));
+    std::filesystem::remove(file);
+    total.sessions += part.sessions;
+    total.steps += part.steps;
+    if (part.failure && (!total.failure || part.failure->session < total.failure->session)) total.failure = part.failure;
+  }
+  return total;
+#else
+  (void)jobs;
+  return RunMonkey(options);
+#endif
 }
 
 std::string DescribeFailure(const MonkeyFailure& f, std::uint64_t seed) {

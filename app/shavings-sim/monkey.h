@@ -56,6 +56,10 @@ class Invariants {
 struct MonkeyOptions {
   std::uint64_t seed = 1;
   long long sessions = 1;
+  // This run plays sessions first, first + stride, ... up to `sessions`: several processes share
+  // one run, each session playing exactly as it would alone.
+  long long first = 1;
+  long long stride = 1;
   int steps = 30;                        // player steps per session, after its set-up
   std::filesystem::path workDir;         // each session's data folder is made (and removed) here
   std::shared_ptr<const GameData> data;  // the authored assets
@@ -76,6 +80,9 @@ struct MonkeyResult {
 };
 
 MonkeyResult RunMonkey(const MonkeyOptions& options);
+// The same run spread over `jobs` processes (POSIX; one process elsewhere). The failure kept is
+// the one of the lowest session.
+MonkeyResult RunMonkeyJobs(const MonkeyOptions& options, int jobs);
 // The failure as printed: seed, session, step, what broke, and the script that reproduces it.
 std::string DescribeFailure(const MonkeyFailure& failure, std::uint64_t seed);
 

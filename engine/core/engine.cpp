@@ -5,6 +5,7 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/guard.h"
+#include "engine/scene/singleton_registry.h"
 
 namespace eng {
 
@@ -37,6 +38,7 @@ Engine::CurrentScope::~CurrentScope() {
 Engine::Engine(std::unique_ptr<Store> store, std::optional<InstallSecret> secret)
     : store_(store ? std::move(store) : std::make_unique<MemoryStore>()),
       tamper_(std::make_unique<TamperStore>(*store_, secret ? *secret : RandomSecret())),
+      singletons_(std::make_unique<SingletonRegistry>()),
       scene_(std::make_unique<Scene>(this)) {
   Engines().alive.push_back(this);
   Engines().current = this;
@@ -65,22 +67,36 @@ Engine& Engine::Current() {
 Engine* Engine::CurrentOrNull() { return Engines().current; }
 void Engine::MakeCurrent() { Engines().current = this; }
 
-void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+  for (auto& [n, b] : builders_)
+    if (n == name) {
+      b = std::move(builder);
+      return;
+    }
+  builders_.emplace_back(name, std::move(builder));
+}
+
+const Engine::SceneBuilder* Engine::FindBuilder(const std::string& name) const {
+  for (const auto& [n, b] : builders_)
+    if (n == name) return &b;
+  return nullptr;
+}
 
 void Engine::LoadSceneNow(const std::string& name) {
-  auto it = builders_.find(name);
-  if (it == builders_.end()) throw Error("no scene named \"" + name + "\"");
+  const SceneBuilder* builder = FindBuilder(name);
+  if (!builder) throw Error("no scene named \"" + name + "\"");
   CurrentScope current(this);
   pendingScene_.clear();
   // The old objects wait aside, untouched, while the builder runs; its Ins() look-ups see only
   // what it builds and the survivors.
   const std::string previousName = activeScene_;
-  SingletonRegistry previousSingletons = std::move(singletons_);
-  singletons_ = {};
+  std::unique_ptr<SingletonRegistry> previousSingletons = std::exchange(singletons_, std::make_unique<SingletonRegistry>());
   Scene::Load load = scene_->BeginLoad();
   activeScene_ = name;
   try {
-    it->second(*scene_);
+    // A copy: the builder may register scenes.
+    const SceneBuilder build = *builder;
+    build(*scene_);
   } catch (...) {
     scene_->CancelLoad(load);
     singletons_ = std::move(previousSingletons);
@@ -89,12 +105,11 @@ void Engine::LoadSceneNow(const std::string& name) {
   }
   // The old objects go with their own look-ups, as if the load had cleared them first; then what
   // the builder found is remembered and the new objects wake.
-  SingletonRegistry built = std::move(singletons_);
-  singletons_ = std::move(previousSingletons);
+  std::unique_ptr<SingletonRegistry> built = std::exchange(singletons_, std::move(previousSingletons));
   activeScene_ = previousName;
   scene_->CommitLoad(load);
   activeScene_ = name;
-  singletons_.Prefer(std::move(built));
+  singletons_->Prefer(std::move(*built));
   scene_->EndBuild();
 }
 

@@ -24,18 +24,17 @@
 //   render  the attached FrameRenderer, if any, draws and presents the frame (headless: none)
 // Tick answers whether the game goes on; once Quit() was called it runs nothing and answers false.
 #include <functional>
-#include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
+#include "engine/core/service.h"
 #include "engine/input/input.h"
 #include "engine/random/random.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/singleton_registry.h"
-#include "engine/store/install_secret.h"
 #include "engine/store/store.h"
 #include "engine/store/tamper_store.h"
 #include "engine/time/clock.h"
@@ -44,7 +43,7 @@
 
 namespace eng {
 
-enum class Phase { Tweens, Physics, EndOfFrame };
+class SingletonRegistry;  // engine/scene/singleton_registry.h (MonoSingleton includes it)
 
 // Draws the frame Tick has just run: the window's and the browser's GL renderer. Not owned by the
 // engine. An exception escaping Render goes to the driver that called Tick.
@@ -52,13 +51,6 @@ class FrameRenderer {
  public:
   virtual ~FrameRenderer() = default;
   virtual void Render(Engine& engine) = 0;
-};
-
-// A module's per-engine state (tweens, physics world, UI layout). Created on first use.
-class Service {
- public:
-  virtual ~Service() = default;
-  virtual void OnPhase(Phase) {}
 };
 
 class Engine {
@@ -103,7 +95,7 @@ class Engine {
   TamperStore& tamperStore() { return *tamper_; }   // the tamper-evident layer over it
   Routines& routines() { return routines_; }
   DelayedCalls& delayedCalls() { return delayed_; }
-  SingletonRegistry& singletons() { return singletons_; }  // MonoSingleton's remembered instances
+  SingletonRegistry& singletons() { return *singletons_; }  // MonoSingleton's remembered instances
 
   // The per-engine instance of a service type, made on first use.
   template <class S>
@@ -119,7 +111,7 @@ class Engine {
   // throws there is logged as an error naming the scene, and the previous scene stays.
   void LoadScene(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
-  bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+  bool HasScene(const std::string& name) const { return FindBuilder(name) != nullptr; }
 
   // --- running ---
   // One frame for a driver: the frame, then the attached renderer. `unscaledStep` is the frame's
@@ -142,6 +134,7 @@ class Engine {
  private:
   void RunPhase(Phase p);
   void EndOfFrame();  // step 9
+  const SceneBuilder* FindBuilder(const std::string& name) const;
 
   Clock clock_;
   Input input_;
@@ -150,10 +143,10 @@ class Engine {
   std::unique_ptr<TamperStore> tamper_;
   Routines routines_{clock_};
   DelayedCalls delayed_{clock_};
-  SingletonRegistry singletons_;
+  std::unique_ptr<SingletonRegistry> singletons_;
   std::unique_ptr<Scene> scene_;
   std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;  // in creation order
-  std::map<std::string, SceneBuilder> builders_;
+  std::vector<std::pair<std::string, SceneBuilder>> builders_;  // a few names: a list is enough
   std::string activeScene_;
   std::string pendingScene_;
   bool quitRequested_ = false;

@@ -26,10 +26,23 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
 TEST(Monkey, AShortRunBreaksNoInvariant) {
   eng::testing::TempDir root{"shavings-monkey"};
   const sim::MonkeyResult result = sim::RunMonkey(
-      {.seed = 7, .sessions = 120, .steps = 12, .workDir = root.path(), .data = LoadGameData(DefaultGameDataDir())});
+      {.seed = 7, .sessions = 200, .steps = 10, .workDir = root.path(), .data = LoadGameData(DefaultGameDataDir())});
   EXPECT_FALSE(result.failure.has_value()) << (result.failure ? sim::DescribeFailure(*result.failure, 7) : "");
-  EXPECT_EQ(result.sessions, 120);
-  EXPECT_GE(result.steps, 120 * 12);
+  EXPECT_EQ(result.sessions, 200);
+  EXPECT_GE(result.steps, 200 * 10);
+}
+
+TEST(Monkey, ARunSpreadOverProcessesPlaysTheSameSessions) {
+  eng::testing::TempDir root{"shavings-monkey-jobs"};
+  const auto data = LoadGameData(DefaultGameDataDir());
+  const sim::MonkeyOptions options{.seed = 4, .sessions = 6, .steps = 6, .workDir = root / "one", .data = data};
+  const sim::MonkeyResult alone = sim::RunMonkey(options);
+  sim::MonkeyOptions spread = options;
+  spread.workDir = root / "three";
+  const sim::MonkeyResult shared = sim::RunMonkeyJobs(spread, 3);
+  EXPECT_EQ(shared.sessions, alone.sessions);
+  EXPECT_EQ(shared.steps, alone.steps);
+  EXPECT_EQ(shared.failure.has_value(), alone.failure.has_value());
 }
 
 TEST(Monkey, ABrokenInvariantIsReportedWithTheScriptThatReproducesIt) {
@@ -50,7 +63,8 @@ TEST(Monkey, ABrokenInvariantIsReportedWithTheScriptThatReproducesIt) {
 TEST(Monkey, EveryScenarioKeepsTheInvariants) {
   const auto data = LoadGameData(DefaultGameDataDir());
   int played = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(Scenarios())) {
+  // The shared scripted sessions, and in monkey/ the scripts of faults the random play found.
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(Scenarios())) {
     if (entry.path().extension() != ".jsonl") continue;
     eng::testing::TempDir root{"shavings-monkey-scenario"};
     std::vector<std::string> script = Lines(entry.path());
@@ -59,5 +73,5 @@ TEST(Monkey, EveryScenarioKeepsTheInvariants) {
     EXPECT_EQ(sim::PlayChecked(script, 1, root / "data", data), "") << entry.path().filename();
     ++played;
   }
-  EXPECT_GE(played, 8);
+  EXPECT_GE(played, 9);
 }

@@ -1,6 +1,7 @@
 // Faults found in play, each from its scenario (tests/app/scenarios/) through the runner and the
 // real pointer path, ending in the sound behaviour.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <climits>
 #include <fstream>

@@ -94,14 +94,15 @@ TEST(DelayedCall, RunsAfterItsTimeAndIsCancelledWithItsOwner) {
   Engine engine;
   auto& h = engine.scene().CreateObject("h").AddComponent<Host>();
   auto& other = engine.scene().CreateObject("o").AddComponent<Host>();
+  std::vector<std::string> otherCalls;  // outside the component, which is gone by the end
   h.Invoke([&] { h.Mark("called"); }, 1.0f);
-  other.Invoke([&] { other.Mark("called"); }, 1.0f);
+  other.Invoke([&] { otherCalls.push_back("called"); }, 1.0f);
   auto cancelled = h.Invoke([&] { h.Mark("cancelled"); }, 0.5f);
   h.CancelInvoke(cancelled);
   engine.scene().Destroy(other.gameObject());
   engine.Frames(100);
   EXPECT_EQ(h.log, (std::vector<std::string>{"called@60"}));
-  EXPECT_TRUE(other.log.empty());
+  EXPECT_TRUE(otherCalls.empty());
 }
 
 TEST(Clock, UnscaledTimeIgnoresTheTimeScaleAndLongStallsAreCapped) {

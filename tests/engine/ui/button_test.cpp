@@ -157,3 +157,24 @@ TEST_F(ButtonScene, ListenerThatDisablesItsButtonStopsLaterPresses) {
   Tap(inside, inside);
   EXPECT_EQ(clicks, 1);
 }
+
+TEST_F(ButtonScene, AButtonThePlayerCannotSeeTakesNoPress) {
+  // Scaled to nothing, it holds no point, not even its pivot.
+  drop.SetLocalScale(Vec3(0));
+  Tap(inside, inside);
+  EXPECT_EQ(clicks, 0);
+  drop.SetLocalScale(Vec3(1));
+  // The rectangle is half-open: its far edges belong to what lies beyond.
+  Tap({460, 640}, {460, 640});
+  EXPECT_EQ(clicks, 0);
+  Tap({260, 590}, {260, 590});
+  EXPECT_EQ(clicks, 1);
+  // Faded out with its group, it takes no click even where it stands.
+  auto& fader = menu.AddComponent<GroupFader>(0.0f);
+  EXPECT_FALSE(button->IsClickable());
+  Tap(inside, inside);
+  EXPECT_EQ(clicks, 1);
+  fader.SetAlpha(0.5f);
+  Tap(inside, inside);
+  EXPECT_EQ(clicks, 2);
+}
