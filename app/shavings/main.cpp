@@ -89,9 +89,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "shavings: %s\n", e.what());
     return 1;
   }
+#ifdef SHAVINGS_HAS_WINDOW
+  const bool heard = !headless && screenshot.empty();  // a player at the window hears the game
+#else
+  const bool heard = false;
+#endif
   std::unique_ptr<eng::Engine> game;
   try {
-    game = StartGame({.saveDir = dataDir, .data = data, .seed = seed});
+    game = StartGame({.saveDir = dataDir, .data = data, .seed = seed, .sound = heard});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shavings: %s\n", e.what());
     return 1;

@@ -22,6 +22,11 @@ struct Screen {
   int width = 720;
   int height = 1280;
   bool neverSleep = false;  // a request to the platform (keep the display awake)
+  // Pixels at each edge that the device keeps for itself (a notch, rounded corners, a home
+  // bar); set by the platform, 0 on a desktop window. The interface keeps its controls inside.
+  struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+  } safeInsets{};
 };
 
 class Input {

@@ -42,7 +42,9 @@ float Camera::aspect() const {
 
 float Camera::TanHalfFov() const {
   const float fov = std::clamp(std::isfinite(fieldOfView) ? fieldOfView : 60.0f, 0.01f, 179.0f);
-  return std::tan(glm::radians(fov) * 0.5f);
+  const float widen = std::isfinite(minAspect) && minAspect > aspect() ? minAspect / aspect() : 1.0f;
+  // Capped where the angle would reach 179 degrees.
+  return std::min(std::tan(glm::radians(fov) * 0.5f) * widen, std::tan(glm::radians(179.0f) * 0.5f));
 }
 
 Mat4 Camera::viewMatrix() const {

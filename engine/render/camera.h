@@ -33,6 +33,9 @@ class Camera : public Component {
   static constexpr const char* kMainTag = "MainCamera";
 
   float fieldOfView = 60;   // vertical, degrees; kept within [0.01, 179] when used
+  // On a screen narrower than this (width / height) the vertical angle widens, so that what
+  // shows across at minAspect still shows across; 0: the vertical angle holds on any screen.
+  float minAspect = 0;
   float nearClip = 0.3f;    // kept above 1e-5 when used
   float farClip = 1000;     // kept beyond nearClip when used
   ClearFlags clearFlags = ClearFlags::Skybox;

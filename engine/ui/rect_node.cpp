@@ -37,8 +37,14 @@ Frame ParentFrame(const GameObject& object) {
 Frame FrameOf(const RectNode& node) {
   const GameObject& object = node.gameObject();
   const Frame parent = ParentFrame(object);
-  const Vec2 spanMin = parent.local.min + node.anchorMin * parent.local.size();
-  const Vec2 spanMax = parent.local.min + node.anchorMax * parent.local.size();
+  Rect base = parent.local;
+  if (node.safeArea && Engine::HasCurrent() && parent.scale.x != 0 && parent.scale.y != 0) {
+    // The safe area in the parent's own units.
+    const Rect safe = SafeRectOf(Engine::Current().input().screen);
+    base = {(safe.min - parent.origin) / parent.scale, (safe.max - parent.origin) / parent.scale};
+  }
+  const Vec2 spanMin = base.min + node.anchorMin * base.size();
+  const Vec2 spanMax = base.min + node.anchorMax * base.size();
   const Vec2 size = (spanMax - spanMin) + node.sizeDelta;
   const Vec2 pivotPoint = spanMin + (spanMax - spanMin) * node.pivot + node.anchoredPosition;
   const Vec3 s = object.localScale();
@@ -60,5 +66,22 @@ Rect RectNode::screenRect() const {
 }
 
 Canvas* RectNode::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+
+Vec2 RectNode::AnchorAtCornerFor(Vec2 screenPoint) {
+  const auto pivotOnScreen = [this] {
+    const Rect r = screenRect();
+    return r.min + pivot * r.size();
+  };
+  const Vec2 keep = anchoredPosition;
+  anchorMin = anchorMax = {0, 0};
+  anchoredPosition = {0, 0};
+  const Vec2 origin = pivotOnScreen();
+  anchoredPosition = {1, 1};
+  Vec2 perUnit = pivotOnScreen() - origin;  // screen pixels per unit of the parent
+  if (perUnit.x == 0) perUnit.x = 1;
+  if (perUnit.y == 0) perUnit.y = 1;
+  anchoredPosition = keep;
+  return (screenPoint - origin) / perUnit;
+}
 
 }  // namespace eng

@@ -28,8 +28,12 @@ class RectNode : public Component {
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
+  // The anchors pick their span of the screen's safe area instead of the parent's rectangle:
+  // a stretched safe-area node holds what must stay clear of notches and home bars.
+  bool safeArea = false;
 
-  // Anchors both corners to the parent's corners: the node fills its parent (plus sizeDelta).
+  // Anchors both corners to the parent's corners: the node fills its parent (plus sizeDelta),
+  // or the safe area when `safeArea` is set.
   void Stretch() {
     anchorMin = {0, 0};
     anchorMax = {1, 1};
@@ -43,6 +47,9 @@ class RectNode : public Component {
   Rect screenRect() const;
   // The canvas this node belongs to (nearest ancestor Canvas), or null.
   Canvas* canvas() const;
+  // Anchors the node at its parent's bottom-left corner and answers the anchored position that
+  // puts its pivot on a screen point: how a world point projected to the screen places a node.
+  Vec2 AnchorAtCornerFor(Vec2 screenPoint);
 };
 
 }  // namespace eng

@@ -232,7 +232,7 @@ Boss& BuildBoss(eng::Scene& scene, eng::GameObject& bossTrns, eng::GameObject& h
   auto& rect = bar.AddComponent<eng::RectNode>();
   rect.anchorMin = rect.anchorMax = {0.5f, 1};
   rect.anchoredPosition = {0, -340};
-  rect.sizeDelta = {520, 56};
+  rect.sizeDelta = {420, 56};  // clear of the settings' toggles at the left edge
   auto& back = Rect(scene, bar, "Back").gameObject().AddComponent<eng::Image>(eng::Color{0.12f, 0.08f, 0.14f, 0.85f});
   back.raycastTarget = false;
   auto& fillRect = Rect(scene, bar, "Fill");

@@ -229,7 +229,7 @@ MarketManager& BuildMarket(eng::Scene& scene, eng::GameObject& canvas, const Mar
 
   // child 0: the panel > scroll view > viewport > content (the holder) > the row template.
   const float height = kTitle + kRowHeight * float(market.marketItems.size() + 1) + 20;
-  auto& panel = Rect(scene, root, "MarketPanel", {0.5f, 1}, {0, -290}, {kWidth + 40, height});
+  auto& panel = Rect(scene, root, "MarketPanel", {0.5f, 1}, {0, -470}, {kWidth + 40, height});
   panel.pivot = {0.5f, 1};
   panel.gameObject().AddComponent<eng::Image>(eng::Color{0.08f, 0.09f, 0.12f, 0.85f});
   auto& scroll = scene.CreateObject("Scroll View", &panel.gameObject()).AddComponent<eng::RectNode>();
@@ -246,7 +246,7 @@ MarketManager& BuildMarket(eng::Scene& scene, eng::GameObject& canvas, const Mar
   panel.gameObject().SetActive(false);
 
   // child 1: the control that opens and closes the panel, below the coin counter.
-  auto& toggle = Rect(scene, root, "Market", {1, 1}, {-100, -180}, {150, 70});
+  auto& toggle = Rect(scene, root, "Market", {1, 1}, {-100, -170}, {150, 70});
   toggle.gameObject().AddComponent<eng::Image>(eng::Color{0.95f, 0.75f, 0.25f, 1});
   eng::Ref<eng::GameObject> panelRef(panel.gameObject());
   toggle.gameObject().AddComponent<eng::Button>().AddListener([panelRef] {

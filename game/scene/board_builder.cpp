@@ -20,7 +20,9 @@
 #include "game/board/layers.h"
 #include "game/board/scraper.h"
 #include "game/board/trash.h"
+#include "game/core/level_system.h"
 #include "game/ui/animation_gift.h"
+#include "game/ui/audio_manager.h"
 #include "game/ui/menu_manager.h"
 
 namespace {
@@ -195,7 +197,13 @@ void BuildBuyButton(eng::Scene& scene, eng::GameObject& menu) {
   buy.imgGray = RefTo(MakeGray(scene, o, "Gray", {0, 0}, size));
   buy.imgGray2 = RefTo(MakeGray(scene, o, "Gray2", {0, -75}, {200, 40}));
   eng::Ref<BuyButton> ref(buy);
-  o.RequireComponent<eng::Button>().AddListener([ref] { ref->Click(); });
+  // Heard as a purchase when coins were spent, else as a plain click.
+  o.RequireComponent<eng::Button>().AddListener([ref] {
+    LevelSystem* levels = LevelSystem::Ins().get();
+    const int before = levels ? levels->Coin() : 0;
+    ref->Click();
+    if (AudioManager* audio = AudioManager::Ins().get()) audio->Play(levels && levels->Coin() < before ? "Buy" : "Click");
+  });
 }
 
 void BuildAutoMergeButton(eng::Scene& scene, eng::GameObject& menu) {
@@ -286,8 +294,9 @@ void BuildBoard(eng::Scene& scene, const GameData& data) {
   grid.gridWidth = kGridWidth;
   grid.isActive = true;
 
-  // The main menu's controls under the board.
-  auto& menu = scene.CreateObject("MainMenu", canvas);
+  // The main menu's controls under the board, inside the safe area when the canvas has one.
+  eng::GameObject* safe = scene.FindByName("SafeArea");
+  auto& menu = scene.CreateObject("MainMenu", safe ? safe : canvas);
   menu.AddComponent<eng::RectNode>().Stretch();
   BuildBuyButton(scene, menu);
   menus->dropBTN = RefTo(BuildDropButton(scene, menu));

@@ -28,12 +28,14 @@ eng::GameObject& BuildBlockTemplate(eng::Scene& scene, eng::GameObject& holder, 
   return root;
 }
 
-// The boss across the columns, shown on boss levels; its bar goes to the heads-up canvas.
+// The boss across the columns, shown on boss levels; its bar goes to the heads-up canvas, inside
+// its safe area when it has one.
 eng::GameObject& BuildBossObject(eng::Scene& scene, const GameData& data) {
   auto& boss = scene.CreateObject("Boss");
   boss.SetPosition({0, kColumnsTop, kBossZ});
   boss.SetActive(false);
-  eng::GameObject* hud = scene.FindByName("Canvas");
+  eng::GameObject* hud = scene.FindByName("SafeArea");
+  if (!hud) hud = scene.FindByName("Canvas");
   if (!hud) throw eng::MissingObjectError("the boss needs the heads-up canvas, built before the columns");
   BuildBoss(scene, boss, *hud, data.tuning.dataOfBoss, kColumnPitch * float(kColumns) - 0.4f);
   return boss;

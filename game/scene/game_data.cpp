@@ -21,7 +21,7 @@ std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& dir) {
   data->levelScriptable.levelsDir = dir / "levels";
   data->levelScriptable.authoring = false;
   data->vibs = LoadVibs(dir / "tuning" / kHapticEffectsFile);
-  data->sounds = LoadSounds(dir / "tuning" / kSoundsFile);
+  data->sounds = LoadSounds(dir / "tuning" / kSoundsFile, dir / "sounds");
   data->incremental = IncrementalPanel::Load(dir / "tuning" / "Incremental.json", data->tuning.priceLists.size());
   data->market = MarketAssets::Load(dir / "tuning");
   return data;

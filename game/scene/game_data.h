@@ -14,7 +14,7 @@
 #include "game/ui/vib.h"
 
 struct GameData {
-  std::filesystem::path dir;  // the data folder (holds tuning/ and levels/)
+  std::filesystem::path dir;  // the data folder (holds tuning/, levels/ and sounds/)
   TuningSet tuning;
   DataOfBlocks dataOfBlocks;        // the block kind table
   // The level asset, working on dir/levels in play mode: a level without a file is synthesised

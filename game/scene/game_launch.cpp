@@ -2,6 +2,9 @@
 
 #include "engine/analytics/analytics.h"
 #include "engine/analytics/local_analytics.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/openal_audio_device.h"
+#include "engine/log/log.h"
 #include "engine/store/install_secret.h"
 #include "engine/store/save_store.h"
 #include "game/scene/demo_scenes.h"
@@ -12,6 +15,13 @@ std::unique_ptr<eng::Engine> StartGame(const GameLaunch& launch) {
                                               eng::LoadOrCreateInstallSecret(launch.saveDir));
   engine->random().Seed(launch.seed);
   engine->Get<eng::Analytics>().SetBackend(std::make_unique<eng::LocalAnalytics>(engine->clock(), launch.saveDir));
+  if (launch.sound) {
+    try {
+      engine->Get<eng::Audio>().SetDevice(eng::OpenAlAudioDevice::Open());
+    } catch (const eng::Error& e) {
+      eng::LogWarning(std::string("Audio: ") + e.what() + "; playing without sound");
+    }
+  }
   RegisterScenes(*engine, launch.data);
   RegisterDemoScenes(*engine);
   if (!engine->HasScene(launch.scene)) throw eng::Error("no scene named \"" + launch.scene + "\" (scenes: " + SceneNames() + ")");

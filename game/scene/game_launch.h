@@ -15,6 +15,9 @@ struct GameLaunch {
   std::shared_ptr<const GameData> data;
   std::uint64_t seed = 5489u;
   std::string scene = "MainScene";  // or one of the demo scenes of the stand-alone modules
+  // Heard through the platform's sound output (OpenAL), opened before the scene loads; without
+  // one the game plays silently and says so once. Off: sounds are only recorded.
+  bool sound = false;
 };
 
 // An unknown scene name is an eng::Error naming it and the scenes there are.

@@ -17,10 +17,12 @@
 #include "game/scene/board_builder.h"
 #include "game/scene/column_builder.h"
 #include "game/scene/menu_builder.h"
+#include "game/scene/sound_builder.h"
 #include "game/scene/tutorial_builder.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/settings_script.h"
+#include "game/ui/sound_on_enable.h"
 #include "game/ui/vibration.h"
 
 namespace {
@@ -69,13 +71,13 @@ void BuildSettingsPanel(eng::Scene& scene, eng::GameObject& canvas) {
   settings.vibrationOnSprite = "Icon_VibrationOn";
   settings.vibrationOffSprite = "Icon_VibrationOff";
 
-  auto& toggleButton = MakeRect(scene, panel, "Settings", {0, 1}, {80, -90}, {110, 110});
+  auto& toggleButton = MakeRect(scene, panel, "Settings", {0, 1}, {75, -75}, {110, 110});
   toggleButton.gameObject().AddComponent<eng::Image>().sprite = "Icon_Settings";
   eng::Ref<SettingsScript> script(settings);
   toggleButton.gameObject().AddComponent<eng::Button>().AddListener([script] { script->ToggleSettingsButtons(); });
 
   auto makeToggle = [&](const char* name, float y, const char* icon, void (SettingsScript::*action)()) {
-    auto& back = MakeRect(scene, panel, name, {0, 1}, {80, y}, {100, 100});
+    auto& back = MakeRect(scene, panel, name, {0, 1}, {75, y}, {100, 100});
     back.gameObject().AddComponent<eng::Image>();
     back.gameObject().AddComponent<eng::Button>().AddListener([script, action] { (script.Get().*action)(); });
     auto& iconRect = MakeRect(scene, back.gameObject(), (std::string(name) + "Icon").c_str(), {0.5f, 0.5f}, {0, 0},
@@ -85,8 +87,8 @@ void BuildSettingsPanel(eng::Scene& scene, eng::GameObject& canvas) {
     image.raycastTarget = false;  // the press belongs to the button behind it
     return eng::Ref<eng::Image>(image);
   };
-  settings.soundButtonImage = makeToggle("Sound", -210, "Icon_SoundOn", &SettingsScript::ToggleSound);
-  settings.vibrationButtonImage = makeToggle("Vibration", -320, "Icon_VibrationOn", &SettingsScript::ToggleVibration);
+  settings.soundButtonImage = makeToggle("Sound", -190, "Icon_SoundOn", &SettingsScript::ToggleSound);
+  settings.vibrationButtonImage = makeToggle("Vibration", -300, "Icon_VibrationOn", &SettingsScript::ToggleVibration);
 }
 
 }  // namespace
@@ -106,8 +108,14 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   gameManager.dataOfAutoMerge = data.tuning.dataOfAutoMerge;
   scene.CreateObject("LevelProperties", &managers).AddComponent<LevelProperties>();
   scene.CreateObject("Vibration", &managers).AddComponent<Vibration>(data.vibs);
-  // The sound player outlives scene loads, so only the first load makes it.
-  if (!AudioManager::Ins()) scene.CreateObject("AudioManager").AddComponent<AudioManager>(data.sounds);
+  // The sound player outlives scene loads, so only the first load makes it, and starts the
+  // music that then plays across levels; finding it alive means this load is a reload.
+  const bool reload = AudioManager::Ins() != nullptr;
+  if (!reload) {
+    auto& audio = scene.CreateObject("AudioManager");
+    audio.AddComponent<AudioManager>(data.sounds);
+    audio.AddComponent<SoundOnEnable>("Music");
+  }
 
   // The camera looks down at the board from above and in front, as a portrait phone is held;
   // far enough back that five board columns and four rows fit the portrait screen.
@@ -115,21 +123,30 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   camera.SetTag(eng::Camera::kMainTag);
   camera.SetPosition({0, 15.5f, -18});
   camera.SetRotation(eng::Euler(35, 0, 0));
-  camera.AddComponent<eng::Camera>().fieldOfView = 50;
+  auto& lens = camera.AddComponent<eng::Camera>();
+  lens.fieldOfView = 50;
+  lens.minAspect = 9.0f / 16;  // taller phones see more sky, never less of the board's width
   camera.AddComponent<CamFollow>();  // records the board view once the board has raised the camera
 
-  // The heads-up display.
+  // The heads-up display: the 720x1280 layout fits inside the safe area of any screen, and its
+  // controls live in "SafeArea"; what follows world points (the trash's pop-ups) stays on the
+  // whole canvas.
   auto& canvas = scene.CreateObject("Canvas");
-  canvas.AddComponent<eng::Canvas>();
+  canvas.AddComponent<eng::Canvas>().scaleMode = eng::Canvas::ScaleMode::Fit;
   canvas.AddComponent<eng::RectNode>();
+  auto& safe = scene.CreateObject("SafeArea", &canvas);
+  auto& safeRect = safe.AddComponent<eng::RectNode>();
+  safeRect.Stretch();
+  safeRect.safeArea = true;
   auto& menus = scene.CreateObject("MenuManager", &managers).AddComponent<MenuManager>();
-  BuildSettingsPanel(scene, canvas);
-  BuildUpgradePanel(scene, canvas, data.incremental, data.tuning.priceLists);
-  BuildMarket(scene, canvas, data.market);
+  BuildSettingsPanel(scene, safe);
+  BuildUpgradePanel(scene, safe, data.incremental, data.tuning.priceLists);
+  BuildMarket(scene, safe, data.market);
   BuildBoard(scene, data);
   BuildColumns(scene, data);  // after the managers (LevelSystem first) and the board
-  BuildMenus(scene, canvas, menus);  // after the board: it joins the board's main menu and Drop control
+  BuildMenus(scene, safe, menus, reload);  // after the board: it joins the board's main menu and Drop control
   BuildTutorial(scene);  // after the board and the menus: the guide hides Drop on a first launch
+  BindSounds(scene);     // last: it binds every control built above
 }
 
 void RegisterScenes(eng::Engine& engine, std::shared_ptr<const GameData> data) {

@@ -11,7 +11,10 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "game/ui/menu_manager.h"
+#include "game/ui/fail_reason.h"
 #include "game/ui/play_time.h"
+#include "game/ui/scene_fade_in.h"
+#include "game/ui/win_coin_count.h"
 #include "game/ui/top_level_slider.h"
 #include "game/ui/video_fail_screen.h"
 
@@ -39,6 +42,13 @@ eng::RectNode& MakeRect(eng::Scene& scene, eng::GameObject& parent, const std::s
 eng::GameObject& MakeFull(eng::Scene& scene, eng::GameObject& parent, const std::string& name) {
   auto& o = scene.CreateObject(name, &parent);
   o.AddComponent<eng::RectNode>().Stretch();
+  return o;
+}
+
+// A screen's controls keep clear of notches and home bars; its backdrop still covers it all.
+eng::GameObject& MakeSafe(eng::Scene& scene, eng::GameObject& parent) {
+  auto& o = MakeFull(scene, parent, "SafeArea");
+  o.RequireComponent<eng::RectNode>().safeArea = true;
   return o;
 }
 
@@ -79,14 +89,14 @@ eng::Image& MakeBackdrop(eng::Scene& scene, eng::GameObject& parent, eng::Color 
 // ---- the heads-up display ----
 
 void BuildCoinCounter(eng::Scene& scene, eng::GameObject& hud, MenuManager& menus) {
-  auto& panel = MakeRect(scene, hud, "CoinPanel", {1, 1}, {-130, -90}, {220, 70}).gameObject();
+  auto& panel = MakeRect(scene, hud, "CoinPanel", {1, 1}, {-120, -75}, {200, 70}).gameObject();
   // Children in this order: the flying coins head for the second one, the coin icon.
   // The plain balance that every coin change writes; transparent, but active, so that its
   // re-layout (and with it the reformatting) happens.
-  auto& plain = MakeLabel(scene, panel, "CoinTXT", {0.5f, 0.5f}, {30, 0}, {150, 60}, 40);
+  auto& plain = MakeLabel(scene, panel, "CoinTXT", {0.5f, 0.5f}, {25, 0}, {140, 60}, 38);
   plain.color.a = 0;
-  MakeImage(scene, panel, "CoinIcon", {0.5f, 0.5f}, {-75, 0}, {52, 52}, kWhite, "Icon_Coin");
-  auto& shown = MakeLabel(scene, panel, "CoinTXTyeni", {0.5f, 0.5f}, {30, 0}, {150, 60}, 40);
+  MakeImage(scene, panel, "CoinIcon", {0.5f, 0.5f}, {-70, 0}, {48, 48}, kWhite, "Icon_Coin");
+  auto& shown = MakeLabel(scene, panel, "CoinTXTyeni", {0.5f, 0.5f}, {25, 0}, {140, 60}, 38);
   shown.color = kGold;
   panel.AddComponent<eng::Image>(eng::Color{0, 0, 0, 0.35f}).raycastTarget = false;  // the counter's back
   menus.CoinTXT = RefTo(plain);
@@ -95,8 +105,10 @@ void BuildCoinCounter(eng::Scene& scene, eng::GameObject& hud, MenuManager& menu
 
 void BuildProgressBar(eng::Scene& scene, eng::GameObject& hud) {
   constexpr int kIcons = 5;
-  constexpr float kSpacing = 72;
-  auto& root = MakeRect(scene, hud, "TopLevelSlider", {0.5f, 1}, {0, -170}, {kSpacing * kIcons, 70}).gameObject();
+  constexpr float kSpacing = 68;
+  // Between the settings button and the market control; the icons sit on a soft back.
+  auto& root = MakeRect(scene, hud, "TopLevelSlider", {0.5f, 1}, {0, -170}, {kSpacing * kIcons + 10, 70}).gameObject();
+  root.AddComponent<eng::Image>(eng::Color{0, 0, 0, 0.25f}).raycastTarget = false;
   auto& bar = root.AddComponent<TopLevelSlider>();
 
   auto& track = MakeRect(scene, root, "Slider", {0.5f, 0.5f}, {0, 0}, {kSpacing * (kIcons - 1), 14});
@@ -132,8 +144,8 @@ void BuildProgressBar(eng::Scene& scene, eng::GameObject& hud) {
 }
 
 void BuildGoalPanel(eng::Scene& scene, eng::GameObject& hud, MenuManager& menus) {
-  auto& panel = MakeRect(scene, hud, "LevelGoal", {0.5f, 1}, {0, -250}, {200, 80}).gameObject();
-  MakeImage(scene, panel, "Back", {0.5f, 0.5f}, {0, 0}, {200, 80}, {0, 0, 0, 0.35f});
+  auto& panel = MakeRect(scene, hud, "LevelGoal", {0.5f, 1}, {0, -255}, {200, 80}).gameObject();
+  panel.AddComponent<eng::Image>(eng::Color{0, 0, 0, 0.35f}).raycastTarget = false;
   menus.levelGoalIcon = RefTo(MakeImage(scene, panel, "GoalIcon", {0.5f, 0.5f}, {-40, 0}, {64, 64}, kWhite));
   menus.levelGoalCount = RefTo(MakeLabel(scene, panel, "GoalCount", {0.5f, 0.5f}, {40, 0}, {80, 64}, 44));
   menus.chestSprite = "Icon_Chest";
@@ -144,13 +156,28 @@ void BuildGoalPanel(eng::Scene& scene, eng::GameObject& hud, MenuManager& menus)
 
 eng::GameObject& BuildInGameMenu(eng::Scene& scene, eng::GameObject& heads, MenuManager& menus) {
   auto& hud = MakeFull(scene, heads, "InGameMenu");
-  menus.LevelNoTXT = RefTo(MakeLabel(scene, hud, "LevelNoTXT", {0.5f, 1}, {0, -90}, {320, 80}, 48));
+  // The top row: settings at the left edge, the level in the middle, the coins at the right.
+  menus.LevelNoTXT = RefTo(MakeLabel(scene, hud, "LevelNoTXT", {0.5f, 1}, {0, -75}, {250, 70}, 44));
   BuildCoinCounter(scene, hud, menus);
   BuildProgressBar(scene, hud);
   BuildGoalPanel(scene, hud, menus);
-  // The start hint: above the main menu and the upgrade panel, until the first Drop.
-  auto& hint = MakeLabel(scene, hud, "StartHint", {0.5f, 0}, {0, 440}, {520, 60}, 36, "MERGE, THEN DROP!");
+  // The start hint, until the first Drop: under the top panels, in the sky above the board
+  // however many rows it has (the camera keeps the board in the lower part of the screen).
+  auto& hint = MakeLabel(scene, hud, "StartHint", {0.5f, 1}, {0, -415}, {520, 60}, 36, "MERGE, THEN DROP!");
   menus.TutorialGO = RefTo(hint.gameObject());
+
+  // Why a drop failed, where the hint was (the hint has gone with the first Drop).
+  auto& reason = MakeRect(scene, hud, "FailReason", {0.5f, 1}, {0, -430}, {600, 110}).gameObject();
+  auto& why = reason.AddComponent<FailReason>();
+  auto& message = MakeFull(scene, reason, "FailMessage");
+  why.message = RefTo(message.AddComponent<eng::GroupFader>(0.0f));
+  message.RequireComponent<eng::GroupFader>().blocksRaycasts = false;
+  auto& text = message.AddComponent<eng::TextLabel>();
+  text.fontSize = 44;
+  text.color = {1.0f, 0.45f, 0.35f, 1};
+  why.label = RefTo(text);
+  message.SetActive(false);
+
   menus.InGameMenuGO = RefTo(hud);
   return hud;
 }
@@ -158,6 +185,7 @@ eng::GameObject& BuildInGameMenu(eng::Scene& scene, eng::GameObject& heads, Menu
 // ---- the overlay ----
 
 void BuildBanners(eng::Scene& scene, eng::GameObject& overlay, MenuManager& menus) {
+  auto& safe = MakeSafe(scene, overlay);
   struct Banner {
     const char* name;
     const char* title;
@@ -166,13 +194,17 @@ void BuildBanners(eng::Scene& scene, eng::GameObject& overlay, MenuManager& menu
   // Index 0 for hard levels, index 1 for boss levels.
   for (const Banner& b : {Banner{"HardLevelBanner", "HARD LEVEL", {0.95f, 0.55f, 0.2f, 0.9f}},
                           Banner{"BossLevelBanner", "BOSS LEVEL", {0.85f, 0.15f, 0.2f, 0.9f}}}) {
-    auto& root = MakeRect(scene, overlay, b.name, {0.5f, 0.5f}, {0, 150}, {720, 200}).gameObject();
-    auto& fader = root.AddComponent<eng::GroupFader>(0.0f);
+    // A stripe across the screen, over the board and clear of the start hint above it.
+    auto& root = MakeRect(scene, safe, b.name, {0.5f, 0.5f}, {0, -50}, {0, 200});
+    root.anchorMin.x = 0;
+    root.anchorMax.x = 1;
+    auto& fader = root.gameObject().AddComponent<eng::GroupFader>(0.0f);
     fader.blocksRaycasts = false;  // a banner is only shown: the board keeps its touches
-    MakeImage(scene, root, "Stripe", {0.5f, 0.5f}, {0, 0}, {720, 200}, b.color);
-    auto& title = MakeLabel(scene, root, "Title", {0.5f, 0.5f}, {0, 0}, {680, 160}, 72, b.title);
+    auto& stripe = MakeImage(scene, root.gameObject(), "Stripe", {0.5f, 0.5f}, {0, 0}, {0, 200}, b.color);
+    stripe.gameObject().RequireComponent<eng::RectNode>().Stretch();
+    auto& title = MakeLabel(scene, root.gameObject(), "Title", {0.5f, 0.5f}, {0, 0}, {680, 160}, 72, b.title);
     title.gameObject().SetLocalScale(eng::Vec3(0));
-    root.SetActive(false);
+    root.gameObject().SetActive(false);
     menus.OnboardCanvases.push_back(RefTo(fader));
     menus.onboardTitles.push_back(RefTo(title.gameObject()));
   }
@@ -193,13 +225,14 @@ eng::GameObject& BuildRewardLine(eng::Scene& scene, eng::GameObject& panel, cons
 void BuildWinScreen(eng::Scene& scene, eng::GameObject& overlay, MenuManager& menus) {
   auto& screen = MakeFull(scene, overlay, "EndGameMenu");
   MakeBackdrop(scene, screen, {0, 0, 0, 0});  // child 0: faded in by the entrance
+  auto& safe = MakeSafe(scene, screen);
 
-  auto& top = MakeRect(scene, screen, "TopUI", {0.5f, 1}, {0, kOffTop}, {640, 260});
+  auto& top = MakeRect(scene, safe, "TopUI", {0.5f, 1}, {0, kOffTop}, {640, 260});
   menus.levelCompletedTXT = RefTo(MakeLabel(scene, top.gameObject(), "LevelCompletedTXT", {0.5f, 0.5f}, {0, 0},
                                             {640, 240}, 64));
   menus.TopUI = RefTo(top);
 
-  auto& rewards = MakeRect(scene, screen, "Rewards", {0.5f, 0.5f}, {0, 40}, {400, 300}).gameObject();
+  auto& rewards = MakeRect(scene, safe, "Rewards", {0.5f, 0.5f}, {0, 40}, {400, 300}).gameObject();
   menus.rewardCoin = RefTo(BuildRewardLine(scene, rewards, "RewardCoin", 100, "Icon_Coin", menus.rewardCoinCount));
   menus.rewardGift = RefTo(BuildRewardLine(scene, rewards, "RewardGift", 0, "Icon_Gift", menus.rewardGiftCount));
   eng::Image* scraperIcon = nullptr;
@@ -207,7 +240,21 @@ void BuildWinScreen(eng::Scene& scene, eng::GameObject& overlay, MenuManager& me
       RefTo(BuildRewardLine(scene, rewards, "RewardScraper", -100, {}, menus.rewardScraperCount, &scraperIcon));
   menus.rewardScraperIcon = RefTo(*scraperIcon);
 
-  auto& next = MakeControl(scene, screen, "Next", {0, -360}, {300, 120}, {0.30f, 0.70f, 0.35f, 1}, "NEXT");
+  // The screen's own coin counter, where the HUD's is (the HUD hides with the win).
+  auto& coins = MakeRect(scene, safe, "WinCoinPanel", {1, 1}, {-120, -75}, {200, 70}).gameObject();
+  coins.AddComponent<eng::Image>(eng::Color{0, 0, 0, 0.35f}).raycastTarget = false;
+  auto& coinIcon = MakeImage(scene, coins, "CoinIcon", {0.5f, 0.5f}, {-70, 0}, {48, 48}, kWhite, "Icon_Coin");
+  auto& coinCount = MakeLabel(scene, coins, "Coins", {0.5f, 0.5f}, {25, 0}, {140, 60}, 38);
+  coinCount.color = kGold;
+  auto& count = screen.AddComponent<WinCoinCount>();
+  count.rewardLine = menus.rewardCoin;
+  count.rewardCount = menus.rewardCoinCount;
+  count.rewardIcon = RefTo(menus.rewardCoin->child(0));
+  count.counter = RefTo(coinCount);
+  count.counterIcon = RefTo(coinIcon.gameObject());
+  count.flyParent = RefTo(overlay);
+
+  auto& next = MakeControl(scene, safe, "Next", {0, -360}, {300, 120}, {0.30f, 0.70f, 0.35f, 1}, "NEXT");
   next.SetLocalScale(eng::Vec3(0));  // grows in with the entrance
   menus.nextBTN = RefTo(next.RequireComponent<eng::RectNode>());
   // No other control reloads after a win: the next one takes the retry's fade and reload.
@@ -223,12 +270,13 @@ void BuildWinScreen(eng::Scene& scene, eng::GameObject& overlay, MenuManager& me
 void BuildFailScreen(eng::Scene& scene, eng::GameObject& overlay, MenuManager& menus) {
   auto& screen = MakeFull(scene, overlay, "FailMenu");
   MakeBackdrop(scene, screen, {0, 0, 0, 0});  // child 0
+  auto& safe = MakeSafe(scene, screen);
 
-  auto& top = MakeRect(scene, screen, "TopUI_Fail", {0.5f, 1}, {0, kOffTop}, {640, 240});
+  auto& top = MakeRect(scene, safe, "TopUI_Fail", {0.5f, 1}, {0, kOffTop}, {640, 240});
   MakeLabel(scene, top.gameObject(), "Title", {0.5f, 0.5f}, {0, 0}, {640, 220}, 64, "LEVEL FAILED");
   menus.TopUI_Fail = RefTo(top.gameObject());
 
-  auto& retry = MakeControl(scene, screen, "Retry", {0, -300}, {300, 120}, {0.95f, 0.55f, 0.20f, 1}, "RETRY");
+  auto& retry = MakeControl(scene, safe, "Retry", {0, -300}, {300, 120}, {0.95f, 0.55f, 0.20f, 1}, "RETRY");
   retry.SetLocalScale(eng::Vec3(0));
   eng::Ref<MenuManager> ref(menus);
   retry.RequireComponent<eng::Button>().AddListener([ref] { ref->RetryBTN(); });
@@ -242,9 +290,10 @@ void BuildVideoFailScreen(eng::Scene& scene, eng::GameObject& overlay, MenuManag
   auto& fail = root.AddComponent<VideoFailScreen>();
   auto& screen = MakeFull(scene, root, "Screen");  // child 0: shown when it opens
   fail.BlackImage = RefTo(MakeBackdrop(scene, screen, {0, 0, 0, 0.8f}));
+  auto& safe = MakeSafe(scene, screen);
   fail.FailTextTrns = RefTo(
-      MakeLabel(scene, screen, "FailText", {0.5f, 0.5f}, {0, 120}, {640, 200}, 64, "OUT OF SCRAPERS!").gameObject());
-  auto& restart = MakeControl(scene, screen, "Restart", {0, -200}, {300, 120}, {0.95f, 0.55f, 0.20f, 1}, "RESTART");
+      MakeLabel(scene, safe, "FailText", {0.5f, 0.5f}, {0, 120}, {640, 200}, 64, "OUT OF SCRAPERS!").gameObject());
+  auto& restart = MakeControl(scene, safe, "Restart", {0, -200}, {300, 120}, {0.95f, 0.55f, 0.20f, 1}, "RESTART");
   eng::Ref<MenuManager> ref(menus);
   restart.RequireComponent<eng::Button>().AddListener([ref] { ref->RetryBTN(); });
   fail.ResButton = RefTo(restart);
@@ -266,11 +315,15 @@ void BuildTemplates(eng::Scene& scene, eng::GameObject& overlay, MenuManager& me
 
 }  // namespace
 
-void BuildMenus(eng::Scene& scene, eng::GameObject& heads, MenuManager& menus) {
+void BuildMenus(eng::Scene& scene, eng::GameObject& heads, MenuManager& menus, bool comesFromReload) {
   // The board's main menu: faded by Drop and by the return after a failed drop.
   eng::GameObject* mainMenu = scene.FindByName("MainMenu");
   if (!mainMenu) throw eng::MissingObjectError("the menus need the board's main menu \"MainMenu\"");
   menus.mainMenuCanvasGroup = RefTo(mainMenu->AddComponent<eng::GroupFader>());
+  // The upgrade panel and the market belong to the building phase: they fade with the main menu
+  // at Drop, come back with it after a failed drop, and stay away through the win.
+  for (const char* name : {"UpgradePanel", "MarketManager"})
+    if (eng::GameObject* o = scene.FindByName(name)) o->SetParent(mainMenu, false);
   if (!menus.dropBTN) throw eng::MissingObjectError("the menus need the board's Drop control");
   eng::Ref<MenuManager> ref(menus);
   menus.dropBTN->RequireComponent<eng::Button>().AddListener([ref] { ref->DropBTN(); });
@@ -279,18 +332,22 @@ void BuildMenus(eng::Scene& scene, eng::GameObject& heads, MenuManager& menus) {
 
   // The menus' own object is the overlay: what it spawns (pop-ups, flying coins) lands on it.
   eng::GameObject& overlay = menus.gameObject();
-  overlay.AddComponent<eng::Canvas>().sortingOrder = kOverlayOrder;
+  auto& overlayCanvas = overlay.AddComponent<eng::Canvas>();
+  overlayCanvas.sortingOrder = kOverlayOrder;
+  overlayCanvas.scaleMode = eng::Canvas::ScaleMode::Fit;
   overlay.AddComponent<eng::RectNode>().Stretch();
   BuildBanners(scene, overlay, menus);
   BuildWinScreen(scene, overlay, menus);
   BuildFailScreen(scene, overlay, menus);
   BuildVideoFailScreen(scene, overlay, menus);
   BuildTemplates(scene, overlay, menus);
+  if (WinCoinCount* count = menus.EndGameMenuGO->GetComponent<WinCoinCount>()) count->coinTemplate = menus.DiamondUIPrefab;
   // Last, so it covers everything while the scene reloads.
   auto& black = MakeFull(scene, overlay, "BlackIMG");
   auto& cover = black.AddComponent<eng::Image>(eng::Color{0, 0, 0, 0});
   black.SetActive(false);
   menus.BlackIMG = RefTo(cover);
+  if (comesFromReload) overlay.AddComponent<SceneFadeIn>().cover = RefTo(cover);
 
   scene.CreateObject("PlayTime").AddComponent<PlayTime>();
 }

@@ -37,26 +37,9 @@ std::optional<int> ParseInt32(std::string_view s) {
   return value;
 }
 
-eng::Vec2 PivotOnScreen(const eng::RectNode& node) {
-  const eng::Rect r = node.screenRect();
-  return r.min + node.pivot * r.size();
-}
-
-// The anchored position (anchored at the parent's bottom-left corner) that puts the node's pivot
-// on a screen point. Screen nodes are placed by anchors, not by their world position, so a
-// world point projected to the screen lands here.
-eng::Vec2 AnchoredAt(eng::RectNode& node, eng::Vec2 screenPoint) {
-  const eng::Vec2 keep = node.anchoredPosition;
-  node.anchorMin = node.anchorMax = {0, 0};
-  node.anchoredPosition = {0, 0};
-  const eng::Vec2 origin = PivotOnScreen(node);
-  node.anchoredPosition = {1, 1};
-  eng::Vec2 perUnit = PivotOnScreen(node) - origin;  // screen pixels per unit of the parent
-  if (perUnit.x == 0) perUnit.x = 1;
-  if (perUnit.y == 0) perUnit.y = 1;
-  node.anchoredPosition = keep;
-  return (screenPoint - origin) / perUnit;
-}
+// Screen nodes are placed by anchors, not by their world position, so a world point projected
+// to the screen lands here.
+eng::Vec2 AnchoredAt(eng::RectNode& node, eng::Vec2 screenPoint) { return node.AnchorAtCornerFor(screenPoint); }
 
 eng::Vec2 ScreenPointOf(eng::Vec3 world) {
   const eng::Vec3 s = eng::Camera::RequireMain().WorldToScreenPoint(world);

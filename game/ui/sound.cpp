@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/audio/wav_file.h"
+#include "engine/base/errors.h"
 #include "game/tuning/tuning_file.h"
 #include "game/tuning/tuning_reader.h"
 
@@ -9,19 +11,26 @@ namespace {
 
 constexpr std::uintmax_t kMaxFileSize = 1u << 20;  // a table is a few kilobytes; refuse anything huge
 
-eng::AudioClipPtr ReadClip(TuningReader r) {
-  auto clip = std::make_shared<eng::AudioClip>();
-  clip->name = r.Name("name");
-  clip->length = r.Float("length");
-  if (clip->length <= 0) r.Fail("length", "must be above 0");
+eng::AudioClipPtr ReadClip(TuningReader r, const std::filesystem::path& soundsDir) {
+  const std::string name = r.Name("name");
+  const std::string file = r.Name("file");
+  // A bare file name: the table cannot reach outside the sounds folder.
+  if (file.find_first_of("/\\") != std::string::npos || file == "." || file == "..")
+    r.Fail("file", "must be a file name in the sounds folder, not a path");
   r.Done();
-  return clip;
+  try {
+    auto clip = eng::ReadWav(soundsDir / file, name);
+    if (clip->samples.empty()) r.Fail("file", "holds no samples");
+    return clip;
+  } catch (const eng::DataError& e) {
+    r.Fail("file", e.what());
+  }
 }
 
-Sound ReadSound(TuningReader& r) {
+Sound ReadSound(TuningReader& r, const std::filesystem::path& soundsDir) {
   Sound s;
   s.name = r.Name("name");
-  s.clip = ReadClip(r.Object("clip"));
+  s.clip = ReadClip(r.Object("clip"), soundsDir);
   s.volume = r.FloatIn("volume", 0, 1);
   s.pitch = r.FloatIn("pitch", -3, 3);
   if (s.pitch == 0) r.Fail("pitch", "must not be 0 (the sound would never move)");
@@ -32,8 +41,9 @@ Sound ReadSound(TuningReader& r) {
 
 }  // namespace
 
-std::vector<Sound> LoadSounds(const std::filesystem::path& file) {
+std::vector<Sound> LoadSounds(const std::filesystem::path& file, const std::filesystem::path& soundsDir) {
   std::vector<Sound> sounds;
-  ReadNamedTable(file, "sounds", kMaxFileSize, [&](TuningReader& r) { return sounds.emplace_back(ReadSound(r)).name; });
+  ReadNamedTable(file, "sounds", kMaxFileSize,
+                 [&](TuningReader& r) { return sounds.emplace_back(ReadSound(r, soundsDir)).name; });
   return sounds;
 }

@@ -1,6 +1,5 @@
 // The scripted sessions of tests/app/scenarios, which scripts/test-clang.sh also plays with the
-// runner built by clang and libc++: each command succeeds (a monkey-found script keeps the presses
-// the runner refused, as the monkey made them), and a script plays the same twice.
+// runner built by clang and libc++: each command succeeds, and a script plays the same twice.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -20,15 +19,11 @@ std::vector<std::string> Play(const std::filesystem::path& script, const char* f
   eng::testing::TempDir root{folder};
   sim::Runner runner({.dataDir = root / "data", .seed = 11, .data = nullptr, .scene = "MainScene"});
   std::ifstream in(script);
-  const bool refusalsExpected = script.filename().string().rfind("monkey-", 0) == 0;
   std::vector<std::string> answers;
   for (std::string line; std::getline(in, line);) {
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
     answers.push_back(runner.HandleLine(line));
-    const nlohmann::json answer = nlohmann::json::parse(answers.back());
-    EXPECT_TRUE(answer.contains("ok")) << answers.back();
-    if (refusalsExpected) continue;
-    EXPECT_EQ(answer["ok"], true)
+    EXPECT_EQ(nlohmann::json::parse(answers.back())["ok"], true)
         << script.filename() << ": " << line << " -> " << answers.back().substr(0, 300);
   }
   return answers;

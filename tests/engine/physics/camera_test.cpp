@@ -120,3 +120,19 @@ TEST(Camera, MainIsTheFirstActiveEnabledCameraTaggedMainCamera) {
   EXPECT_EQ(&Camera::RequireMain(), &first);
   (void)untagged;
 }
+
+TEST_F(CameraFixture, AMinimumAspectKeepsTheWidthInViewOnNarrowerScreens) {
+  cam.fieldOfView = 50;
+  cam.minAspect = 9.0f / 16;
+  rig.SetPosition({0, 0, 0});
+  const Vec3 edge{3, 0, 10};
+  engine.input().screen = {720, 1280};
+  const float across = cam.WorldToViewportPoint(edge).x;
+  engine.input().screen = {1080, 2520};  // 9:21: the vertical angle widens
+  EXPECT_NEAR(cam.WorldToViewportPoint(edge).x, across, 1e-4f);
+  engine.input().screen = {1536, 2048};  // wider than the minimum: the vertical angle holds
+  cam.minAspect = 0;
+  const float wide = cam.WorldToViewportPoint({0, 3, 10}).y;
+  cam.minAspect = 9.0f / 16;
+  EXPECT_NEAR(cam.WorldToViewportPoint({0, 3, 10}).y, wide, 1e-6f);
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/audio/recording_audio_device.h"
+#include "engine/audio/wav_file.h"
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
@@ -131,45 +134,66 @@ TEST_F(AudioManagerPlay, ASoundWhoseSourceIsGoneWarnsInsteadOfFailing) {
 
 // ---- the authored table ----
 
-fs::path TuningDir() {
-  return fs::weakly_canonical(fs::path(__FILE__).parent_path() / "../../../data/tuning");
-}
+fs::path DataDir() { return fs::weakly_canonical(fs::path(__FILE__).parent_path() / "../../../data"); }
 
-TEST(AudioManagerTable, TheAuthoredTableLoadsWithPlayableSounds) {
+TEST(AudioManagerTable, TheAuthoredTableNamesClipsThatAreThereAndHeard) {
   eng::LogCapture log;
-  const auto sounds = LoadSounds(TuningDir() / kSoundsFile);
+  const auto sounds = LoadSounds(DataDir() / "tuning" / kSoundsFile, DataDir() / "sounds");
   EXPECT_TRUE(log.Lines().empty());
-  ASSERT_FALSE(sounds.empty());
+  std::vector<std::string> names;
   for (const Sound& s : sounds) {
     SCOPED_TRACE(s.name);
+    names.push_back(s.name);
     ASSERT_TRUE(s.clip);
     EXPECT_FALSE(s.clip->name.empty());
-    EXPECT_GT(s.clip->length, 0.0f);
+    EXPECT_GT(s.clip->Duration(), 0.04f);
     EXPECT_GT(s.volume, 0.0f);
     EXPECT_FALSE(s.source);
+    float peak = 0;
+    for (float v : s.clip->samples) peak = std::max(peak, std::fabs(v));
+    EXPECT_GT(peak, 0.3f) << "a clip the player would not hear";
+    // A loop joins without a jump: its last sample lies close to its first.
+    if (s.loop) {
+      EXPECT_LT(std::fabs(s.clip->samples.back() - s.clip->samples.front()), 0.1f);
+    }
   }
+  for (const char* expected : {"Click", "Buy", "Merge", "Coin", "Drop", "Scrape", "Win", "Fail", "Music"})
+    EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
 }
 
 struct AudioManagerTableFile : eng::testing::DataFileTest {
-  AudioManagerTableFile() : DataFileTest(kSoundsFile) {}
-  void Load() const override { LoadSounds(file); }
+  AudioManagerTableFile() : DataFileTest(kSoundsFile) {
+    eng::AudioClip clip;
+    clip.samples = {0.0f, 0.5f, -0.5f, 0.25f};
+    clip.sampleRate = 8000;
+    eng::WriteWav(dir / "c.wav", clip);
+  }
+  void Load() const override { LoadSounds(file, dir.path()); }
 };
 
-TEST_F(AudioManagerTableFile, ReadsEveryField) {
-  Write(R"({"sounds": [{"name": "Music", "clip": {"name": "music", "length": 12.5}, "volume": 0.35, "pitch": -1, "loop": true}]})");
-  const auto sounds = LoadSounds(file);
+TEST_F(AudioManagerTableFile, ReadsEveryFieldAndTheClipsSamples) {
+  Write(R"({"sounds": [{"name": "Music", "clip": {"name": "music", "file": "c.wav"}, "volume": 0.35, "pitch": -1, "loop": true}]})");
+  const auto sounds = LoadSounds(file, dir.path());
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0].name, "Music");
   EXPECT_EQ(sounds[0].clip->name, "music");
-  EXPECT_FLOAT_EQ(sounds[0].clip->length, 12.5f);
+  EXPECT_EQ(sounds[0].clip->sampleRate, 8000);
+  ASSERT_EQ(sounds[0].clip->samples.size(), 4u);
+  EXPECT_NEAR(sounds[0].clip->samples[1], 0.5f, 1e-4f);
+  EXPECT_NEAR(sounds[0].clip->samples[2], -0.5f, 1e-4f);
+  EXPECT_FLOAT_EQ(sounds[0].clip->Duration(), 4.0f / 8000);
   EXPECT_FLOAT_EQ(sounds[0].volume, 0.35f);
   EXPECT_FLOAT_EQ(sounds[0].pitch, -1.0f);
   EXPECT_TRUE(sounds[0].loop);
 }
 
 TEST_F(AudioManagerTableFile, RefusesMalformedTablesNamingTheFileAndField) {
-  const std::string clip = R"("clip": {"name": "c", "length": 1})";
+  const std::string clip = R"("clip": {"name": "c", "file": "c.wav"})";
   const auto one = [&](const std::string& fields) { return R"({"sounds": [{"name": "A", )" + fields + "}]}"; };
+  const auto withClip = [&](const std::string& c) { return one(R"("clip": )" + c + R"(, "volume": 1, "pitch": 1, "loop": false)"); };
+  eng::testing::WriteBytes(dir / "text.wav", "not a sound at all");
+  eng::testing::WriteBytes(dir / "empty.wav", std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\0\0\0\0", 44));
+  eng::testing::WriteBytes(dir / "eight.wav", std::string("RIFF\x26\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data\x02\0\0\0\x80\x90", 46));
   const struct {
     std::string text;
     std::string message;
@@ -180,11 +204,13 @@ TEST_F(AudioManagerTableFile, RefusesMalformedTablesNamingTheFileAndField) {
       {R"({"sounds": [[]]})", "field 'sounds[0]': expected an object"},
       {one(R"("volume": 1, "pitch": 1, "loop": false)"), "field 'sounds[0].clip': missing"},
       {one(R"("clip": "c", "volume": 1, "pitch": 1, "loop": false)"), "field 'sounds[0].clip': expected an object"},
-      {one(R"("clip": {"name": "c"}, "volume": 1, "pitch": 1, "loop": false)"), "field 'sounds[0].clip.length': missing"},
-      {one(R"("clip": {"name": "c", "length": 0}, "volume": 1, "pitch": 1, "loop": false)"),
-       "field 'sounds[0].clip.length': must be above 0"},
-      {one(R"("clip": {"name": "c", "length": 1, "file": "c.ogg"}, "volume": 1, "pitch": 1, "loop": false)"),
-       "field 'sounds[0].clip.file': unknown field"},
+      {withClip(R"({"name": "c"})"), "field 'sounds[0].clip.file': missing"},
+      {withClip(R"({"name": "c", "file": "../c.wav"})"), "field 'sounds[0].clip.file': must be a file name in the sounds folder"},
+      {withClip(R"({"name": "c", "file": "gone.wav"})"), "field 'sounds[0].clip.file': " + (dir / "gone.wav").string() + ": file not found"},
+      {withClip(R"({"name": "c", "file": "text.wav"})"), "text.wav: not a WAVE file"},
+      {withClip(R"({"name": "c", "file": "empty.wav"})"), "field 'sounds[0].clip.file': holds no samples"},
+      {withClip(R"({"name": "c", "file": "eight.wav"})"), "only 16-bit samples are read, not 8-bit"},
+      {withClip(R"({"name": "c", "file": "c.wav", "length": 1})"), "field 'sounds[0].clip.length': unknown field"},
       {one(clip + R"(, "pitch": 1, "loop": false)"), "field 'sounds[0].volume': missing"},
       {one(clip + R"(, "volume": 1.2, "pitch": 1, "loop": false)"), "field 'sounds[0].volume': must be within 0..1"},
       {one(clip + R"(, "volume": 1, "pitch": 4, "loop": false)"), "field 'sounds[0].pitch': must be within -3..3"},

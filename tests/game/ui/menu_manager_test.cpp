@@ -13,6 +13,7 @@
 #include "engine/ui/group_fader.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "game/ui/scene_fade_in.h"
 #include "tests/game/ui/menus_fixture.h"
 
 namespace {
@@ -293,7 +294,14 @@ TEST_F(WinAndFail, AWinPaysOpensTheWinScreenAfterASecondAndNextReloadsTheNextLev
   EXPECT_EQ(menus().LevelNoTXT->text(), "LEVEL 2");
   EXPECT_EQ(menus().levelCompletedTXT->text(), "LEVEL 2\nCOMPLETED!");
   EXPECT_FALSE(menus().EndGameMenuGO->activeSelf());
-  EXPECT_FALSE(menus().BlackIMG->gameObject().activeSelf());
+  // No hard cut: the next level comes in from the black the reload left, answering at once.
+  eng::Image& cover = *menus().BlackIMG;
+  ASSERT_TRUE(cover.gameObject().activeSelf());
+  EXPECT_GT(cover.alpha(), 0.5f);
+  EXPECT_FALSE(cover.raycastTarget);
+  Seconds(SceneFadeIn::kDuration);
+  EXPECT_FALSE(cover.gameObject().activeSelf());
+  EXPECT_TRUE(cover.raycastTarget);
 }
 
 TEST_F(WinAndFail, AFailedLevelOpensTheFailScreenAndRetryReloadsTheSameLevel) {
