@@ -140,7 +140,8 @@ Runner::Runner(Options options) : options_(std::move(options)) {
 Runner::~Runner() { Shutdown(); }
 
 void Runner::Boot() {
-  engine_ = StartGame({.saveDir = options_.dataDir, .data = options_.data, .seed = options_.seed, .scene = options_.scene});
+  engine_ = StartGame({.saveDir = options_.dataDir, .data = options_.data, .seed = options_.seed, .scene = options_.scene,
+                       .sound = options_.sound});
 }
 
 void Runner::Shutdown() {

@@ -27,6 +27,7 @@ struct Options {
   std::shared_ptr<const GameData> data;  // the authored assets; loaded from the default folder when null
   std::string scene = "MainScene";        // --scene: a demo scene of a stand-alone module instead
   bool echoLog = false;                   // also print the game's log lines (the browser's console)
+  bool sound = false;                     // heard through OpenAL (the browser); otherwise only recorded
 };
 
 class Runner {

@@ -1,6 +1,7 @@
 // The game in the browser (built by scripts/build-web.sh into build-web/, never by the native
 // build): the game's data packed at /data, the save store in the page's storage under
-// "shavings", the frame loop on the page's animation frames, vibration through the browser,
+// "shavings", the frame loop on the page's animation frames, sound through Emscripten's OpenAL
+// on Web Audio (the page resumes it on the first touch), vibration through the browser,
 // and the page's test handle: shavings_command answers the automation runner's reading
 // commands ("state", "store", "where") with the runner's own JSON lines.
 #include <emscripten/emscripten.h>
@@ -8,13 +9,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/wav_file.h"
 #include "engine/core/engine.h"
 #include "engine/haptics/haptics.h"
+#include "game/art/sound_art.h"
 #include "game/scene/game_data.h"
 #include "platform/web/web_haptics_device.h"
 #include "platform/web/web_loop.h"
@@ -31,6 +35,13 @@ std::unique_ptr<platform::WebLoop> g_loop;
 EM_JS(void, shavings_fail, (const char* text), {
   if (Module["onFailure"]) Module["onFailure"](UTF8ToString(text));
 });
+
+// The sounds are made here rather than downloaded: the same synthesis that wrote data/sounds
+// gives the same clips for a fraction of the bytes (the packed data leaves the WAVE files out).
+void SynthesiseSounds(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  for (const std::string& name : SoundArtNames()) eng::WriteWav(dir / (name + ".wav"), SynthesiseSound(name));
+}
 
 char* Copy(const std::string& s) {
   char* out = static_cast<char*>(std::malloc(s.size() + 1));
@@ -59,8 +70,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double shavings_frame_ms() { return g_loop ? g_l
 
 int main() {
   try {
+    SynthesiseSounds("/data/sounds");
     g_runner = std::make_unique<sim::Runner>(sim::Options{
-        .dataDir = kSaveName, .seed = kSeed, .data = LoadGameData("/data"), .scene = "MainScene", .echoLog = true});
+        .dataDir = kSaveName, .seed = kSeed, .data = LoadGameData("/data"), .scene = "MainScene", .echoLog = true, .sound = true});
     g_runner->engine().Get<eng::Haptics>().SetDevice(std::make_unique<platform::WebHapticsDevice>());
     g_loop = std::make_unique<platform::WebLoop>(g_runner->engine());
     g_loop->Start();
