@@ -142,11 +142,13 @@ Runner::~Runner() { Shutdown(); }
 void Runner::Boot() {
   engine_ = StartGame({.saveDir = options_.dataDir, .data = options_.data, .seed = options_.seed, .scene = options_.scene,
                        .sound = options_.sound});
+  if (options_.driver) options_.driver->Started(*engine_);
 }
 
 void Runner::Shutdown() {
   if (!engine_) return;
   engine_->Quit();
+  if (options_.driver) options_.driver->Stopping(*engine_);
   engine_.reset();
 }
 
@@ -298,6 +300,7 @@ json Runner::Handle(const json& c) {
       Frames(1);
       return {{"ok", true}};
     }
+    if (json answer; options_.driver && options_.driver->Command(cmd, c, *engine_, answer)) return answer;
     return Fail("unknown command \"" + cmd + "\"");
   } catch (const CommandError& e) {
     return Fail(e.what());

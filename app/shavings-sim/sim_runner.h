@@ -21,6 +21,22 @@ struct GameData;
 
 namespace sim {
 
+// What the runner's engines are shown on besides standard output: the window attaches to each
+// engine the runner starts (its Tick then draws every frame) and adds commands of its own (a
+// screenshot). The headless runner has none.
+class Driver {
+ public:
+  virtual ~Driver() = default;
+  virtual void Started(eng::Engine&) {}   // after each start-up (the first, and every restart)
+  virtual void Stopping(eng::Engine&) {}  // before that engine goes
+  // Answers a command the runner does not know into `answer` and says true, or says false to
+  // let the runner answer "unknown command".
+  virtual bool Command(const std::string& /*cmd*/, const nlohmann::json& /*command*/, eng::Engine&,
+                       nlohmann::json& /*answer*/) {
+    return false;
+  }
+};
+
 struct Options {
   std::filesystem::path dataDir;  // the save store and the install secret live here
   std::uint64_t seed = 1;
@@ -28,6 +44,7 @@ struct Options {
   std::string scene = "MainScene";        // --scene: a demo scene of a stand-alone module instead
   bool echoLog = false;                   // also print the game's log lines (the browser's console)
   bool sound = false;                     // heard through OpenAL (the browser); otherwise only recorded
+  Driver* driver = nullptr;               // outlives the runner
 };
 
 class Runner {

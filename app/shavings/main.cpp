@@ -1,32 +1,43 @@
 // The game: a 720x1280 portrait window when one can be opened, otherwise (or with --headless)
-// the headless loop, saying so in one line.
+// the headless loop, saying so in one line. --script plays the automation runner's commands
+// against the window instead of a player.
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/store/data_dir.h"
+#include "game/art/icon_atlas.h"
 #include "game/scene/game_launch.h"
 #include "platform/headless/headless_loop.h"
 #ifdef SHAVINGS_HAS_WINDOW
 #include "platform/glfw/glfw_window.h"
 #include "platform/glfw/window_loop.h"
+#include "window_driver.h"
 #endif
 
 namespace {
 
 const char* kUsage =
     "usage: shavings [--data-dir PATH] [--assets DIR] [--frames N] [--seed N] [--headless]\n"
-    "                [--screenshot FILE]\n"
+    "                [--screenshot FILE] [--script FILE] [--size WxH]\n"
     "  --data-dir PATH  where the save store lives (default: $XDG_DATA_HOME/shavings)\n"
     "  --assets DIR     the game's data folder with tuning/ and levels/ (default: $SHAVINGS_DATA or the build's)\n"
     "  --frames N       frames to run (headless default 600, 10 s of game time; window: until closed)\n"
     "  --headless       no window: fixed 1/60 s frames\n"
     "  --screenshot FILE  render --frames frames (default 1) in the window, save the last as a PNG, exit\n"
-    "  --seed N         seed of the random source\n";
+    "  --seed N         seed of the random source\n"
+    "  --script FILE    run the automation runner's commands (one JSON object a line, as shavings-sim\n"
+    "                   reads them, plus {\"cmd\":\"screenshot\",\"file\":...}) in the window, answers\n"
+    "                   on standard output, then exit\n"
+    "  --size WxH       the window's size in pixels (default 720x1280)\n"
+    "  --msaa N         multisampling samples, 1 for none (default 4, or what the GL gives)\n";
 
 bool ParseCount(const std::string& text, long long max, long long& out) {
   if (text.empty() || text.size() > 18) return false;
@@ -36,6 +47,40 @@ bool ParseCount(const std::string& text, long long max, long long& out) {
   return out <= max;
 }
 
+// "WxH" with both between 64 and 8192 pixels.
+bool ParseSize(const std::string& text, int& w, int& h) {
+  const auto x = text.find('x');
+  long long a = 0, b = 0;
+  if (x == std::string::npos || !ParseCount(text.substr(0, x), 8192, a) || !ParseCount(text.substr(x + 1), 8192, b))
+    return false;
+  w = int(a);
+  h = int(b);
+  return w >= 64 && h >= 64;
+}
+
+#ifdef SHAVINGS_HAS_WINDOW
+// Plays a script through the window, one answer line per command, like shavings-sim.
+int RunScript(std::istream& in, const std::filesystem::path& dataDir, std::uint64_t seed,
+              std::shared_ptr<const GameData> data, platform::GlfwWindow& window) {
+  WindowDriver driver(window);
+  std::unique_ptr<sim::Runner> runner;
+  try {
+    runner = std::make_unique<sim::Runner>(
+        sim::Options{.dataDir = dataDir, .seed = seed, .data = std::move(data), .driver = &driver});
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "shavings: %s\n", e.what());
+    return 1;
+  }
+  std::string line;
+  while (std::getline(in, line) && !window.closed()) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;  // blank lines are not commands
+    std::cout << runner->HandleLine(line) << '\n' << std::flush;
+  }
+  runner->Quit();
+  return 0;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,7 +88,8 @@ int main(int argc, char** argv) {
   std::filesystem::path dataDir;
   int frames = 600;
   bool framesGiven = false, headless = false;
-  std::filesystem::path screenshot;
+  std::filesystem::path screenshot, script;
+  int width = 720, height = 1280, samples = 4;
   unsigned long long seed = 5489u;
   std::filesystem::path assets = DefaultGameDataDir();
   try {
@@ -60,6 +106,18 @@ int main(int argc, char** argv) {
       } else if (a == "--screenshot" && i + 1 < args.size()) {
         screenshot = args[++i];
         if (screenshot.empty()) throw eng::DataError("--screenshot expects a file name");
+      } else if (a == "--script" && i + 1 < args.size()) {
+        script = args[++i];
+        if (script.empty()) throw eng::DataError("--script expects a file name");
+      } else if (a == "--msaa" && i + 1 < args.size()) {
+        if (!ParseCount(args[i + 1], 16, n) || n < 1)
+          throw eng::DataError("--msaa expects a sample count from 1 to 16, got \"" + args[i + 1] + "\"");
+        samples = int(n);
+        ++i;
+      } else if (a == "--size" && i + 1 < args.size()) {
+        if (!ParseSize(args[i + 1], width, height))
+          throw eng::DataError("--size expects WIDTHxHEIGHT in pixels (64 to 8192), got \"" + args[i + 1] + "\"");
+        ++i;
       } else if (a == "--assets" && i + 1 < args.size()) {
         assets = args[++i];
       } else if ((a == "--frames" || a == "--seed") && i + 1 < args.size()) {
@@ -77,10 +135,26 @@ int main(int argc, char** argv) {
       }
     }
     if (headless && !screenshot.empty()) throw eng::DataError("--screenshot needs the window, not --headless");
+    if (headless && !script.empty()) throw eng::DataError("--script needs the window; shavings-sim runs scripts headless");
+    if (!script.empty() && !screenshot.empty()) throw eng::DataError("--script and --screenshot do not go together");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shavings: %s\n%s", e.what(), kUsage);
     return 2;
   }
+
+  // The pictures are painted beside the loading of the data and the window's start-up; the
+  // headless game never draws them.
+  std::thread painter;
+  if (!headless) painter = std::thread(PaintGameIcons);
+  struct JoinAtExit {
+    std::thread& t;
+    ~JoinAtExit() {
+      if (t.joinable()) t.join();
+    }
+  } joinAtExit{painter};
+  auto picturesReady = [&painter] {
+    if (painter.joinable()) painter.join();
+  };
 
   std::shared_ptr<const GameData> data;
   try {
@@ -90,7 +164,16 @@ int main(int argc, char** argv) {
     return 1;
   }
 #ifdef SHAVINGS_HAS_WINDOW
-  const bool heard = !headless && screenshot.empty();  // a player at the window hears the game
+  std::ifstream scriptFile;
+  if (!script.empty()) {
+    scriptFile.open(script);
+    if (!scriptFile) {
+      std::fprintf(stderr, "shavings: cannot read script \"%s\"\n", script.string().c_str());
+      return 2;
+    }
+  }
+  // A player at the window hears the game; screenshots and scripts are for tests.
+  const bool heard = !headless && screenshot.empty() && script.empty();
 #else
   const bool heard = false;
 #endif
@@ -107,13 +190,23 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::GlfwWindow> window;
     try {
       window = std::make_unique<platform::GlfwWindow>(platform::WindowOptions{
-          .frames = framesGiven ? frames : (screenshot.empty() ? 0 : 1), .screenshot = screenshot});
+          .width = width,
+          .height = height,
+          .frames = framesGiven ? frames : (screenshot.empty() ? 0 : 1),
+          .screenshot = screenshot,
+          .fontFile = assets / "fonts" / "Comfortaa-Bold.ttf",
+          .samples = samples});
     } catch (const std::exception& e) {
-      if (!screenshot.empty()) {
-        std::fprintf(stderr, "shavings: cannot take a screenshot: %s\n", e.what());
+      if (!screenshot.empty() || !script.empty()) {
+        std::fprintf(stderr, "shavings: cannot open the window: %s\n", e.what());
         return 1;
       }
       std::printf("Shavings: %s; running the headless game for %d frames instead.\n", e.what(), frames);
+    }
+    picturesReady();
+    if (window && !script.empty()) {
+      game.reset();  // the runner starts its own game, as shavings-sim does
+      return RunScript(scriptFile, dataDir, seed, data, *window);
     }
     if (window) {
       try {
@@ -129,8 +222,8 @@ int main(int argc, char** argv) {
     }
   }
 #else
-  if (!screenshot.empty()) {
-    std::fputs("shavings: cannot take a screenshot: this build has no window backend\n", stderr);
+  if (!screenshot.empty() || !script.empty()) {
+    std::fputs("shavings: --screenshot and --script need the window, and this build has none\n", stderr);
     return 1;
   }
   if (!headless) std::printf("Shavings: this build has no window; running the headless game for %d frames.\n", frames);

@@ -1,6 +1,6 @@
 #pragma once
 // A texture: an RGBA8 image in memory (made procedurally or loaded), or just an asset name the
-// renderer resolves. Header-only on purpose: screen-space images hold textures too, and the UI
+// renderer resolves through the engine's SpriteLibrary (sprite_library.h). Header-only on purpose: screen-space images hold textures too, and the UI
 // library does not link the render one.
 #include <cstdint>
 #include <memory>

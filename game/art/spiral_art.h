@@ -5,15 +5,17 @@
 // Spiral template layout (what the column expects):
 //   Spiral          root, placed in front of the scraper
 //   └ Body          RigidBody: kinematic, no gravity, until the throw
-//     └ Surface     SkinnedMeshRenderer (blend shape 0 "Curl": a flat strip rolled into a
-//                   spiral) and Animator (state "Grow": shape 0 from 0 to 100 over 1.5 s at
+//     └ Surface     SkinnedMeshRenderer (blend shape 0 "Curl": a flat strip rolled into the
+//                   generator's opening spiral) and Animator (state "Grow": shape 0 from 0 to 100 over 1.5 s at
 //                   speed 1). Material "Spiral": "_MainTex", "_SecondTex", "_BlendAmount",
 //                   "_MainTexTiling", "_SecondTexTiling", "_Speed".
 #include "engine/render/mesh.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 
-eng::MeshPtr SpiralMesh();  // a strip 1.6 wide; shape 0 curls it into three turns
+// A strip 1.6 wide; shape 0 curls it into an opening spiral, the curl the stand-alone spiral
+// generator grows, rolled towards the viewer.
+eng::MeshPtr SpiralMesh();
 eng::GameObject& BuildSpiralTemplate(eng::Scene& scene, eng::GameObject* parent);
 // A one-shot burst of `count` particles in `color`, played when a copy wakes.
 eng::GameObject& BuildBurstTemplate(eng::Scene& scene, eng::GameObject* parent, const char* name, eng::Color color,

@@ -53,6 +53,9 @@ void BuildCell(eng::Scene& scene, eng::GameObject& cell) {
 eng::GameObject& BuildScraperTemplate(eng::Scene& scene, eng::GameObject& holder) {
   auto& root = scene.CreateObject("Scraper", &holder);
   auto& dw = scene.CreateObject("DW", &root);
+  // The model stands in front of its collider's centre, so in a column it peels the block's
+  // face from in front instead of sinking into the block.
+  dw.SetLocalPosition({0, 0, -0.4f});
   auto& levels = scene.CreateObject("Levels", &dw);
   for (int level = 1; level <= kScraperModelCount; ++level) {
     auto& model = scene.CreateObject("Level" + std::to_string(level), &levels);

@@ -7,8 +7,10 @@
 #include "engine/log/log.h"
 #include "engine/store/install_secret.h"
 #include "engine/store/save_store.h"
+#include "game/art/icon_atlas.h"
 #include "game/scene/demo_scenes.h"
 #include "game/scene/main_scene.h"
+#include "game/scene/sprite_check.h"
 
 std::unique_ptr<eng::Engine> StartGame(const GameLaunch& launch) {
   auto engine = std::make_unique<eng::Engine>(eng::OpenSaveStore(launch.saveDir),
@@ -22,9 +24,11 @@ std::unique_ptr<eng::Engine> StartGame(const GameLaunch& launch) {
       eng::LogWarning(std::string("Audio: ") + e.what() + "; playing without sound");
     }
   }
+  RegisterGameSprites(*engine);
   RegisterScenes(*engine, launch.data);
   RegisterDemoScenes(*engine);
   if (!engine->HasScene(launch.scene)) throw eng::Error("no scene named \"" + launch.scene + "\" (scenes: " + SceneNames() + ")");
   engine->LoadSceneNow(launch.scene);
+  if (launch.data) CheckSpriteNames(*engine, *launch.data);
   return engine;
 }

@@ -78,7 +78,7 @@ void BuildSettingsPanel(eng::Scene& scene, eng::GameObject& canvas) {
 
   auto makeToggle = [&](const char* name, float y, const char* icon, void (SettingsScript::*action)()) {
     auto& back = MakeRect(scene, panel, name, {0, 1}, {75, y}, {100, 100});
-    back.gameObject().AddComponent<eng::Image>();
+    back.gameObject().AddComponent<eng::Image>().sprite = "Button_Round";
     back.gameObject().AddComponent<eng::Button>().AddListener([script, action] { (script.Get().*action)(); });
     auto& iconRect = MakeRect(scene, back.gameObject(), (std::string(name) + "Icon").c_str(), {0.5f, 0.5f}, {0, 0},
                               {70, 70});

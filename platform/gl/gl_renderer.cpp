@@ -6,15 +6,18 @@
 #include <cmath>
 #include <cstring>
 
-#include <stb/stb_easy_font.h>
-
 #include "engine/base/errors.h"
+#include "engine/log/log.h"
+#include "engine/render/bounds.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/outline.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sky.h"
+#include "engine/render/sprite_library.h"
 #include "engine/render/texture.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
@@ -22,11 +25,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text_label.h"
+#include "platform/gl/font_atlas.h"
 
 namespace platform {
 namespace {
 
-// Lit meshes: position, normal, colour, uv. A zero normal (a mesh without normals) draws unlit.
+// Lit meshes: position, normal, colour, uv. A zero normal (a mesh without normals, particles)
+// draws unlit, and so does everything while uUnlit is set (outlines).
 const char* kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -34,15 +39,18 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 uniform mat4 uMvp;
 uniform mat3 uNormalMatrix;
-uniform vec2 uTiling;
+uniform vec4 uUvMain;    // scale xy, offset zw
+uniform vec4 uUvSecond;
 out vec3 vNormal;
 out vec4 vColor;
 out vec2 vUv;
+out vec2 vUv2;
 void main() {
   gl_Position = uMvp * vec4(aPos, 1.0);
   vNormal = uNormalMatrix * aNormal;
   vColor = aColor;
-  vUv = aUv * uTiling;
+  vUv = aUv * uUvMain.xy + uUvMain.zw;
+  vUv2 = aUv * uUvSecond.xy + uUvSecond.zw;
 }
 )";
 
@@ -51,33 +59,50 @@ precision mediump float;
 in vec3 vNormal;
 in vec4 vColor;
 in vec2 vUv;
+in vec2 vUv2;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
+uniform sampler2D uTexture2;
+uniform float uBlend;
+uniform float uUnlit;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-  vec4 base = uColor * vColor * texture(uTexture, vUv);
+  vec4 tex = texture(uTexture, vUv);
+  if (uBlend > 0.0) tex = mix(tex, texture(uTexture2, vUv2), uBlend);
+  vec4 base = uColor * vColor * tex;
   float len = length(vNormal);
   vec3 light = vec3(1.0);
-  if (len > 1e-4) light = uAmbient + uLightColor * max(dot(vNormal / len, uToLight), 0.0);
+  if (len > 1e-4 && uUnlit < 0.5) {
+    // Both sides of a thin strip are lit: the side facing the viewer takes the light.
+    vec3 n = vNormal / len;
+    if (!gl_FrontFacing) n = -n;
+    light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+  }
   fragColor = vec4(base.rgb * light, base.a);
 }
 )";
 
-// Screen-space triangles in pixels (the sky and the interface), colour times texture.
+// Screen-space triangles in pixels (the sky and the interface): colour times texture. Text
+// quads carry an outline colour, shown where the font atlas's widened coverage is and the
+// glyph itself is not.
 const char* kFlatVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aOutline;
 uniform vec2 uScreen;
+uniform float uDepth;  // 1 for the sky: behind everything, drawn only where nothing is
 out vec4 vColor;
 out vec2 vUv;
+out vec4 vOutline;
 void main() {
-  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, uDepth, 1.0);
   vColor = aColor;
   vUv = aUv;
+  vOutline = aOutline;
 }
 )";
 
@@ -85,13 +110,24 @@ const char* kFlatFragment = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
 in vec2 vUv;
+in vec4 vOutline;
 uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTexture, vUv); }
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  if (vOutline.a <= 0.0) {
+    fragColor = vColor * t;
+    return;
+  }
+  // Text: the glyph in alpha, its widened outline in red.
+  vec3 rgb = mix(vOutline.rgb, vColor.rgb, t.a);
+  fragColor = vec4(rgb, max(t.a * vColor.a, t.r * vOutline.a));
+}
 )";
 
-// Interleaved UI vertex: position 2, colour 4, uv 2.
-constexpr int kUiStride = 8;
+constexpr int kUiStride = 12;   // position 2, colour 4, uv 2, outline colour 4
+constexpr int kLitStride = 12;  // position 3, normal 3, colour 4, uv 2
+constexpr float kMeshOutlineWidth = 0.07f;  // world units round a highlighted model
 
 GLuint Compile(GLenum kind, const char* source) {
   GLuint s = glCreateShader(kind);
@@ -128,9 +164,6 @@ GLuint Link(const char* vertex, const char* fragment) {
   return p;
 }
 
-// Interleaved lit vertex: position 3, normal 3, colour 4, uv 2.
-constexpr int kLitStride = 12;
-
 void SetLitLayout() {
   const GLsizei stride = kLitStride * sizeof(float);
   glEnableVertexAttribArray(0);
@@ -143,21 +176,43 @@ void SetLitLayout() {
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
 }
 
-// Nearest filtering and repeat wrap: the procedural patterns are small and tile.
-void SetTextureParameters() {
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+// Linear filtering with mipmaps, repeat wrap (block patterns tile).
+void UploadPixels(GLuint id, int w, int h, const void* pixels) {
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Rows run bottom up in both the texture and GL, so the pixels go in as they are.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glGenerateMipmap(GL_TEXTURE_2D);
 }
 
-// The texture a material samples: "_MainTex", else "_Texture"; empty when neither holds pixels.
-eng::TextureHandle MaterialTexture(const eng::Material& material) {
-  for (const char* property : {eng::Material::kMainTex, "_Texture"}) {
-    eng::TextureHandle h = material.GetTexture(property);
-    if (h.texture) return h;
-  }
-  return {};
+GLuint MakeTexture(int w, int h, const std::vector<std::uint8_t>& rgba) {
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  UploadPixels(id, w, h, rgba.data());
+  return id;
+}
+
+// The first texture property of a material among `names` that holds anything.
+const char* FirstTexture(const eng::Material& m, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (!m.GetTexture(n).empty()) return n;
+  return nullptr;
+}
+
+// A texture's uv transform: the first vector among `names` (x, y scale; z, w offset). "_Tiling"
+// is authored as scale only, so its offset is ignored.
+eng::Vec4 UvTransform(const eng::Material& m, std::initializer_list<const char*> names) {
+  for (const char* n : names)
+    if (m.HasVector(n)) {
+      eng::Vec4 v = m.GetVector(n);
+      if (std::strcmp(n, "_Tiling") == 0) v.z = v.w = 0;
+      return v;
+    }
+  return {1, 1, 0, 0};
 }
 
 // Builds interleaved vertices; answers false when the arrays disagree (the mesh is skipped).
@@ -184,54 +239,67 @@ bool Interleave(const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
 }
 
 struct LitUniforms {
-  GLint mvp, normalMatrix, color, toLight, lightColor, ambient, tiling;
+  GLint mvp, normalMatrix, color, toLight, lightColor, ambient, uvMain, uvSecond, blend, unlit;
 };
 
 LitUniforms LitLocations(GLuint p) {
-  return {glGetUniformLocation(p, "uMvp"),     glGetUniformLocation(p, "uNormalMatrix"),
-          glGetUniformLocation(p, "uColor"),   glGetUniformLocation(p, "uToLight"),
-          glGetUniformLocation(p, "uLightColor"), glGetUniformLocation(p, "uAmbient"),
-          glGetUniformLocation(p, "uTiling")};
+  auto at = [p](const char* n) { return glGetUniformLocation(p, n); };
+  return {at("uMvp"),     at("uNormalMatrix"), at("uColor"), at("uToLight"), at("uLightColor"),
+          at("uAmbient"), at("uUvMain"),       at("uUvSecond"), at("uBlend"), at("uUnlit")};
 }
 
-// stb_easy_font indexes its table by byte - 32 unchecked: keep printable ASCII and newlines,
-// one '?' per other character (a UTF-8 sequence counts once).
-std::string PrintableText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (unsigned char c : text) {
-    if (c == '\n' || (c >= 32 && c < 127)) out.push_back(char(c));
-    else if ((c & 0xC0) != 0x80) out.push_back('?');
-  }
-  return out;
+float Luminance(eng::Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+// The outline that keeps a label readable on anything: dark round light text, light round dark.
+eng::Color OutlineFor(eng::Color text) {
+  return Luminance(text) > 0.45f ? eng::Color{0.06f, 0.05f, 0.1f, text.a * 0.9f}
+                                 : eng::Color{1, 1, 1, text.a * 0.85f};
 }
 
 }  // namespace
 
 struct GlRenderer::Draw {
   const eng::Renderer* renderer;
-  const eng::Mesh* mesh;           // for skinned ones
-  const GpuMesh* gpu;              // null for skinned ones (streamed)
+  const eng::Mesh* mesh;
+  const GpuMesh* gpu;
   eng::Mat4 model;
   eng::Color color;
   float distance;
-  unsigned texture;                // the white one when the material has none
-  eng::Vec2 tiling;
+  Bound main, second;
+  eng::Vec4 uvMain{1, 1, 0, 0}, uvSecond{1, 1, 0, 0};
+  float blend = 0;
 };
 
-GlRenderer::GlRenderer() {
+GlRenderer::GlRenderer(const RendererOptions& options) : wantedSamples_(std::max(options.samples, 1)) {
+  font_ = std::make_unique<FontAtlas>(options.fontFile);
   litProgram_ = Link(kLitVertex, kLitFragment);
   flatProgram_ = Link(kFlatVertex, kFlatFragment);
-  for (GLuint p : {litProgram_, flatProgram_}) {
-    glUseProgram(p);
-    glUniform1i(glGetUniformLocation(p, "uTexture"), 0);
-  }
+  glUseProgram(litProgram_);
+  glUniform1i(glGetUniformLocation(litProgram_, "uTexture"), 0);
+  glUniform1i(glGetUniformLocation(litProgram_, "uTexture2"), 1);
+  glUseProgram(flatProgram_);
+  glUniform1i(glGetUniformLocation(flatProgram_, "uTexture"), 0);
   glUseProgram(0);
-  const std::uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &whiteTexture_);
-  glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-  SetTextureParameters();
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  whiteTexture_ = MakeTexture(1, 1, {255, 255, 255, 255});
+  // A name with no picture shows as a magenta and black checker: impossible to miss.
+  std::vector<std::uint8_t> checker;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const bool on = ((x / 2) + (y / 2)) % 2 == 0;
+      checker.insert(checker.end(), {std::uint8_t(on ? 255 : 20), 0, std::uint8_t(on ? 255 : 20), 255});
+    }
+  missingTexture_ = MakeTexture(8, 8, checker);
+  // Particles: a soft round dot, bright at the centre.
+  constexpr int kDot = 32;
+  std::vector<std::uint8_t> dot;
+  for (int y = 0; y < kDot; ++y)
+    for (int x = 0; x < kDot; ++x) {
+      const float dx = (float(x) + 0.5f) / kDot * 2 - 1, dy = (float(y) + 0.5f) / kDot * 2 - 1;
+      const float r = std::sqrt(dx * dx + dy * dy);
+      const float a = std::clamp((1 - r) * 2.2f, 0.0f, 1.0f);
+      dot.insert(dot.end(), {255, 255, 255, std::uint8_t(a * a * 255)});
+    }
+  particleTexture_ = MakeTexture(kDot, kDot, dot);
   uiTexture_ = whiteTexture_;
   glGenVertexArrays(1, &streamVao_);
   glGenBuffers(1, &streamVbo_);
@@ -251,17 +319,25 @@ GlRenderer::GlRenderer() {
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, uiStride, reinterpret_cast<void*>(8 * sizeof(float)));
   glBindVertexArray(0);
 }
 
 GlRenderer::~GlRenderer() {
+  ReleaseTarget();
   for (auto& [key, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
-  glDeleteTextures(1, &whiteTexture_);
+  for (auto& [key, k] : skins_) {
+    glDeleteVertexArrays(1, &k.gpu.vao);
+    glDeleteBuffers(1, &k.gpu.vbo);
+    glDeleteBuffers(1, &k.gpu.ibo);
+  }
+  for (GLuint t : {whiteTexture_, missingTexture_, particleTexture_}) glDeleteTextures(1, &t);
   glDeleteVertexArrays(1, &streamVao_);
   glDeleteBuffers(1, &streamVbo_);
   glDeleteBuffers(1, &streamIbo_);
@@ -271,16 +347,77 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(flatProgram_);
 }
 
+void GlRenderer::ReleaseTarget() {
+  const GLuint fbos[] = {msaaFbo_, resolveFbo_}, rbs[] = {msaaColor_, msaaDepth_, resolveColor_};
+  glDeleteFramebuffers(2, fbos);
+  glDeleteRenderbuffers(3, rbs);
+  msaaFbo_ = resolveFbo_ = msaaColor_ = msaaDepth_ = resolveColor_ = 0;
+  targetW_ = targetH_ = 0;
+}
+
+// The off-screen target: RGBA8 and depth with the wanted samples, and a single-sampled RGBA8
+// copy of the same format to resolve into (GL ES resolves only between identical formats).
+void GlRenderer::PrepareTarget(int width, int height) {
+  if (width == targetW_ && height == targetH_ && msaaFbo_) return;
+  ReleaseTarget();
+  GLint maxSamples = 1;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  samples_ = std::clamp(wantedSamples_, 1, std::max(int(maxSamples), 1));
+  glGenFramebuffers(1, &msaaFbo_);
+  glGenRenderbuffers(1, &msaaColor_);
+  glGenRenderbuffers(1, &msaaDepth_);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaColor_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth_);
+  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth_);
+  const bool msaaOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glGenFramebuffers(1, &resolveFbo_);
+  glGenRenderbuffers(1, &resolveColor_);
+  glBindRenderbuffer(GL_RENDERBUFFER, resolveColor_);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+  const bool resolveOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!msaaOk || !resolveOk) {
+    eng::LogWarning("renderer: no off-screen target; drawing without multisampling");
+    ReleaseTarget();
+    samples_ = 1;
+    wantedSamples_ = 1;
+    return;
+  }
+  targetW_ = width;
+  targetH_ = height;
+  if (!loggedSamples_) eng::LogInfo("renderer: " + std::to_string(samples_) + "x multisampling");
+  loggedSamples_ = true;
+}
+
+void GlRenderer::BindResultForReading() const { glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_); }
+
 void GlRenderer::Render(eng::Engine& engine, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
+  if (wantedSamples_ > 1) PrepareTarget(width, height);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawSky(engine, width, height);
-  DrawScene(engine);
+  DrawScene(engine, width, height);
+  DrawParticles(engine);
   DrawUi(engine, width, height);
+  if (msaaFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   if (++frames_ % 120 == 0) PruneMeshes();  // textures too
 }
 
@@ -298,25 +435,31 @@ void GlRenderer::DrawSky(eng::Engine& engine, int width, int height) {
   const float w = float(width), h = float(height);
   // Per-corner colours: write the quad by hand so the gradient runs bottom to top.
   uiVerts_.clear();
-  auto v = [&](float x, float y, eng::Color c) { uiVerts_.insert(uiVerts_.end(), {x, y, c.r, c.g, c.b, c.a, 0, 0}); };
+  auto v = [&](float x, float y, eng::Color c) {
+    uiVerts_.insert(uiVerts_.end(), {x, y, c.r, c.g, c.b, c.a, 0, 0, 0, 0, 0, 0});
+  };
   v(0, 0, bottom), v(w, 0, bottom), v(w, h, top);
   v(0, 0, bottom), v(w, h, top), v(0, h, top);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glUseProgram(flatProgram_);
   glUniform2f(glGetUniformLocation(flatProgram_, "uScreen"), w, h);
+  glUniform1f(glGetUniformLocation(flatProgram_, "uDepth"), 1);
   uiTexture_ = whiteTexture_;
   FlushUi();
+  glUniform1f(glGetUniformLocation(flatProgram_, "uDepth"), 0);
+  glDepthMask(GL_TRUE);
 }
 
-unsigned GlRenderer::TextureFor(const eng::TextureHandle& handle) {
-  const std::shared_ptr<eng::Texture>& texture = handle.texture;
-  if (!texture || texture->pixels.empty()) return whiteTexture_;  // asset names are not resolved here
+unsigned GlRenderer::Gpu(const std::shared_ptr<eng::Texture>& texture) {
+  if (!texture || texture->pixels.empty()) return whiteTexture_;
   auto it = textures_.find(texture.get());
   if (it != textures_.end()) {
     if (it->second.owner.lock() == texture && it->second.version == texture->version() && it->second.id)
-      return it->second.usable ? it->second.id : whiteTexture_;
+      return it->second.usable ? it->second.id : missingTexture_;
   } else {
     it = textures_.emplace(texture.get(), GpuTexture{}).first;
   }
@@ -329,30 +472,27 @@ unsigned GlRenderer::TextureFor(const eng::TextureHandle& handle) {
   const std::size_t w = std::size_t(std::max(texture->width, 0)), h = std::size_t(std::max(texture->height, 0));
   g.usable = w > 0 && h > 0 && texture->width <= maxSize && texture->height <= maxSize &&
              texture->pixels.size() == w * h * 4;
-  if (!g.usable) return whiteTexture_;  // a malformed texture: white until it changes
-  glBindTexture(GL_TEXTURE_2D, g.id);
-  SetTextureParameters();
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // Rows run bottom up in both the texture and GL, so the pixels go in as they are.
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->width, texture->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               texture->pixels.data());
+  if (!g.usable) return missingTexture_;  // malformed: the checker until it changes
+  UploadPixels(g.id, texture->width, texture->height, texture->pixels.data());
   return g.id;
 }
 
-const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<eng::Mesh>& mesh) {
-  auto it = meshes_.find(mesh.get());
-  if (it != meshes_.end()) {
-    if (it->second.owner.lock() == mesh && it->second.version == mesh->version() && it->second.vao)
-      return &it->second;
-  } else {
-    it = meshes_.emplace(mesh.get(), GpuMesh{}).first;
+GlRenderer::Bound GlRenderer::Resolve(eng::Engine& engine, const eng::TextureHandle& handle) {
+  if (handle.empty()) return {whiteTexture_};
+  const eng::Sprite* sprite = engine.Get<eng::SpriteLibrary>().Resolve(handle);
+  if (!sprite) {
+    if (reportedMissing_.insert(handle.assetName).second)
+      eng::LogError("renderer: no picture named \"" + handle.assetName + "\"");
+    return {missingTexture_};
   }
-  GpuMesh& g = it->second;
-  g.owner = mesh;
-  g.version = mesh->version();
-  if (!Interleave(*mesh, mesh->vertices, mesh->normals, scratch_)) {
+  return {Gpu(sprite->texture), sprite->uvMin, sprite->uvMax};
+}
+
+bool GlRenderer::Fill(GpuMesh& g, const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
+                      const std::vector<eng::Vec3>& normals) {
+  if (!Interleave(mesh, vertices, normals, scratch_)) {
     g.indexCount = 0;  // malformed: drawn as nothing until the mesh changes
-    return &g;
+    return false;
   }
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
@@ -366,24 +506,53 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<eng::Mesh>& 
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->indices.size() * sizeof(std::uint32_t)),
-               mesh->indices.data(), GL_STATIC_DRAW);
-  g.indexCount = int(mesh->indices.size());
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+               GL_STATIC_DRAW);
+  g.indexCount = int(mesh.indices.size());
+  return true;
+}
+
+const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<eng::Mesh>& mesh) {
+  auto it = meshes_.find(mesh.get());
+  if (it != meshes_.end()) {
+    if (it->second.owner.lock() == mesh && it->second.version == mesh->version() && it->second.vao)
+      return &it->second;
+  } else {
+    it = meshes_.emplace(mesh.get(), GpuMesh{}).first;
+  }
+  GpuMesh& g = it->second;
+  g.owner = mesh;
+  g.version = mesh->version();
+  Fill(g, *mesh, mesh->vertices, mesh->normals);
   return &g;
 }
 
-void GlRenderer::DrawStreamed(const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
-                              const std::vector<eng::Vec3>& normals) {
-  if (!Interleave(mesh, vertices, normals, scratch_) || mesh.indices.empty()) return;
-  glBindVertexArray(streamVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)),
-               mesh.indices.data(), GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, GLsizei(mesh.indices.size()), GL_UNSIGNED_INT, nullptr);
+const GlRenderer::GpuMesh* GlRenderer::UploadSkin(const eng::SkinnedMeshRenderer& r) {
+  const eng::MeshPtr& mesh = r.sharedMesh();
+  GpuSkin& s = skins_[&r];
+  s.lastUsed = frames_;
+  std::vector<float> weights(std::size_t(std::max(r.blendShapeCount(), 0)));
+  for (std::size_t i = 0; i < weights.size(); ++i) weights[i] = r.GetBlendShapeWeight(int(i));
+  // The same mesh, version and weights deform to the same vertices, whichever renderer asks.
+  if (s.gpu.vao && s.mesh.lock() == mesh && s.version == mesh->version() && s.weights == weights) return &s.gpu;
+  s.mesh = mesh;
+  s.version = mesh->version();
+  s.weights = std::move(weights);
+  Fill(s.gpu, *mesh, r.deformedVertices(), r.deformedNormals());
+  return &s.gpu;
 }
 
 void GlRenderer::PruneMeshes() {
+  for (auto it = skins_.begin(); it != skins_.end();) {
+    if (frames_ - it->second.lastUsed > 60) {
+      glDeleteVertexArrays(1, &it->second.gpu.vao);
+      glDeleteBuffers(1, &it->second.gpu.vbo);
+      glDeleteBuffers(1, &it->second.gpu.ibo);
+      it = skins_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.owner.expired()) {
       glDeleteVertexArrays(1, &it->second.vao);
@@ -404,12 +573,16 @@ void GlRenderer::PruneMeshes() {
   }
 }
 
-void GlRenderer::DrawScene(eng::Engine& engine) {
+void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
   const eng::Camera* camera = eng::Camera::Main(engine);
-  if (!camera) return;
+  if (!camera) {
+    DrawSky(engine, width, height);
+    return;
+  }
   const eng::Mat4 viewProjection = camera->viewProjectionMatrix();
   const eng::Vec3 eye = camera->gameObject().position();
   const eng::Vec3 forward = camera->gameObject().forward();
+  const float now = float(engine.clock().time());
 
   std::vector<Draw> opaque, transparent;
   for (eng::Renderer* r : engine.scene().FindAll<eng::Renderer>()) {
@@ -418,27 +591,49 @@ void GlRenderer::DrawScene(eng::Engine& engine) {
     const eng::Color color = material ? material->color() : eng::Color{1, 1, 1, 1};
     const eng::GameObject& object = r->gameObject();
     Draw d{r, nullptr, nullptr, object.localToWorld(), color, glm::dot(object.position() - eye, forward),
-           whiteTexture_, {1, 1}};
+           {whiteTexture_}, {whiteTexture_}};
     if (material) {
-      d.texture = TextureFor(MaterialTexture(*material));
-      if (material->HasVector("_Tiling")) {
-        const eng::Vec4 t = material->GetVector("_Tiling");
-        d.tiling = {t.x, t.y};
+      if (const char* main = FirstTexture(*material, {eng::Material::kMainTex, "_BaseMap", "_Texture"})) {
+        d.main = Resolve(engine, material->GetTexture(main));
+        d.uvMain = UvTransform(*material, {"_MainTexTiling", "_BaseMap_ST", "_MainTex_ST", "_Tiling"});
       }
+      d.blend = std::clamp(material->GetFloat("_BlendAmount", 0), 0.0f, 1.0f);
+      if (d.blend > 0 && material->HasTexture("_SecondTex")) {
+        d.second = Resolve(engine, material->GetTexture("_SecondTex"));
+        d.uvSecond = UvTransform(*material, {"_SecondTexTiling"});
+      } else {
+        d.blend = 0;
+      }
+      // "_Speed" scrolls the textures along their length (v) as the strip runs over the blade.
+      const float scroll = std::fmod(now * material->GetFloat("_Speed", 0), 1.0f);
+      d.uvMain.w += scroll;
+      d.uvSecond.w += scroll;
+      // A sprite from an atlas: its rectangle stands for the whole 0-1 range.
+      auto fit = [](eng::Vec4& uv, const Bound& b) {
+        const eng::Vec2 size = b.uvMax - b.uvMin;
+        uv = {uv.x * size.x, uv.y * size.y, b.uvMin.x + uv.z * size.x, b.uvMin.y + uv.w * size.y};
+      };
+      fit(d.uvMain, d.main);
+      fit(d.uvSecond, d.second);
     }
     if (auto* mr = dynamic_cast<eng::MeshRenderer*>(r)) {
       if (!mr->mesh || mr->mesh->indices.empty()) continue;
       d.gpu = Upload(mr->mesh);
       if (!d.gpu || d.gpu->indexCount == 0) continue;
+      d.mesh = mr->mesh.get();
     } else if (auto* sr = dynamic_cast<eng::SkinnedMeshRenderer*>(r)) {
       if (!sr->sharedMesh() || sr->sharedMesh()->indices.empty()) continue;
+      d.gpu = UploadSkin(*sr);
+      if (d.gpu->indexCount == 0) continue;
       d.mesh = sr->sharedMesh().get();
     } else {
-      continue;  // other renderers (particles, lines) are not drawn here
+      continue;  // other renderers (lines) are not drawn here
     }
     (color.a < 0.999f ? transparent : opaque).push_back(d);
   }
-  // Transparent ones after the opaque, by sorting order, then far to near.
+  // Opaque ones near to far, so the depth test spares the shading of what is hidden;
+  // transparent ones after them, by sorting order, then far to near.
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Draw& a, const Draw& b) { return a.distance < b.distance; });
   std::stable_sort(transparent.begin(), transparent.end(), [](const Draw& a, const Draw& b) {
     if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
     return a.distance > b.distance;
@@ -451,12 +646,17 @@ void GlRenderer::DrawScene(eng::Engine& engine) {
   glUniform3f(u.toLight, toLight.x, toLight.y, toLight.z);
   glUniform3f(u.lightColor, lightColor.r, lightColor.g, lightColor.b);
   glUniform3f(u.ambient, sky.ambientLight.r, sky.ambientLight.g, sky.ambientLight.b);
+  glUniform1f(u.unlit, 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // clockwise faces are the front ones in this left-handed world
 
+  auto submit = [&](const Draw& d) {
+    glBindVertexArray(d.gpu->vao);
+    glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+  };
   auto drawOne = [&](const Draw& d) {
     const eng::Mat4 mvp = viewProjection * d.model;
     const glm::mat3 basis(d.model);
@@ -465,19 +665,51 @@ void GlRenderer::DrawScene(eng::Engine& engine) {
     glUniformMatrix4fv(u.mvp, 1, GL_FALSE, &mvp[0][0]);
     glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
     glUniform4f(u.color, d.color.r, d.color.g, d.color.b, d.color.a);
-    glUniform2f(u.tiling, d.tiling.x, d.tiling.y);
-    glBindTexture(GL_TEXTURE_2D, d.texture);
-    if (d.gpu) {
-      glBindVertexArray(d.gpu->vao);
-      glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-    } else {
-      auto* sr = static_cast<const eng::SkinnedMeshRenderer*>(d.renderer);
-      DrawStreamed(*d.mesh, sr->deformedVertices(), sr->deformedNormals());
-    }
+    glUniform4f(u.uvMain, d.uvMain.x, d.uvMain.y, d.uvMain.z, d.uvMain.w);
+    glUniform4f(u.uvSecond, d.uvSecond.x, d.uvSecond.y, d.uvSecond.z, d.uvSecond.w);
+    glUniform1f(u.blend, d.blend);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, d.second.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, d.main.id);
+    submit(d);
+  };
+  // The outline: the model blown up about its centre by a fixed width, back faces only, flat
+  // in the outline colour, so a rim shows round the model wherever nothing is in front.
+  auto drawOutline = [&](const Draw& d, eng::Color color, float width) {
+    const eng::Bounds b = d.mesh->bounds();
+    const eng::Vec3 worldScale = glm::abs(eng::Vec3(glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
+                                                    glm::length(glm::vec3(d.model[2]))));
+    const eng::Vec3 size = glm::max(b.extents * worldScale, eng::Vec3(1e-3f));
+    const eng::Vec3 grow = eng::Vec3(1) + eng::Vec3(width) / size;
+    const eng::Mat4 hull = d.model * glm::translate(eng::Mat4(1), b.center) * glm::scale(eng::Mat4(1), grow) *
+                           glm::translate(eng::Mat4(1), -b.center);
+    const eng::Mat4 mvp = viewProjection * hull;
+    glUniformMatrix4fv(u.mvp, 1, GL_FALSE, &mvp[0][0]);
+    glUniform4f(u.color, color.r, color.g, color.b, 1);
+    glUniform1f(u.blend, 0);
+    glUniform4f(u.uvMain, 1, 1, 0, 0);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    submit(d);
   };
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (const Draw& d : opaque) drawOne(d);
+
+  glUniform1f(u.unlit, 1);
+  glCullFace(GL_FRONT);
+  for (const Draw& d : opaque) {
+    const eng::Outline* outline = d.renderer->gameObject().GetComponentInParent<eng::Outline>();
+    if (outline && outline->shown()) drawOutline(d, outline->color, kMeshOutlineWidth * outline->width / 4);
+  }
+  glCullFace(GL_BACK);
+  glUniform1f(u.unlit, 0);
+
+  // The sky fills what the opaque models left; then the transparent ones over both.
+  DrawSky(engine, width, height);
+  glUseProgram(litProgram_);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
@@ -486,11 +718,73 @@ void GlRenderer::DrawScene(eng::Engine& engine) {
   glBindVertexArray(0);
 }
 
-void GlRenderer::PushTriangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Color col) {
-  for (eng::Vec2 p : {a, b, c}) {
-    const eng::Vec2 uv = (p - uiUvMin_) / uiUvSize_;
-    uiVerts_.insert(uiVerts_.end(), {p.x, p.y, col.r, col.g, col.b, col.a, uv.x, uv.y});
+void GlRenderer::DrawParticles(eng::Engine& engine) {
+  const eng::Camera* camera = eng::Camera::Main(engine);
+  if (!camera) return;
+  scratch_.clear();
+  scratchIndices_.clear();
+  const eng::Vec3 right = camera->gameObject().right(), up = camera->gameObject().up();
+  for (const eng::ParticleSystem* ps : engine.scene().FindAll<eng::ParticleSystem>()) {
+    if (!ps->isActiveAndEnabled()) continue;
+    for (const eng::Particle& p : ps->particles()) {
+      const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+      // Over its life a particle shrinks to 40 % and fades out, brightest at birth.
+      const float half = p.size * (1.0f - 0.6f * life) * 0.5f;
+      const float fade = (1 - life) * (1 - life * 0.5f);
+      const eng::Color c{std::min(p.color.r * 1.15f, 1.0f), std::min(p.color.g * 1.15f, 1.0f),
+                         std::min(p.color.b * 1.15f, 1.0f), p.color.a * fade};
+      if (half <= 0 || c.a <= 0.004f) continue;
+      const auto base = std::uint32_t(scratch_.size() / kLitStride);
+      const eng::Vec3 corners[4] = {p.position + (-right - up) * half, p.position + (right - up) * half,
+                                    p.position + (right + up) * half, p.position + (-right + up) * half};
+      const float uvs[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int k = 0; k < 4; ++k)
+        scratch_.insert(scratch_.end(), {corners[k].x, corners[k].y, corners[k].z, 0, 0, 0, c.r, c.g, c.b, c.a,
+                                         uvs[k][0], uvs[k][1]});
+      scratchIndices_.insert(scratchIndices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
   }
+  if (scratchIndices_.empty()) return;
+  const LitUniforms u = LitLocations(litProgram_);
+  glUseProgram(litProgram_);
+  const eng::Mat4 mvp = camera->viewProjectionMatrix();
+  const glm::mat3 identity(1);
+  glUniformMatrix4fv(u.mvp, 1, GL_FALSE, &mvp[0][0]);
+  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &identity[0][0]);
+  glUniform4f(u.color, 1, 1, 1, 1);
+  glUniform4f(u.uvMain, 1, 1, 0, 0);
+  glUniform1f(u.blend, 0);
+  glUniform1f(u.unlit, 1);
+  glBindTexture(GL_TEXTURE_2D, particleTexture_);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(streamVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(scratchIndices_.size() * sizeof(std::uint32_t)),
+               scratchIndices_.data(), GL_STREAM_DRAW);
+  glDrawElements(GL_TRIANGLES, GLsizei(scratchIndices_.size()), GL_UNSIGNED_INT, nullptr);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  glUniform1f(u.unlit, 0);
+}
+
+void GlRenderer::PushTriangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Color col) {
+  const eng::Vec2 span = uiSpriteMax_ - uiSpriteMin_;
+  for (eng::Vec2 p : {a, b, c}) {
+    const eng::Vec2 uv = uiSpriteMin_ + (p - uiUvMin_) / uiUvSize_ * span;
+    uiVerts_.insert(uiVerts_.end(), {p.x, p.y, col.r, col.g, col.b, col.a, uv.x, uv.y, 0, 0, 0, 0});
+  }
+}
+
+void GlRenderer::PushQuadUv(eng::Vec2 a, eng::Vec2 b, eng::Vec2 uvA, eng::Vec2 uvB, eng::Color c, eng::Color o) {
+  const float v[4][4] = {{a.x, a.y, uvA.x, uvA.y}, {b.x, a.y, uvB.x, uvA.y}, {b.x, b.y, uvB.x, uvB.y},
+                         {a.x, b.y, uvA.x, uvB.y}};
+  for (int k : {0, 1, 2, 0, 2, 3})
+    uiVerts_.insert(uiVerts_.end(), {v[k][0], v[k][1], c.r, c.g, c.b, c.a, v[k][2], v[k][3], o.r, o.g, o.b, o.a});
 }
 
 void GlRenderer::SetUiTexture(unsigned id) {
@@ -499,20 +793,51 @@ void GlRenderer::SetUiTexture(unsigned id) {
   uiTexture_ = id;
 }
 
-void GlRenderer::PushQuad(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec2 d, eng::Color col) {
-  PushTriangle(a, b, c, col);
-  PushTriangle(a, c, d, col);
-}
-
 void GlRenderer::FlushUi() {
   if (uiVerts_.empty()) return;
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVerts_.size() * sizeof(float)), uiVerts_.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, uiTexture_);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVerts_.size() / kUiStride));
   glBindVertexArray(0);
   uiVerts_.clear();
+}
+
+void GlRenderer::PushText(const eng::TextLabel& label, eng::Vec2 anchor, const eng::Rect* box, float pixels,
+                          eng::Color color) {
+  if (pixels < 0.5f || color.a <= 0) return;
+  const int a = int(label.alignment);
+  const int column = a % 3, row = a / 3;  // 0 left/top, 1 centre, 2 right/bottom
+  const FontAtlas::Layout layout = font_->LayOut(label.text(), pixels, column);
+  float left = anchor.x - layout.width * 0.5f, top = anchor.y + layout.height * 0.5f;
+  if (box) {
+    left = column == 0 ? box->min.x : column == 1 ? box->center().x - layout.width * 0.5f : box->max.x - layout.width;
+    top = row == 0 ? box->max.y : row == 1 ? box->center().y + layout.height * 0.5f : box->min.y + layout.height;
+  }
+  SetUiTexture(Gpu(font_->texture()));
+  const eng::Color outline = OutlineFor(color);
+  for (const FontAtlas::Quad& q : layout.quads)
+    PushQuadUv({left + q.min.x, top + q.min.y}, {left + q.max.x, top + q.max.y}, q.uvMin, q.uvMax, color, outline);
+}
+
+void GlRenderer::DrawWorldLabels(eng::Engine& engine) {
+  const eng::Camera* camera = eng::Camera::Main(engine);
+  if (!camera) return;
+  const eng::Vec3 up = camera->gameObject().up();
+  for (const eng::TextLabel* label : engine.scene().FindAll<eng::TextLabel>()) {
+    if (!label->isActiveAndEnabled() || label->text().empty() || label->onScreen()) continue;
+    const eng::GameObject& o = label->gameObject();
+    const eng::Vec3 at = o.position();
+    const eng::Vec3 screen = camera->WorldToScreenPoint(at);
+    if (screen.z <= camera->nearClip) continue;
+    // The em is fontSize world units at the label's scale, seen at the label's distance.
+    const float em = label->fontSize * std::fabs(o.lossyScale().y);
+    const eng::Vec3 top = camera->WorldToScreenPoint(at + up * em);
+    const float pixels = glm::length(eng::Vec2(top) - eng::Vec2(screen));
+    PushText(*label, {screen.x, screen.y}, nullptr, pixels, label->color);
+  }
 }
 
 void GlRenderer::DrawUi(eng::Engine& engine, int width, int height) {
@@ -534,21 +859,28 @@ void GlRenderer::DrawUi(eng::Engine& engine, int width, int height) {
   glUniform2f(glGetUniformLocation(flatProgram_, "uScreen"), float(width), float(height));
   uiVerts_.clear();
   uiTexture_ = whiteTexture_;
-  for (eng::Canvas* c : roots) DrawUiTree(c->gameObject(), c->scaleFactor());
+  DrawWorldLabels(engine);
+  for (eng::Canvas* c : roots) DrawUiTree(c->gameObject(), c->scaleFactor(), {1, 1});
   FlushUi();
 }
 
-void GlRenderer::DrawUiTree(const eng::GameObject& object, float scale) {
+void GlRenderer::DrawUiTree(const eng::GameObject& object, float scale, eng::Vec2 nodeScale) {
   if (!object.activeInHierarchy()) return;
   const eng::RectNode* node = object.GetComponent<eng::RectNode>();
+  // The node's scale (punches, grow-ins) applies to everything under it, text included.
+  nodeScale *= eng::Vec2(object.localScale());
   if (node) {
     const eng::Rect r = node->screenRect();
+    eng::Engine& engine = eng::Engine::Current();
     for (const eng::Image* image : object.GetComponents<eng::Image>()) {
       if (!image->enabled()) continue;
       const eng::Color col = image->displayColor();
       if (col.a <= 0 || r.width() <= 0 || r.height() <= 0) continue;
       // The sprite spans the whole rectangle; a fill shows the matching part of it.
-      SetUiTexture(TextureFor(image->sprite));
+      const Bound b = Resolve(engine, image->sprite);
+      SetUiTexture(b.id);
+      uiSpriteMin_ = b.uvMin;
+      uiSpriteMax_ = b.uvMax;
       uiUvMin_ = r.min;
       uiUvSize_ = r.size();
       const float f = image->fillAmount();
@@ -582,37 +914,22 @@ void GlRenderer::DrawUiTree(const eng::GameObject& object, float scale) {
           continue;
         }
       }
-      if (hi.x > lo.x && hi.y > lo.y) PushQuad(lo, {hi.x, lo.y}, hi, {lo.x, hi.y}, col);
+      if (hi.x > lo.x && hi.y > lo.y) {
+        PushTriangle(lo, {hi.x, lo.y}, hi, col);
+        PushTriangle(lo, hi, {lo.x, hi.y}, col);
+      }
     }
+    uiSpriteMin_ = {0, 0};
+    uiSpriteMax_ = {1, 1};
     for (const eng::TextLabel* label : object.GetComponents<eng::TextLabel>()) {
       if (!label->enabled() || label->text().empty()) continue;
       eng::Color col = label->color;
       col.a *= eng::GroupFader::EffectiveAlpha(object);
-      if (col.a <= 0) continue;
-      SetUiTexture(whiteTexture_);
-      std::string text = PrintableText(label->text());
-      // The built-in block font: lines 12 units apart, so the font size maps to a line.
-      const float s = std::max(label->fontSize, 1.0f) * scale / 12.0f;
-      const float w = float(stb_easy_font_width(text.data())) * s;
-      const float h = float(stb_easy_font_height(text.data())) * s;
-      const int a = int(label->alignment);
-      const int column = a % 3, row = a / 3;  // 0 left/top, 1 centre, 2 right/bottom
-      const float left = column == 0 ? r.min.x : column == 1 ? r.center().x - w * 0.5f : r.max.x - w;
-      const float top = row == 0 ? r.max.y : row == 1 ? r.center().y + h * 0.5f : r.min.y + h;
-      static std::vector<char> buffer(1 << 20);
-      const int quads = stb_easy_font_print(0, 0, text.data(), nullptr, buffer.data(), int(buffer.size()));
-      for (int q = 0; q < quads; ++q) {
-        eng::Vec2 p[4];
-        for (int k = 0; k < 4; ++k) {
-          float xy[2];
-          std::memcpy(xy, buffer.data() + (q * 4 + k) * 16, sizeof xy);
-          p[k] = {left + xy[0] * s, top - xy[1] * s};
-        }
-        PushQuad(p[0], p[1], p[2], p[3], col);
-      }
+      const float s = std::fabs(nodeScale.y);
+      PushText(*label, r.center(), &r, std::max(label->fontSize, 1.0f) * scale * s, col);
     }
   }
-  for (const eng::GameObject* child : object.children()) DrawUiTree(*child, scale);
+  for (const eng::GameObject* child : object.children()) DrawUiTree(*child, scale, nodeScale);
 }
 
 }  // namespace platform

@@ -1,38 +1,65 @@
 #pragma once
-// A small GL ES 3.0 renderer that reads the scene each frame: the sky, every visible mesh
-// renderer (one directional light plus the sky's ambient light, the material's "_Color" times
-// the mesh's vertex colours times its "_MainTex"/"_Texture" at the mesh's uvs scaled by
-// "_Tiling".xy), then every screen-space Image (its sprite texture when it holds pixels) and
-// TextLabel, canvas by canvas.
-// Needs a current GL ES 3.0 context for its whole life (made and destroyed on that thread).
+// A small GL ES 3.0 renderer (WebGL2-compatible) that reads the scene each frame:
+//  - the sky;
+//  - every visible mesh renderer, lit by one directional light plus the sky's ambient light:
+//    the material's "_Color" x the mesh's vertex colours x its main texture ("_MainTex",
+//    "_BaseMap" or "_Texture"), cross-faded into "_SecondTex" by "_BlendAmount"; the main
+//    texture's transform from "_MainTexTiling", "_BaseMap_ST", "_MainTex_ST" or "_Tiling"
+//    (x, y scale; z, w offset), the second's from "_SecondTexTiling", both scrolled along v by
+//    "_Speed" per second;
+//  - the outline of every shown Outline (an inflated back-face hull in its colour);
+//  - the live particles of every particle system, as camera-facing quads fading and shrinking
+//    over their life;
+//  - world text labels, facing the camera; then every canvas: images (their sprite, named ones
+//    resolved through the engine's SpriteLibrary) and text labels in the TrueType font with an
+//    outline in the contrasting shade, scaled with their node.
+// Textures are filtered linearly with mipmaps. Needs a current GL ES 3.0 context for its whole
+// life (made and destroyed on that thread).
 #include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/base/math.h"
 #include "engine/core/engine.h"
+#include "engine/ui/rect.h"
 
 namespace eng {
 class Mesh;
 class GameObject;
+class SkinnedMeshRenderer;
 class Texture;
+class TextLabel;
 struct TextureHandle;
 }
 
 namespace platform {
 
+class FontAtlas;
+
+struct RendererOptions {
+  std::filesystem::path fontFile;  // the TrueType font of every label
+  int samples = 4;                 // multisampling; 1 draws straight into the window
+};
+
 class GlRenderer {
  public:
-  // Compiles the programs; throws eng::Error with the driver's log when a shader fails.
-  GlRenderer();
+  // Compiles the programs and bakes the font; throws eng::Error with the driver's log when a
+  // shader fails, eng::DataError when the font cannot be read.
+  explicit GlRenderer(const RendererOptions& options);
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Draws one frame of the engine's scene into the current framebuffer (width x height pixels).
+  // Draws one frame of the engine's scene into the window's framebuffer (width x height
+  // pixels): drawn multisampled off screen, resolved, then copied to the window.
   void Render(eng::Engine& engine, int width, int height);
+  // Binds the last frame's finished picture as the framebuffer to read pixels from.
+  void BindResultForReading() const;
+  int samples() const { return samples_; }  // what the multisampled target got (1: none)
 
   // Light travelling along this world direction (normalised when used).
   eng::Vec3 lightDirection{0.4f, -0.77f, 0.5f};
@@ -52,35 +79,67 @@ class GlRenderer {
     std::weak_ptr<const eng::Texture> owner;  // tells a reused address from the same texture
     std::uint64_t version = 0;
     unsigned id = 0;
-    bool usable = false;  // false: the pixels did not match the size, drawn as white
+    bool usable = false;  // false: the pixels did not match the size
+  };
+  // A texture bound for drawing, and the rectangle of it a sprite covers.
+  struct Bound {
+    unsigned id = 0;
+    eng::Vec2 uvMin{0, 0}, uvMax{1, 1};
+  };
+  // A skinned surface's deformed mesh on the GPU, re-uploaded only when its weights change.
+  struct GpuSkin {
+    std::weak_ptr<const eng::Mesh> mesh;
+    std::uint64_t version = 0;
+    std::vector<float> weights;
+    GpuMesh gpu;
+    std::uint64_t lastUsed = 0;  // frame; entries unused for a while are dropped
   };
   struct Draw;
 
   void DrawSky(eng::Engine& engine, int width, int height);
-  void DrawScene(eng::Engine& engine);
+  void DrawScene(eng::Engine& engine, int width, int height);  // the sky included
+  void DrawParticles(eng::Engine& engine);
+  void DrawWorldLabels(eng::Engine& engine);
   void DrawUi(eng::Engine& engine, int width, int height);
-  void DrawUiTree(const eng::GameObject& object, float scale);
+  void DrawUiTree(const eng::GameObject& object, float scale, eng::Vec2 nodeScale);
+  void PushText(const eng::TextLabel& label, eng::Vec2 anchor, const eng::Rect* box, float pixels, eng::Color color);
   const GpuMesh* Upload(const std::shared_ptr<eng::Mesh>& mesh);
-  void DrawStreamed(const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
-                    const std::vector<eng::Vec3>& normals);
+  const GpuMesh* UploadSkin(const eng::SkinnedMeshRenderer& renderer);
+  // Fills a mesh's buffers from interleaved vertices; false when the arrays disagree.
+  bool Fill(GpuMesh& g, const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
+            const std::vector<eng::Vec3>& normals);
   void PruneMeshes();
-  // The GL texture for a handle's in-memory pixels, or the 1x1 white one.
-  unsigned TextureFor(const eng::TextureHandle& handle);
+  unsigned Gpu(const std::shared_ptr<eng::Texture>& texture);
+  // What a handle shows: its pixels, or its named sprite; an unknown name is logged once and
+  // drawn as the "missing" checker.
+  Bound Resolve(eng::Engine& engine, const eng::TextureHandle& handle);
   void FlushUi();
   void SetUiTexture(unsigned id);  // flushes the batch when the texture changes
-  void PushQuad(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Vec2 d, eng::Color color);
+  void PushQuadUv(eng::Vec2 a, eng::Vec2 b, eng::Vec2 uvA, eng::Vec2 uvB, eng::Color color, eng::Color outline);
   void PushTriangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Color color);
 
+  void PrepareTarget(int width, int height);
+  void ReleaseTarget();
+
+  int wantedSamples_ = 4, samples_ = 1;
+  unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
+  int targetW_ = 0, targetH_ = 0;
+  bool loggedSamples_ = false;
   unsigned litProgram_ = 0, flatProgram_ = 0;
-  unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;  // skinned meshes, rebuilt per draw
+  unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;  // particles, per frame
   unsigned uiVao_ = 0, uiVbo_ = 0;
-  unsigned whiteTexture_ = 0;
+  unsigned whiteTexture_ = 0, missingTexture_ = 0, particleTexture_ = 0;
+  std::unique_ptr<FontAtlas> font_;
   std::unordered_map<const eng::Mesh*, GpuMesh> meshes_;
   std::unordered_map<const eng::Texture*, GpuTexture> textures_;
+  std::unordered_map<const eng::SkinnedMeshRenderer*, GpuSkin> skins_;
+  std::set<std::string> reportedMissing_;  // sprite names already logged as unknown
   std::vector<float> scratch_;   // interleaved vertices being built
-  std::vector<float> uiVerts_;   // x, y, r, g, b, a, u, v per vertex, triangles
+  std::vector<std::uint32_t> scratchIndices_;
+  std::vector<float> uiVerts_;   // x, y, colour rgba, u, v, outline rgba per vertex, triangles
   unsigned uiTexture_ = 0;       // what the pending UI batch samples
-  eng::Vec2 uiUvMin_{0, 0}, uiUvSize_{1, 1};  // the rectangle a pushed point's uv is taken from
+  eng::Vec2 uiUvMin_{0, 0}, uiUvSize_{1, 1};  // the pixel rectangle a pushed point's uv is taken from
+  eng::Vec2 uiSpriteMin_{0, 0}, uiSpriteMax_{1, 1};  // ... mapped into this part of the texture
   std::uint64_t frames_ = 0;
 };
 

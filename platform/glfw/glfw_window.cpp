@@ -5,6 +5,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 
 #include "engine/base/errors.h"
@@ -16,6 +17,8 @@ namespace platform {
 namespace {
 
 std::string g_lastError;  // GLFW reports its reasons through a callback
+// Taken while the program starts (static initialisation), for the first frame's start-up time.
+const std::chrono::steady_clock::time_point g_processStart = std::chrono::steady_clock::now();
 
 void OnGlfwError(int code, const char* text) {
   g_lastError = std::string(text ? text : "unknown error") + " (GLFW error " + std::to_string(code) + ")";
@@ -50,7 +53,8 @@ GlfwWindow::GlfwWindow(const WindowOptions& options) : options_(options) {
   glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
   glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
-  glfwWindowHint(GLFW_DEPTH_BITS, 24);
+  // The window itself needs no depth: the renderer draws multisampled off screen, then copies.
+  glfwWindowHint(GLFW_DEPTH_BITS, 0);
   glfwWindowHint(GLFW_RESIZABLE, options_.screenshot.empty() ? GLFW_TRUE : GLFW_FALSE);
   window_ = glfwCreateWindow(options_.width, options_.height, options_.title.c_str(), nullptr, nullptr);
   if (!window_) {
@@ -64,7 +68,7 @@ GlfwWindow::GlfwWindow(const WindowOptions& options) : options_(options) {
   glfwSetCursorPosCallback(window_, OnCursor);
   glfwSetKeyCallback(window_, OnKey);
   try {
-    renderer_ = std::make_unique<GlRenderer>();
+    renderer_ = std::make_unique<GlRenderer>(RendererOptions{.fontFile = options_.fontFile, .samples = options_.samples});
   } catch (...) {
     glfwDestroyWindow(window_);
     glfwTerminate();
@@ -157,12 +161,22 @@ void GlfwWindow::Render(eng::Engine& engine) {
     const std::filesystem::path file = std::move(capture_);
     capture_.clear();
     try {
+      renderer_->BindResultForReading();  // the resolved picture, not the multisampled one
       SaveFramebufferPng(file, fw, fh);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
     } catch (...) {
       failure = std::current_exception();
     }
   }
   glfwSwapBuffers(window_);
+  if (!presented_) {
+    presented_ = true;
+    eng::LogInfo("window: first frame shown " +
+                 std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                                       g_processStart)
+                                    .count()) +
+                 " ms after start-up");
+  }
   glfwPollEvents();
   UpdateScreen(engine);
   if (failure) std::rethrow_exception(failure);

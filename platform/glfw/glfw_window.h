@@ -23,6 +23,8 @@ struct WindowOptions {
   // When set: RunWindow steps exactly 1/60 s per frame (repeatable pictures), saves the last frame
   // here as a PNG and stops after `frames` frames (at least one).
   std::filesystem::path screenshot;
+  std::filesystem::path fontFile;    // the labels' TrueType font
+  int samples = 4;                   // multisampling of the drawn picture (1: none)
 };
 
 class GlfwWindow final : public eng::FrameRenderer {
@@ -66,6 +68,7 @@ class GlfwWindow final : public eng::FrameRenderer {
   eng::Engine* engine_ = nullptr;  // while attached
   std::filesystem::path capture_;  // the next frame's PNG, when asked for
   bool pressed_ = false;
+  bool presented_ = false;  // the first frame was shown
 };
 
 }  // namespace platform

@@ -45,18 +45,19 @@ constexpr double kFrameCostWeight = 1.0 / 60;  // the mean follows about a secon
 
 }  // namespace
 
-WebLoop::WebLoop(eng::Engine& engine, std::string canvas) : engine_(engine), canvas_(std::move(canvas)) {
+WebLoop::WebLoop(eng::Engine& engine, const RendererOptions& renderer, std::string canvas)
+    : engine_(engine), canvas_(std::move(canvas)) {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;  // WebGL2 is GL ES 3.0, the renderer's only dialect
   attrs.minorVersion = 0;
   attrs.depth = EM_TRUE;
-  attrs.antialias = EM_TRUE;
+  attrs.antialias = EM_FALSE;  // the renderer draws multisampled off screen itself
   attrs.alpha = EM_FALSE;
   context_ = emscripten_webgl_create_context(canvas_.c_str(), &attrs);
   if (context_ <= 0) throw eng::Error("this browser gives no WebGL2 context");
   emscripten_webgl_make_context_current(context_);
-  renderer_ = std::make_unique<GlRenderer>();
+  renderer_ = std::make_unique<GlRenderer>(renderer);
 }
 
 WebLoop::~WebLoop() {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "platform/gl/gl_renderer.h"
 
 struct EmscriptenTouchEvent;
 struct EmscriptenMouseEvent;
@@ -18,13 +19,11 @@ struct EmscriptenKeyboardEvent;
 
 namespace platform {
 
-class GlRenderer;
-
 class WebLoop final : public eng::FrameRenderer {
  public:
   // Makes the WebGL2 context on the canvas (a CSS selector) and the renderer; throws eng::Error
-  // when the browser gives no WebGL2.
-  WebLoop(eng::Engine& engine, std::string canvas = "#canvas");
+  // when the browser gives no WebGL2, eng::DataError when the font cannot be read.
+  WebLoop(eng::Engine& engine, const RendererOptions& renderer, std::string canvas = "#canvas");
   ~WebLoop();
   WebLoop(const WebLoop&) = delete;
   WebLoop& operator=(const WebLoop&) = delete;

@@ -74,7 +74,8 @@ int main() {
     g_runner = std::make_unique<sim::Runner>(sim::Options{
         .dataDir = kSaveName, .seed = kSeed, .data = LoadGameData("/data"), .scene = "MainScene", .echoLog = true, .sound = true});
     g_runner->engine().Get<eng::Haptics>().SetDevice(std::make_unique<platform::WebHapticsDevice>());
-    g_loop = std::make_unique<platform::WebLoop>(g_runner->engine());
+    g_loop = std::make_unique<platform::WebLoop>(
+        g_runner->engine(), platform::RendererOptions{.fontFile = "/data/fonts/Comfortaa-Bold.ttf", .samples = 4});
     g_loop->Start();
   } catch (const std::exception& e) {
     shavings_fail(e.what());

@@ -1,0 +1,27 @@
+#pragma once
+// The automation runner's commands against the real window: every game frame is drawn and
+// shown, and "screenshot" draws the current frame once more and saves it as a PNG. Its answer lists, beside the
+// file, where the visible pictures and labels are (pixels, origin bottom-left), so a check can
+// look at each of them in the picture:
+//   {"ok":true,"file":"...","width":W,"height":H,
+//    "images":[{"name":"...","sprite":"...","rect":[x,y,w,h]}...],
+//    "labels":[{"name":"...","text":"...","rect":[x,y,w,h],"covered":false}...]}
+// in drawing order; "covered" marks a label a later, mostly opaque picture hides whole.
+#include <nlohmann/json.hpp>
+
+#include "platform/glfw/glfw_window.h"
+#include "sim_runner.h"
+
+class WindowDriver : public sim::Driver {
+ public:
+  explicit WindowDriver(platform::GlfwWindow& window) : window_(window) {}
+
+  // The window becomes the engine's renderer, so each of its Ticks draws and shows a frame.
+  void Started(eng::Engine& engine) override { window_.Attach(&engine); }
+  void Stopping(eng::Engine&) override { window_.Attach(nullptr); }
+  bool Command(const std::string& cmd, const nlohmann::json& command, eng::Engine& engine,
+               nlohmann::json& answer) override;
+
+ private:
+  platform::GlfwWindow& window_;
+};
