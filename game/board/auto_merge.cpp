@@ -1,7 +1,6 @@
 #include "game/board/auto_merge.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 #include "engine/base/math.h"

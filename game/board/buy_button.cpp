@@ -1,7 +1,6 @@
 #include "game/board/buy_button.h"
 
 #include <algorithm>
-#include <climits>
 #include <string>
 
 #include "engine/base/math.h"

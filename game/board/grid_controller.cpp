@@ -1,7 +1,6 @@
 #include "game/board/grid_controller.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <string>
 
@@ -26,7 +25,6 @@ constexpr float kRayLength = 500;
 constexpr float kGiftBias = 0.2f;
 constexpr float kMergeResultDelay = 0.77f;
 constexpr float kMergeDuration = 0.7f;
-
 
 void PlayHaptic(const char* name) {
   if (auto* v = Vibration::Ins().get()) v->Play(name);
