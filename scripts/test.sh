@@ -1,7 +1,8 @@
 #!/bin/sh
 # Sets up a fresh Debian machine, builds everything (warnings are errors) and runs every test,
-# then the tests again in a sanitizer build (scripts/test-sanitize.sh).
-# Extra arguments go to ctest, e.g. scripts/test.sh -R Routine
+# then the tests again in a sanitizer build (scripts/test-sanitize.sh), then builds the browser
+# game and plays it in a real Chromium (scripts/test-web.sh).
+# Extra arguments go to ctest and skip the browser test, e.g. scripts/test.sh -R Routine
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup-debian.sh"
@@ -13,3 +14,4 @@ ctest --test-dir "$here/build-test" --output-on-failure -j "$jobs" "$@"
 "$here/scripts/test-clang.sh" "$here/build-test/app/shavings-sim/shavings-sim"
 # Then the same suite under the address and undefined-behaviour sanitizers.
 "$here/scripts/test-sanitize.sh" "$@"
+if [ $# -eq 0 ]; then "$here/scripts/test-web.sh"; fi

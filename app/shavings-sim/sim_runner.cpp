@@ -113,6 +113,24 @@ eng::Vec2 BoardPoint(const json& value, const char* name, bool trashAllowed) {
   return {screen.x, screen.y};
 }
 
+// {"cmd":"where","ui":NAME} | {"cell":I} | {"trash":true}: the screen point (pixels, origin
+// bottom-left, as "pointer" takes them) a finger would touch; nothing is pressed.
+json Where(eng::Engine& engine, const json& c) {
+  eng::Vec2 at;
+  if (c.contains("ui")) {
+    const std::string name = Text(c, "ui");
+    if (!FindControl(engine.scene(), name)) throw CommandError("no control named \"" + name + "\" is on screen");
+    at = PressPoint(engine.scene(), name);
+  } else if (c.contains("cell")) {
+    at = BoardPoint(c["cell"], "cell", false);
+  } else if (c.contains("trash") && c["trash"] == true) {
+    at = BoardPoint("trash", "trash", true);
+  } else {
+    throw CommandError("where needs \"ui\", \"cell\" or \"trash\":true");
+  }
+  return {{"ok", true}, {"x", at.x}, {"y", at.y}};
+}
+
 }  // namespace
 
 Runner::Runner(Options options) : options_(std::move(options)) {
@@ -123,7 +141,8 @@ Runner::Runner(Options options) : options_(std::move(options)) {
 Runner::~Runner() { Shutdown(); }
 
 void Runner::Boot() {
-  engine_ = StartGame({.saveDir = options_.dataDir, .data = options_.data, .seed = options_.seed, .scene = options_.scene});
+  engine_ = StartGame({.saveDir = options_.dataDir, .data = options_.data, .seed = options_.seed, .scene = options_.scene,
+                       .sound = options_.sound});
   if (options_.driver) options_.driver->Started(*engine_);
 }
 
@@ -263,6 +282,7 @@ json Runner::Handle(const json& c) {
       Frames(1);
       return {{"ok", true}, {"interactable", true}};
     }
+    if (cmd == "where") return Where(*engine_, c);
     if (cmd == "tap") {
       const eng::Vec2 at = BoardPoint(Field(c, "cell"), "cell", false);
       input.FeedPointerDown(at);

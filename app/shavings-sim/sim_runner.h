@@ -42,6 +42,8 @@ struct Options {
   std::uint64_t seed = 1;
   std::shared_ptr<const GameData> data;  // the authored assets; loaded from the default folder when null
   std::string scene = "MainScene";        // --scene: a demo scene of a stand-alone module instead
+  bool echoLog = false;                   // also print the game's log lines (the browser's console)
+  bool sound = false;                     // heard through OpenAL (the browser); otherwise only recorded
   Driver* driver = nullptr;               // outlives the runner
 };
 
@@ -67,7 +69,7 @@ class Runner {
   void Frames(long long n);  // Ticks; a quit request ends the command with "the game has quit"
 
   Options options_;
-  eng::LogCapture log_{/*echo=*/false};
+  eng::LogCapture log_{options_.echoLog};
   std::unique_ptr<eng::Engine> engine_;
 };
 

@@ -1,13 +1,13 @@
 #include "engine/curve/curve.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/base/errors.h"
+#include "engine/base/float_text.h"
 
 namespace eng {
 
@@ -97,17 +97,9 @@ Keyframe ReadKey(const nlohmann::json& j, const std::string& path) {
   return k;
 }
 
-// The shortest decimal that reads back as the same float, so files show 0.1 rather than
-// 0.10000000149011612.
-std::string FloatText(float v) {
-  char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, r.ptr);
-}
-
 nlohmann::json FloatJson(float v) {
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  return std::strtod(FloatText(v).c_str(), nullptr);
+  return std::strtod(ShortestFloatText(v).c_str(), nullptr);
 }
 
 }  // namespace
@@ -116,7 +108,7 @@ Curve::Curve(std::vector<Keyframe> keys) {
   for (const Keyframe& k : keys) {
     CheckKey(k.time, k.value);
     if (AddKey(k) < 0)
-      throw DataError("curve key: two keys at time " + FloatText(k.time));
+      throw DataError("curve key: two keys at time " + ShortestFloatText(k.time));
   }
 }
 
@@ -225,7 +217,7 @@ Curve Curve::FromJson(const nlohmann::json& json, std::string_view where) {
     const Keyframe k = ReadKey((*list)[i], path);
     for (std::size_t s = 0; s < c.keys_.size(); ++s)
       if (c.keys_[s].time == k.time)
-        Fail(path + ".time", "time " + FloatText(k.time) + " repeats " +
+        Fail(path + ".time", "time " + ShortestFloatText(k.time) + " repeats " +
                                  listPath + "[" + std::to_string(source[s]) + "]");
     const int at = c.AddKey(k);
     source.insert(source.begin() + at, i);

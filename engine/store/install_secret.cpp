@@ -15,6 +15,9 @@
 
 namespace eng {
 
+// The browser build keeps the secret in the page's storage (platform/web/browser_save_store.cpp);
+// only the entropy source below is shared.
+#ifndef __EMSCRIPTEN__
 namespace {
 
 std::string Quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
@@ -58,6 +61,7 @@ long ReadKeyFile(const std::filesystem::path& file, InstallSecret& out) {
 }
 
 }  // namespace
+#endif
 
 InstallSecret RandomSecret() {
   InstallSecret secret;
@@ -70,6 +74,7 @@ InstallSecret RandomSecret() {
   return secret;
 }
 
+#ifndef __EMSCRIPTEN__
 InstallSecret LoadOrCreateInstallSecret(const std::filesystem::path& dataDir) {
   const std::filesystem::path file = dataDir / kInstallSecretFileName;
   // A copy of a secret left by a write that was killed before its rename (earlier builds named
@@ -99,5 +104,7 @@ InstallSecret LoadOrCreateInstallSecret(const std::filesystem::path& dataDir) {
   LogWarning("Cannot write install secret " + Quoted(file) + ": " + error + "; using a secret for this session only");
   return secret;
 }
+
+#endif
 
 }  // namespace eng

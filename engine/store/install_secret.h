@@ -20,6 +20,7 @@ InstallSecret RandomSecret();
 // a file of the wrong size is replaced with a warning; a file others may read is narrowed to
 // 0600 on its descriptor. A link or another kind of file in its place is never followed or
 // replaced: the session gets a random secret, with a warning, as when the folder cannot be written.
+// The browser build keeps it in the page's storage instead (platform/web/browser_save_store.cpp).
 InstallSecret LoadOrCreateInstallSecret(const std::filesystem::path& dataDir);
 
 }  // namespace eng

@@ -11,6 +11,7 @@
 // - a store that cannot be written (read-only folder or file) is read without saving, and when
 //   no file store can be had at all, a MemoryStore: CannotSave.
 // Never throws and never answers null.
+// The browser build defines it over the page's storage instead (platform/web/browser_save_store.cpp).
 #include <filesystem>
 #include <memory>
 #include <optional>

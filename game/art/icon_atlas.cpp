@@ -262,7 +262,8 @@ IconAtlas Build() {
   };
   for (auto& [name, paint] : Icons()) {
     auto [px, py] = place(name, kCell, kCell);
-    Jobs().push_back({px, py, kCell, kCell, [paint](eng::Texture& tex, int x, int y, int w, int h) {
+    // A copy by name: clang 14 (the browser's compiler) cannot capture a structured binding.
+    Jobs().push_back({px, py, kCell, kCell, [paint = paint](eng::Texture& tex, int x, int y, int w, int h) {
                         VectorPainter painter(tex, x, y, w, h);
                         paint(painter);
                         painter.Finish();

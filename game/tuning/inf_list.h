@@ -18,10 +18,10 @@
 //
 // Element types in use are int (32-bit) and float; any other T gets the non-numeric behaviour
 // (reads past the end answer the last entry, IndexOf raises "Unsupported type").
-#include <bit>
 #include <cfloat>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <type_traits>
@@ -172,7 +172,7 @@ T InfList<T>::Continue(T v, long long steps, Step step) {
 template <class T>
 bool InfList<T>::Same(const T& a, const T& b) {
   if constexpr (std::is_same_v<T, float>) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    return std::memcmp(&a, &b, sizeof(float)) == 0;  // bit for bit (the browser's library has no bit_cast)
   } else {
     return a == b;
   }

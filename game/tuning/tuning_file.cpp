@@ -4,7 +4,6 @@
 
 #include <unistd.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -14,6 +13,7 @@
 #include <unordered_set>
 
 #include "engine/base/errors.h"
+#include "engine/base/float_text.h"
 #include "engine/log/log.h"
 #include "game/tuning/tuning_reader.h"
 
@@ -31,9 +31,7 @@ std::string ParseMessage(const char* what) {
 void AppendFloat(std::string& out, double d) {
   const float f = static_cast<float>(d);
   if (!std::isfinite(d) || !std::isfinite(f)) throw eng::DataError("cannot write the non-finite number " + std::to_string(d));
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-  std::string text(buf, end);
+  std::string text = eng::ShortestFloatText(f);
   if (text.find_first_of(".eE") == std::string::npos) text += ".0";
   out += text;
 }

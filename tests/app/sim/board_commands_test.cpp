@@ -131,3 +131,33 @@ TEST(SimRunnerBoard, BadBoardCommandsAnswerClearErrors) {
   EXPECT_EQ(State(r)["board"], json::array({0, 0, 0, 0, 1}));  // nothing moved
   EXPECT_TRUE(Ok(r, R"({"cmd":"tap","cell":4})"));
 }
+
+// "where" answers the point a finger would touch; pressing there with raw pointer commands
+// does what "ui" and "drag" do.
+TEST(SimRunnerBoard, WhereGivesThePointThatRawPointerCommandsPress) {
+  Install install;
+  sim::Runner& r = install.Launch({R"({"cmd":"set","key":"Coin","int":100})"});
+  auto press = [&](const json& at, const char* action) {
+    return Ok(r, json{{"cmd", "pointer"}, {"action", action}, {"x", at["x"]}, {"y", at["y"]}}.dump());
+  };
+  const json buy = Ask(r, R"({"cmd":"where","ui":"Buy"})");
+  ASSERT_EQ(buy["ok"], true) << buy;
+  EXPECT_TRUE(press(buy, "down"));
+  EXPECT_TRUE(press(buy, "up"));
+  EXPECT_EQ(State(r)["board"], json::array({1, 0, 0, 0, 1}));
+
+  const json from = Ask(r, R"({"cmd":"where","cell":0})"), to = Ask(r, R"({"cmd":"where","cell":4})");
+  EXPECT_NE(from["x"], to["x"]);
+  EXPECT_TRUE(press(from, "down"));
+  EXPECT_TRUE(press(to, "move"));
+  EXPECT_TRUE(press(to, "up"));
+  EXPECT_EQ(State(r)["board"], json::array({0, 0, 0, 0, 2}));
+  EXPECT_EQ(Ask(r, R"({"cmd":"where","trash":true})")["ok"], true);
+
+  for (const char* bad : {R"({"cmd":"where"})", R"({"cmd":"where","ui":"Nothing"})", R"({"cmd":"where","cell":5})",
+                          R"({"cmd":"where","cell":"trash"})", R"({"cmd":"where","trash":false})"}) {
+    const json a = Ask(r, bad);
+    EXPECT_EQ(a["ok"], false) << bad;
+    EXPECT_TRUE(a["error"].is_string()) << bad;
+  }
+}

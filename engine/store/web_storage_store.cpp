@@ -1,0 +1,211 @@
+#include "engine/store/web_storage_store.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "engine/log/log.h"
+#include "engine/store/hmac_sha256.h"
+
+namespace eng {
+
+namespace {
+
+// Valid UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF) and no NUL: text the
+// browser's storage keeps byte for byte.
+bool CleanText(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c == 0) return false;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    int extra = 0;
+    unsigned lowest = 0;
+    if ((c & 0xE0) == 0xC0) {
+      extra = 1;
+      lowest = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      extra = 2;
+      lowest = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      extra = 3;
+      lowest = 0x10000;
+    } else {
+      return false;
+    }
+    if (i + std::size_t(extra) >= s.size()) return false;  // cut short
+    unsigned code = c & (0x3F >> extra);
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<unsigned char>(s[i + std::size_t(k)]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (code < lowest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+    i += std::size_t(extra) + 1;
+  }
+  return true;
+}
+
+std::string Hex(std::string_view bytes) {
+  return ToHex({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+}
+
+std::optional<std::string> FromHex(std::string_view hex) {
+  if (hex.size() % 2 != 0) return std::nullopt;
+  std::string out;
+  out.reserve(hex.size() / 2);
+  for (std::size_t i = 0; i < hex.size(); i += 2) {
+    unsigned byte = 0;
+    const auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, byte, 16);
+    if (ec != std::errc() || end != hex.data() + i + 2) return std::nullopt;
+    out.push_back(static_cast<char>(byte));
+  }
+  return out;
+}
+
+std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+
+}  // namespace
+
+std::string WebStorageStore::Encode(const Value& value) {
+  if (const auto* i = std::get_if<std::int32_t>(&value)) return "i" + std::to_string(*i);
+  if (const auto* f = std::get_if<float>(&value)) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, f, sizeof bits);
+    char text[9];
+    const auto [end, ec] = std::to_chars(text, text + 8, bits, 16);
+    (void)ec;  // 8 hex digits always fit
+    const std::size_t n = std::size_t(end - text);
+    return "f" + std::string(8 - n, '0') + std::string(text, n);
+  }
+  const std::string& s = std::get<std::string>(value);
+  return CleanText(s) ? "s" + s : "b" + Hex(s);
+}
+
+std::optional<WebStorageStore::Value> WebStorageStore::Decode(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  const std::string_view body = text.substr(1);
+  switch (text[0]) {
+    case 'i': {
+      std::int32_t v = 0;
+      const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
+      if (body.empty() || ec != std::errc() || end != body.data() + body.size()) return std::nullopt;
+      return Value{v};
+    }
+    case 'f': {
+      std::uint32_t bits = 0;
+      const auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), bits, 16);
+      if (body.size() != 8 || ec != std::errc() || end != body.data() + body.size()) return std::nullopt;
+      float f = 0;
+      std::memcpy(&f, &bits, sizeof f);
+      return Value{f};
+    }
+    case 's': return Value{std::string(body)};
+    case 'b': {
+      auto bytes = FromHex(body);
+      if (!bytes) return std::nullopt;
+      return Value{std::move(*bytes)};
+    }
+    default: return std::nullopt;
+  }
+}
+
+std::string WebStorageStore::ItemKey(std::string_view prefix, std::string_view key) {
+  if (CleanText(key) && (key.empty() || key[0] != '#')) return std::string(prefix) + std::string(key);
+  return std::string(prefix) + "#" + Hex(key);
+}
+
+std::optional<std::string> WebStorageStore::StoreKey(std::string_view prefix, std::string_view itemKey) {
+  if (itemKey.substr(0, prefix.size()) != prefix) return std::nullopt;
+  const std::string_view rest = itemKey.substr(prefix.size());
+  if (!rest.empty() && rest[0] == '#') return FromHex(rest.substr(1));
+  return std::string(rest);
+}
+
+WebStorageStore::WebStorageStore(std::unique_ptr<StringStorage> storage, std::string prefix)
+    : storage_(std::move(storage)), prefix_(std::move(prefix)) {
+  for (const std::string& item : storage_->Keys()) {
+    const std::optional<std::string> key = StoreKey(prefix_, item);
+    if (!key) continue;
+    const std::optional<std::string> text = storage_->Get(item);
+    std::optional<Value> value = text ? Decode(*text) : std::nullopt;
+    if (!value) {
+      LogWarning("Saved value " + Quoted(*key) + " in the browser's storage is damaged; it reads as its default");
+      continue;
+    }
+    values_[*key] = std::move(*value);
+  }
+}
+
+void WebStorageStore::Write(std::string_view key, Value value) {
+  if (!storage_->Set(ItemKey(prefix_, key), Encode(value)))
+    LogError("The browser's storage refused the saved value " + Quoted(key) +
+             " (full or switched off); it holds for this session only");
+  auto it = values_.find(key);
+  if (it == values_.end())
+    values_.emplace(std::string(key), std::move(value));
+  else
+    it->second = std::move(value);
+}
+
+int WebStorageStore::GetInt(std::string_view key, int def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const auto* v = std::get_if<std::int32_t>(&it->second);
+  return v ? *v : def;
+}
+
+float WebStorageStore::GetFloat(std::string_view key, float def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return def;
+  const auto* v = std::get_if<float>(&it->second);
+  return v ? *v : def;
+}
+
+std::string WebStorageStore::GetString(std::string_view key, std::string_view def) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(def);
+  const auto* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(def);
+}
+
+void WebStorageStore::SetInt(std::string_view key, int value) { Write(key, std::int32_t(value)); }
+void WebStorageStore::SetFloat(std::string_view key, float value) { Write(key, value); }
+void WebStorageStore::SetString(std::string_view key, std::string_view value) { Write(key, std::string(value)); }
+bool WebStorageStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::vector<std::string> WebStorageStore::Keys() const {
+  std::vector<std::string> keys;
+  for (const auto& [k, v] : values_) keys.push_back(k);
+  return keys;  // the map keeps them sorted
+}
+
+std::optional<StoreType> WebStorageStore::TypeOf(std::string_view key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  if (std::holds_alternative<std::int32_t>(it->second)) return StoreType::Int;
+  if (std::holds_alternative<float>(it->second)) return StoreType::Float;
+  return StoreType::String;
+}
+
+InstallSecret LoadOrCreateStoredSecret(StringStorage& storage, std::string_view key) {
+  const std::optional<std::string> text = storage.Get(key);
+  if (text) {
+    const std::optional<std::string> bytes = FromHex(*text);
+    if (bytes && bytes->size() == sizeof(InstallSecret)) {
+      InstallSecret secret;
+      std::memcpy(secret.data(), bytes->data(), secret.size());
+      return secret;
+    }
+    LogWarning("Install secret " + Quoted(key) +
+               " in the browser's storage is damaged; making a new one, so older verification entries no longer verify");
+  }
+  const InstallSecret secret = RandomSecret();
+  if (!storage.Set(key, ToHex(secret)))
+    LogWarning("Cannot keep install secret " + Quoted(key) + " in the browser's storage; using a secret for this session only");
+  return secret;
+}
+
+}  // namespace eng

@@ -1,0 +1,93 @@
+#include "platform/web/local_storage.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+// Strings cross as UTF-8 pointers; an answer is malloc'd on the C side of the heap and freed
+// here. Any exception (storage blocked, quota) is an absent answer or a refused write.
+EM_JS(int, shavings_storage_available, (), {
+  try {
+    const probe = "shavings/probe";
+    window.localStorage.setItem(probe, "1");
+    window.localStorage.removeItem(probe);
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(char*, shavings_storage_get, (const char* key, int keyLength), {
+  try {
+    const value = window.localStorage.getItem(UTF8ToString(key, keyLength));
+    if (value === null) return 0;
+    const size = lengthBytesUTF8(value) + 1;
+    const out = _malloc(size);
+    stringToUTF8(value, out, size);
+    return out;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(int, shavings_storage_set, (const char* key, int keyLength, const char* value, int valueLength), {
+  try {
+    window.localStorage.setItem(UTF8ToString(key, keyLength), UTF8ToString(value, valueLength));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(char*, shavings_storage_keys, (), {
+  try {
+    const keys = [];
+    for (let i = 0; i < window.localStorage.length; ++i) keys.push(window.localStorage.key(i));
+    const text = JSON.stringify(keys);
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+  } catch (e) {
+    return 0;
+  }
+});
+
+std::optional<std::string> TakeString(char* text) {
+  if (!text) return std::nullopt;
+  std::string s(text);
+  std::free(text);
+  return s;
+}
+
+}  // namespace
+
+namespace platform {
+
+bool LocalStorage::Available() { return shavings_storage_available() != 0; }
+
+std::optional<std::string> LocalStorage::Get(std::string_view key) const {
+  return TakeString(shavings_storage_get(key.data(), int(key.size())));
+}
+
+bool LocalStorage::Set(std::string_view key, std::string_view value) {
+  return shavings_storage_set(key.data(), int(key.size()), value.data(), int(value.size())) != 0;
+}
+
+std::vector<std::string> LocalStorage::Keys() const {
+  std::vector<std::string> keys;
+  const std::optional<std::string> text = TakeString(shavings_storage_keys());
+  if (!text) return keys;
+  // A key the page's other scripts made with lone surrogates is not ours and is skipped.
+  const nlohmann::json list = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (!list.is_array()) return keys;
+  for (const nlohmann::json& k : list)
+    if (k.is_string()) keys.push_back(k.get<std::string>());
+  return keys;
+}
+
+}  // namespace platform

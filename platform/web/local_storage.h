@@ -1,0 +1,18 @@
+#pragma once
+// The page's localStorage as the browser save store's string storage. Kept by the browser per
+// site: a reload or a closed tab keeps it; clearing the site's data clears it.
+#include "engine/store/web_storage_store.h"
+
+namespace platform {
+
+class LocalStorage final : public eng::StringStorage {
+ public:
+  // False when the page has no usable localStorage (switched off, or blocked for this site).
+  static bool Available();
+
+  std::optional<std::string> Get(std::string_view key) const override;
+  bool Set(std::string_view key, std::string_view value) override;
+  std::vector<std::string> Keys() const override;
+};
+
+}  // namespace platform

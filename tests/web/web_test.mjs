@@ -1,0 +1,257 @@
+// The browser build end to end in Debian's chromium (headless, WebGL2 on SwiftShader), driven by
+// Playwright: a phone plays level 1 with real touches, the progress survives a reload and goes
+// with the site's storage, and a desktop shows the game letterboxed and takes a mouse click.
+// Usage: node web_test.mjs [BUILD_DIR]   (default: build-web/ of the checkout)
+// Prints the figures it measures (download size, navigation to ready, frame cost).
+import { createServer } from "node:http";
+import { readFile } from "node:fs/promises";
+import { gzipSync } from "node:zlib";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import { chromium } from "playwright-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const root = path.resolve(process.argv[2] || path.join(here, "..", "..", "build-web"));
+const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
+const served = ["index.html", "shavings.js", "shavings.wasm", "shavings.data"];
+
+let failures = 0;
+function check(ok, what) {
+  console.log((ok ? "ok   " : "FAIL ") + what);
+  if (!ok) failures++;
+}
+async function step(what, body) {
+  try {
+    await body();
+  } catch (e) {
+    check(false, what + ": " + (e && e.stack ? e.stack : e));
+  }
+}
+
+// The folder as a static web server would host it, on the loopback only.
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+const server = createServer(async (req, res) => {
+  const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
+  if (!served.includes(name)) {
+    res.writeHead(404).end();
+    return;
+  }
+  try {
+    const body = await readFile(path.join(root, name));
+    res.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream" }).end(body);
+  } catch (e) {
+    res.writeHead(404).end();
+  }
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const browser = await chromium.launch({
+  executablePath: chromiumPath,
+  headless: true,
+  args: ["--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--disable-background-networking",
+         "--disable-component-update", "--disable-sync", "--no-first-run", "--no-default-browser-check"],
+});
+
+// A page with its console watched: every error (the game's "[error]" lines included) is kept.
+async function openPage(context) {
+  const page = await context.newPage();
+  page.errors = [];
+  page.on("console", (m) => { if (m.type() === "error") page.errors.push(m.text()); });
+  page.on("pageerror", (e) => page.errors.push(String(e)));
+  return page;
+}
+async function ask(page, command) {
+  return JSON.parse(await page.evaluate((line) => window.shavings.command(line), JSON.stringify(command)));
+}
+async function state(page) { return (await ask(page, { cmd: "state" })).state; }
+async function load(page, reload) {
+  if (reload) await page.reload(); else await page.goto(url);
+  await page.waitForFunction(() => window.shavings && window.shavings.ready, null, { timeout: 30000 });
+}
+// Polls the game's state until `test` holds (real time: the browser plays at its own pace).
+async function until(page, what, test, seconds = 30) {
+  const end = Date.now() + seconds * 1000;
+  let s;
+  while (Date.now() < end) {
+    s = await state(page);
+    if (test(s)) return s;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`timed out waiting for ${what}; last state: ` +
+                  JSON.stringify({ level: s.level, coins: s.coins, board: s.board, phase: s.phase, log: s.log.slice(-5) }));
+}
+// Where a finger would touch; a control that is not on screen yet is waited for.
+async function where(page, target, seconds = 10) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const a = await ask(page, { cmd: "where", ...target });
+    if (a.ok) return a;
+    if (Date.now() > end) throw new Error(`where ${JSON.stringify(target)}: ${a.error}`);
+    await page.waitForTimeout(100);
+  }
+}
+// Real touch events through the browser's input pipeline, a frame or more apart.
+async function touchDrag(page, from, to) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
+  await page.waitForTimeout(50);
+  for (let i = 1; i <= 10; i++) {
+    const t = i / 10;
+    await cdp.send("Input.dispatchTouchEvent",
+                   { type: "touchMove", touchPoints: point({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }) });
+    await page.waitForTimeout(30);
+  }
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+// Counts the distinct colours of a PNG, decoded by the page itself.
+async function colours(page, png) {
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = "data:image/png;base64," + data;
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    const seen = new Set();
+    for (let i = 0; i < px.length && seen.size < 1000; i += 4 * 97) seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
+    return seen.size;
+  }, png.toString("base64"));
+}
+
+// The mean time between animation frames over a second, as the page sees it.
+async function frameInterval(page) {
+  return page.evaluate(() => new Promise((resolve) => {
+    let n = 0;
+    const start = performance.now();
+    function frame(now) {
+      if (now - start >= 1000) return resolve((now - start) / n);
+      n++;
+      requestAnimationFrame(frame);
+    }
+    requestAnimationFrame(frame);
+  }));
+}
+
+const figures = {};
+let sizeTotal = 0;
+for (const name of served) sizeTotal += gzipSync(await readFile(path.join(root, name)), { level: 9 }).length;
+figures["gzip size of everything served (KB)"] = (sizeTotal / 1024).toFixed(0);
+
+// --- a phone: 390x844 CSS pixels at 3 device pixels each, with touch ---
+const phone = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+const page = await openPage(phone);
+await step("phone: the first launch plays level 1 with touches", async () => {
+  await load(page, false);
+  figures["navigation to ready, phone (ms)"] = (await page.evaluate(() => window.shavings.firstFrameMs)).toFixed(0);
+  const size = await page.evaluate(() => [canvas.width, canvas.height]);
+  check(size[0] === 1170 && size[1] === 2532, `the canvas has the phone's device pixels (${size})`);
+  let s = await state(page);
+  check(s.level === 1 && s.phase === "building", `a first launch is level 1, building (${s.level}, ${s.phase})`);
+  const startBoard = JSON.stringify(s.board), startCoins = s.coins;
+  const refused = await ask(page, { cmd: "ui", name: "Buy" });
+  check(refused.ok === false && JSON.stringify((await state(page)).board) === startBoard,
+        `the handle refuses commands that act (${refused.error})`);
+
+  const buy = await where(page, { ui: "Buy" });
+  await page.touchscreen.tap(buy.x, buy.y);
+  s = await until(page, "the bought scraper", (st) => JSON.stringify(st.board) !== startBoard);
+  check(s.coins < startCoins, `Buy with a touch spent coins (${startCoins} -> ${s.coins}) and placed a scraper ${JSON.stringify(s.board)}`);
+
+  const cells = s.board.map((level, i) => [level, i]).filter(([level]) => level === 1).map(([, i]) => i);
+  check(cells.length === 2, `two level-1 scrapers to merge (${JSON.stringify(s.board)})`);
+  await touchDrag(page, await where(page, { cell: cells[0] }), await where(page, { cell: cells[1] }));
+  s = await until(page, "the merge", (st) => st.board.includes(2));
+  check(s.board.filter((l) => l > 0).length === 1, `the touch drag merged them into a level 2 (${JSON.stringify(s.board)})`);
+  figures["frame cost at level 1, phone (ms)"] = (await page.evaluate(() => window.shavings.frameMs())).toFixed(2);
+  figures["frame interval at level 1, phone (ms)"] = (await frameInterval(page)).toFixed(1);
+
+  const drop = await where(page, { ui: "Drop" });
+  await page.touchscreen.tap(drop.x, drop.y);
+  await until(page, "the drop", (st) => st.phase !== "building", 5);
+  s = await until(page, "level_completed", (st) => st.events.some((e) => e.event === "level_completed"), 90);
+  check(true, "tapping Drop played level 1 to level_completed");
+  // The win screen fades in before Next takes a press: tap until the next level loads.
+  for (let tries = 0; tries < 10; tries++) {
+    const next = await where(page, { ui: "Next" }, 15);
+    await page.touchscreen.tap(next.x, next.y);
+    await page.waitForTimeout(1000);
+    if ((await state(page)).phase === "building") break;
+  }
+  s = await until(page, "level 2", (st) => st.level === 2 && st.phase === "building", 15);
+  const coins = s.coins;
+
+  await load(page, true);
+  s = await state(page);
+  check(s.level === 2 && s.coins === coins, `a reload keeps level 2 and the ${coins} coins (${s.level}, ${s.coins})`);
+  const store = (await ask(page, { cmd: "store" })).store;
+  check(store.LevelNo && store.LevelNo.value === 2, "the store lists LevelNo 2");
+
+  const shot = await page.screenshot();
+  const n = await colours(page, shot);
+  check(n > 8, `the screenshot is a picture, not one flat colour (${n} colours sampled)`);
+
+  const cdp = await phone.newCDPSession(page);
+  await cdp.send("Storage.clearDataForOrigin", { origin: url.replace(/\/$/, ""), storageTypes: "all" });
+  await cdp.detach();
+  await load(page, true);
+  s = await state(page);
+  check(s.level === 1 && s.coins === startCoins && JSON.stringify(s.board) === startBoard,
+        `with the site's storage cleared it is a first launch again (${s.level}, ${s.coins}, ${JSON.stringify(s.board)})`);
+
+  // A later level's cost, for the figures: the saved level number written before a reload.
+  await page.evaluate(() => localStorage.setItem("shavings/save/LevelNo", "i30"));
+  await load(page, true);
+  s = await state(page);
+  check(s.level === 30, `a level written to the storage is played after a reload (${s.level})`);
+  await page.waitForTimeout(2000);
+  figures["frame cost at level 30, phone (ms)"] = (await page.evaluate(() => window.shavings.frameMs())).toFixed(2);
+  figures["frame interval at level 30, phone (ms)"] = (await frameInterval(page)).toFixed(1);
+  check(page.errors.length === 0, "no console error on the phone" + (page.errors.length ? ": " + page.errors.join(" | ") : ""));
+});
+
+await phone.close();  // its frames would slow the desktop's
+
+// --- a desktop: 1280x720, a mouse ---
+const desktop = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+const dpage = await openPage(desktop);
+await step("desktop: letterboxed at 9:16 and a mouse click buys", async () => {
+  await load(dpage, false);
+  figures["navigation to ready, desktop (ms)"] = (await dpage.evaluate(() => window.shavings.firstFrameMs)).toFixed(0);
+  const r = await dpage.evaluate(() => { const b = canvas.getBoundingClientRect(); return { x: b.left, w: b.width, h: b.height }; });
+  check(r.h === 720 && Math.abs(r.w / r.h - 9 / 16) < 0.01 && Math.abs(r.x + r.w / 2 - 640) <= 1,
+        `the canvas is 9:16, full height and centred (${JSON.stringify(r)})`);
+  let s = await state(dpage);
+  const board = JSON.stringify(s.board);
+  const buy = await where(dpage, { ui: "Buy" });
+  check(buy.x > r.x && buy.x < r.x + r.w, "Buy lies inside the letterboxed canvas");
+  await dpage.mouse.click(buy.x, buy.y);
+  s = await until(dpage, "the bought scraper", (st) => JSON.stringify(st.board) !== board);
+  check(true, `a mouse click on Buy placed a scraper ${JSON.stringify(s.board)}`);
+  figures["frame cost at level 1, desktop (ms)"] = (await dpage.evaluate(() => window.shavings.frameMs())).toFixed(2);
+  figures["frame interval at level 1, desktop (ms)"] = (await frameInterval(dpage)).toFixed(1);
+  check(dpage.errors.length === 0, "no console error on the desktop" + (dpage.errors.length ? ": " + dpage.errors.join(" | ") : ""));
+});
+
+await browser.close();
+
+// --- a browser without WebGL2: the page says so instead of failing silently ---
+const bare = await chromium.launch({ executablePath: chromiumPath, headless: true,
+                                     args: ["--disable-webgl2", "--disable-background-networking", "--no-first-run"] });
+await step("no WebGL2: a clear message", async () => {
+  const p = await (await bare.newContext({ viewport: { width: 390, height: 844 } })).newPage();
+  await p.goto(url);
+  await p.waitForSelector("#message", { state: "visible", timeout: 15000 });
+  const text = await p.textContent("#message");
+  check(/WebGL 2/.test(text) && !(await p.evaluate(() => window.shavings.ready)), `the page tells the player: "${text}"`);
+});
+await bare.close();
+server.close();
+for (const [k, v] of Object.entries(figures)) console.log(`figure: ${k}: ${v}`);
+console.log(failures ? `${failures} check(s) failed` : "all browser checks passed");
+process.exit(failures ? 1 : 0);
