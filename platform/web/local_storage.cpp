@@ -40,12 +40,13 @@ EM_JS(int, shavings_storage_apply, (const char* changes), {
   const list = JSON.parse(UTF8ToString(changes));
   let made = 0;
   try {
-    for (const [key, value] of list) {
-      if (value === null)
-        window.localStorage.removeItem(key);
+    // An index loop: Emscripten's JS optimiser does not know destructuring in for-of.
+    for (; made < list.length; ++made) {
+      const change = list[made];
+      if (change[1] === null)
+        window.localStorage.removeItem(change[0]);
       else
-        window.localStorage.setItem(key, value);
-      ++made;
+        window.localStorage.setItem(change[0], change[1]);
     }
   } catch (e) {
   }
