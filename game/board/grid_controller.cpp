@@ -189,9 +189,13 @@ int GridController::MaxScraperLevel() const {
   return std::max(1, scraper ? scraper->highestLevel() : 1);
 }
 
-bool GridController::PlayableAfterSpending(int coins) const {
-  for (const eng::Ref<Grid>& g : grids)
-    if (const Grid* cell = g.get(); cell && (cell->scraper.Alive() || cell->gift.Alive())) return true;
+bool GridController::PlayableAfterSpending(int coins, const Scraper* without) const {
+  for (const eng::Ref<Grid>& g : grids) {
+    const Grid* cell = g.get();
+    if (!cell) continue;
+    if (cell->gift.Alive()) return true;
+    if (cell->scraper.Alive() && cell->scraper.get() != without) return true;
+  }
   const LevelSystem* levels = LevelSystem::Ins().get();
   const BuyButton* buy = BuyButton::Ins().get();
   return !levels || !buy || eng::SaturatingSub(levels->Coin(), coins) >= buy->priceNow;
@@ -408,7 +412,9 @@ void GridController::PointerReleased() {
       cell->isFull = true;
       PlaceScraperToGrid(held, *cell);
     }
-  } else if (DrawRayByLayer(layerThrash) && !GuideActive()) {  // no sales while the first-run guide runs
+  } else if (DrawRayByLayer(layerThrash) && !GuideActive() &&  // no sales while the first-run guide runs
+             // nor a sale of the last scraper whose refund cannot buy another: the board would be stuck
+             PlayableAfterSpending(eng::SaturatingSub(0, TrashRefund(held.level)), &held)) {
     Trash* trash = Trash::Ins().get();
     LevelSystem& levels = *LevelSystem::Ins();
     const int price = TrashRefund(held.level);

@@ -59,7 +59,8 @@ class GridController : public eng::MonoSingleton<GridController> {
   int MaxScraperLevel() const;
   // Whether the player still has a way forward after `coins` go on something off the board (an
   // upgrade, a market item): a scraper or gift box on the board, or a scraper still affordable.
-  bool PlayableAfterSpending(int coins) const;
+  // `without` is a scraper about to leave the board (a sale), not counted as what is left on it.
+  bool PlayableAfterSpending(int coins, const Scraper* without = nullptr) const;
   // Two scrapers merge when they are of one level and the result is a level there is.
   bool CanMerge(const Scraper& a, const Scraper& b) const;
   // A level from 1 to dataOfGrids.giftLevelsBelowHighest below the highest board level (at least

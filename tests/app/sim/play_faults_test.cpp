@@ -243,3 +243,29 @@ TEST(PlayFaults, TheStateReportsTheBossWhileOneIsActive) {
   EXPECT_LT(hit["health"].get<float>(), boss["health"].get<float>()) << "the scrapers reached the boss";
   EXPECT_EQ(hit["label"], Boss::PercentText(hit["health"].get<float>(), hit["max"].get<float>()));
 }
+
+// Found by a long monkey run: selling the last scraper for less than a new one costs left an
+// empty board and no purchase, for good.
+TEST(PlayFaults, TheTrashNeverTakesTheLastScraperWhenItsRefundCannotBuyAnother) {
+  struct Case {
+    const char* board;
+    int coins;
+    bool sold;
+  };
+  // A level-1 scraper pays back half the first price (5 of 10).
+  for (const Case& c : {Case{"1|0|0|0|0|", 0, false}, Case{"1|0|0|0|0|", 5, true}, Case{"1|1|0|0|0|", 0, true},
+                        Case{"1|0|-1|0|0|", 0, true}}) {
+    Session s("shavings-faults-trash");
+    sim::Runner& r = s.runner;
+    for (const std::string& line :
+         {std::string(R"({"cmd":"set","key":"Tutorial","int":0})"), std::string(R"({"cmd":"set","key":"LevelNo","int":10})"),
+          R"({"cmd":"set","key":"Coin","int":)" + std::to_string(c.coins) + "}",
+          R"({"cmd":"set","key":"ScrapersData","string":")" + std::string(c.board) + R"("})",
+          std::string(R"({"cmd":"restart"})")})
+      ASSERT_TRUE(Ok(r, line)) << line;
+    ASSERT_TRUE(Ok(r, R"({"cmd":"drag","from":0,"to":"trash"})"));
+    const json st = State(r);
+    EXPECT_EQ(st["board"][0], c.sold ? 0 : 1) << c.board << " with " << c.coins << " coins";
+    EXPECT_EQ(st["coins"], c.sold ? c.coins + 5 : c.coins) << c.board << " with " << c.coins << " coins";
+  }
+}
