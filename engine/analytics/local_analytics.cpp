@@ -43,15 +43,22 @@ void LocalAnalytics::Send(const AnalyticsEvent& event) {
 void LocalAnalytics::Append(const AnalyticsEvent& event) {
   const nlohmann::json line = {{"event", event.name()}, {"level", event.level}, {"time", event.time}};
   std::string problem;
-  std::error_code ec;
-  std::filesystem::create_directories(folder_, ec);
-  if (ec) {
-    problem = ec.message();
-  } else {
-    std::ofstream out(file(), std::ios::binary | std::ios::app);
-    if (out) out << line.dump() << '\n';
-    out.flush();
-    if (!out) problem = "the file cannot be opened or written";
+  if (!out_.is_open()) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    if (ec)
+      problem = ec.message();
+    else
+      out_.open(file(), std::ios::binary | std::ios::app);
+  }
+  if (problem.empty()) {
+    if (out_) out_ << line.dump() << '\n';
+    out_.flush();  // each line reaches the file as it is sent
+    if (!out_) {
+      problem = "the file cannot be opened or written";
+      out_.close();  // the next event tries afresh
+      out_.clear();
+    }
   }
   if (problem.empty() || warned_) return;
   warned_ = true;

@@ -10,6 +10,7 @@
 // file cannot be written a warning is logged once and events stay in memory only.
 // Events sent before it is ready are not recorded.
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/analytics/analytics_backend.h"
@@ -49,6 +50,7 @@ class LocalAnalytics : public AnalyticsBackend {
   bool ready_ = false;
   bool warned_ = false;        // a write failure has been reported
   std::vector<AnalyticsEvent> events_;
+  std::ofstream out_;          // opened at the first write and kept, not opened per event
 };
 
 }  // namespace eng

@@ -93,27 +93,20 @@ void PhysicsWorld::MoveBodies(float dt) {
   }
 }
 
+RigidBody* PhysicsWorld::Entry::Body() {
+  if (!bodyKnown) {
+    body = collider->attachedRigidBody();
+    bodyKnown = true;
+  }
+  return body;
+}
+
 void PhysicsWorld::RaiseContacts() {
   colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [](const Ref<Collider>& c) { return !c; }),
                    colliders_.end());
 
-  struct Entry {
-    Collider* collider;
-    Shape shape;
-    Aabb box;
-    bool trigger;
-    bool bodyKnown = false;  // the attached body is looked up only for pairs that get that far
-    RigidBody* body = nullptr;
-    RigidBody* Body() {
-      if (!bodyKnown) {
-        body = collider->attachedRigidBody();
-        bodyKnown = true;
-      }
-      return body;
-    }
-  };
-  std::vector<Entry> live;
-  live.reserve(colliders_.size());
+  std::vector<Entry>& live = live_;
+  live.clear();
   for (const auto& ref : colliders_) {
     Collider* c = ref.get();
     if (!c->participates()) continue;
@@ -126,10 +119,12 @@ void PhysicsWorld::RaiseContacts() {
 
   // Sweep along x. Only pairs with a trigger count, so solids are kept aside and looked at only
   // when a trigger comes along: a board full of solid blocks costs little more than sorting.
-  std::vector<std::size_t> order(live.size());
+  std::vector<std::size_t>& order = order_;
+  order.resize(live.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return live[x].box.min.x < live[y].box.min.x; });
-  std::vector<std::pair<std::size_t, std::size_t>> overlapping;  // indices into `live`, waking order within a pair
+  auto& overlapping = overlapping_;  // indices into `live`, waking order within a pair
+  overlapping.clear();
   auto test = [&](std::size_t i, std::size_t j) {
     Entry& a = live[i];
     Entry& b = live[j];
@@ -154,7 +149,10 @@ void PhysicsWorld::RaiseContacts() {
       ++k;
     }
   };
-  std::vector<std::size_t> triggers, solids;
+  std::vector<std::size_t>& triggers = triggers_;
+  std::vector<std::size_t>& solids = solids_;
+  triggers.clear();
+  solids.clear();
   for (std::size_t j : order) {
     const float x = live[j].box.min.x;
     sweep(triggers, x, j);
@@ -167,28 +165,39 @@ void PhysicsWorld::RaiseContacts() {
   }
   std::sort(overlapping.begin(), overlapping.end());
 
-  std::map<PairKey, Contact> still;
-  std::vector<Contact> begun;
+  auto byKey = [](const std::pair<PairKey, Contact>& e, const PairKey& k) { return e.first < k; };
+  auto touches = [&](const Touching& t, const PairKey& key) {
+    auto it = std::lower_bound(t.begin(), t.end(), key, byKey);
+    return it != t.end() && it->first == key;
+  };
+  Touching& still = still_;
+  still.clear();
+  std::vector<Contact>& begun = begun_;
+  begun.clear();
   for (const auto& [i, j] : overlapping) {
     Collider* a = live[i].collider;
     Collider* b = live[j].collider;
     const PairKey key{a->anchor().get(), b->anchor().get()};
     Contact contact{Ref<Collider>(a), Ref<Collider>(b)};
-    if (touching_.count(key))
-      still.emplace(key, std::move(contact));
+    if (touches(touching_, key))
+      still.emplace_back(key, std::move(contact));
     else
       begun.push_back(std::move(contact));
   }
-  touching_ = std::move(still);
+  std::sort(still.begin(), still.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  touching_.swap(still);
+  still.clear();
 
   for (const Contact& pair : begun) {
     Collider* a = pair.a.get();
     Collider* b = pair.b.get();
     // An earlier handler may have switched one of them off or destroyed it.
     if (!a || !b || !a->participates() || !b->participates()) continue;
-    touching_.emplace(PairKey{a->anchor().get(), b->anchor().get()}, pair);
+    const PairKey key{a->anchor().get(), b->anchor().get()};
+    touching_.insert(std::lower_bound(touching_.begin(), touching_.end(), key, byKey), {key, pair});
     Tell(pair);
   }
+  begun.clear();  // let go of the handles until the next step
 }
 
 void PhysicsWorld::Tell(const Contact& pair) {

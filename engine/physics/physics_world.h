@@ -20,7 +20,6 @@
 // even when the time scale is 0 (code can move things while time stands still).
 #include <cstdint>
 #include <limits>
-#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -29,6 +28,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/physics/shapes.h"
 #include "engine/render/camera.h"
 
 namespace eng {
@@ -74,6 +74,16 @@ class PhysicsWorld : public Service {
     Ref<Collider> a, b;
   };
   using PairKey = std::pair<const Anchor*, const Anchor*>;
+  using Touching = std::vector<std::pair<PairKey, Contact>>;  // sorted by key
+  struct Entry {
+    Collider* collider;
+    Shape shape;
+    Aabb box;
+    bool trigger;
+    bool bodyKnown = false;  // the attached body is looked up only for pairs that get that far
+    RigidBody* body = nullptr;
+    RigidBody* Body();
+  };
 
   void MoveBodies(float dt);
   void RaiseContacts();
@@ -83,7 +93,13 @@ class PhysicsWorld : public Service {
   Engine& engine_;
   std::vector<Ref<Collider>> colliders_;  // waking order; dead ones pruned each step
   std::vector<Ref<RigidBody>> bodies_;
-  std::map<PairKey, Contact> touching_;   // pairs overlapping at the last step
+  Touching touching_;                     // pairs overlapping at the last step
+  // Scratch of the contact step, kept between frames so a steady frame allocates nothing.
+  Touching still_;
+  std::vector<Entry> live_;
+  std::vector<std::size_t> order_, triggers_, solids_;
+  std::vector<std::pair<std::size_t, std::size_t>> overlapping_;
+  std::vector<Contact> begun_;
 };
 
 }  // namespace eng

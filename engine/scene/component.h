@@ -2,9 +2,11 @@
 // Base of every component. The engine calls the lifecycle steps in the frame order written in
 // engine/core/engine.h; each step is guarded: an exception escaping it is logged as an error
 // naming the object and the step, and the frame goes on.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/scene/object.h"
 #include "engine/time/routine.h"
@@ -14,6 +16,17 @@ namespace eng {
 class GameObject;
 class Scene;
 class Collider;
+
+// The frame steps a component type overrides, so the scene visits only components that have one.
+enum StepBit : std::uint8_t { kUpdateStep = 1, kLateUpdateStep = 2, kAllSteps = 3 };
+
+class Component;
+namespace detail {
+// A type that inherits Component's own do-nothing step names it as Component's member; an
+// override names it as the type's. Anything unclear (hidden, overloaded) counts as having it.
+template <class T>
+constexpr std::uint8_t StepsOf();
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -72,6 +85,23 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;
   bool destroyPending_ = false;
+  std::uint8_t steps_ = kAllSteps;  // narrowed by AddComponent to the steps the type overrides
 };
+
+template <class T>
+constexpr std::uint8_t detail::StepsOf() {
+  std::uint8_t steps = 0;
+  if constexpr (requires { &T::Update; }) {
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) steps |= kUpdateStep;
+  } else {
+    steps |= kUpdateStep;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) steps |= kLateUpdateStep;
+  } else {
+    steps |= kLateUpdateStep;
+  }
+  return steps;
+}
 
 }  // namespace eng

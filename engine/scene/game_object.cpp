@@ -27,15 +27,22 @@ void GameObject::SetLayer(int layer) {
 }
 
 bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+  if (activeInHierarchy_ < 0) activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy()) ? 1 : 0;
+  return activeInHierarchy_ == 1;
+}
+
+void GameObject::ForgetActiveInHierarchy() {
+  activeInHierarchy_ = -1;
+  // Below a switched-off child everything stays inactive whatever happens up here.
+  for (GameObject* c : children_)
+    if (c->active_) c->ForgetActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool active) {
   if (active_ == active) return;
   const bool before = activeInHierarchy();
   active_ = active;
+  ForgetActiveInHierarchy();
   const bool after = activeInHierarchy();
   if (before != after) scene_->ActivationChanged(*this, after);
 }
@@ -53,12 +60,15 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  ForgetActiveInHierarchy();
+  Moved();
   if (keepWorld) {
     SetPosition(wp);
     SetRotation(wr);
     const Vec3 ps = parent_ ? parent_->lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
     localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    Moved();
   }
   const bool after = activeInHierarchy();
   if (before != after) scene_->ActivationChanged(*this, after);
@@ -128,8 +138,17 @@ static Mat4 Trs(Vec3 p, Quat r, Vec3 s) {
 }
 
 Mat4 GameObject::localToWorld() const {
-  const Mat4 local = Trs(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+  if (!worldKnown_) {
+    const Mat4 local = Trs(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->localToWorld() * local : local;
+    worldKnown_ = true;
+  }
+  return world_;
+}
+
+void GameObject::ForgetWorld() {
+  worldKnown_ = false;
+  for (GameObject* c : children_) c->Moved();
 }
 
 Mat4 GameObject::worldToLocal() const { return glm::inverse(localToWorld()); }
@@ -140,12 +159,14 @@ Vec3 GameObject::position() const {
 
 void GameObject::SetPosition(Vec3 p) {
   localPosition_ = parent_ ? Vec3(parent_->worldToLocal() * Vec4(p, 1)) : p;
+  Moved();
 }
 
 Quat GameObject::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void GameObject::SetRotation(Quat q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+  Moved();
 }
 
 Vec3 GameObject::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }

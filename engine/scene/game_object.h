@@ -4,6 +4,7 @@
 // The transform lives on the object itself: parent, ordered children, local position / rotation /
 // scale, and world getters and setters computed through the parents. An object is active in the
 // scene only if it and every ancestor are active.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,13 +57,25 @@ class GameObject final : public Object {
 
   // --- local transform ---
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = glm::normalize(q);
+    Moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Moved();
+  }
   Vec3 localEulerAngles() const { return EulerAngles(localRotation_); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) {
+    localRotation_ = Euler(degrees);
+    Moved();
+  }
 
   // --- world transform ---
   Vec3 position() const;
@@ -109,6 +122,13 @@ class GameObject final : public Object {
 
   Component& Attach(std::unique_ptr<Component> c);
   void CollectSubtree(std::vector<GameObject*>& out);
+  void ForgetActiveInHierarchy();  // after its own flag or its parent changed: the subtree asks again
+  // After its local placement or its parent changed: the world matrices below are worked out
+  // again. A stale object's descendants are all stale, so the walk stops at the first stale one.
+  void Moved() {
+    if (worldKnown_) ForgetWorld();
+  }
+  void ForgetWorld();
 
   Scene* scene_;
   std::size_t slot_ = 0;  // index in the scene's creation-order list
@@ -117,11 +137,15 @@ class GameObject final : public Object {
   int layer_ = 0;
   bool active_ = true;
   bool destroyPending_ = false;
+  mutable std::int8_t activeInHierarchy_ = -1;  // cached answer; -1 until asked after a change
+  std::uint8_t listedSteps_ = 0;               // the scene's step lists this object is in
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
+  mutable Mat4 world_{1};          // localToWorld, while worldKnown_
+  mutable bool worldKnown_ = false;
   std::vector<std::unique_ptr<Component>> components_;
 };
 
@@ -137,6 +161,7 @@ T& GameObject::AddComponent(Args&&... args) {
     };
   }
   c->typeName_ = typeid(T).name();
+  c->steps_ = detail::StepsOf<T>();
   T& ref = *c;
   Attach(std::move(c));
   return ref;

@@ -106,6 +106,8 @@ GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, b
     root.parent_ = parent;
     parent->children_.push_back(&root);
   }
+  root.ForgetActiveInHierarchy();
+  root.Moved();
   if (keepWorld) {
     root.SetPosition(original.position());
     root.SetRotation(original.rotation());
@@ -113,6 +115,7 @@ GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, b
     const Vec3 ws = original.lossyScale();
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
     root.localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+    root.Moved();
   }
   for (auto& m : made) Register(std::move(m));
 
@@ -234,32 +237,81 @@ void Scene::RunStarts() {
       c->startQueued_ = false;
       if (c->started_ || !c->enableSignalled_ || !c->isActiveAndEnabled() || c->destroyPending_) continue;
       c->started_ = true;
+      Listed(*c);
       Guarded(c, "Start", [&] { c->Start(); });
     }
   }
 }
 
+void Scene::Listed(Component& c) {
+  GameObject& o = *c.owner_;
+  if (stepListsStale_) return;  // the rebuild will see it
+  for (std::uint8_t bit : {kUpdateStep, kLateUpdateStep}) {
+    if (!(c.steps_ & bit) || (o.listedSteps_ & bit)) continue;
+    o.listedSteps_ |= bit;
+    auto& list = StepList(bit);
+    const auto slot = static_cast<std::uint32_t>(o.slot_);
+    if (list.empty() || list.back() < slot)
+      list.push_back(slot);  // the usual case: the newest object
+    else
+      list.insert(std::lower_bound(list.begin(), list.end(), slot), slot);
+  }
+}
+
+void Scene::RebuildStepLists() {
+  updateList_.clear();
+  lateUpdateList_.clear();
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (!o) continue;
+    o->listedSteps_ = 0;
+    for (auto& c : o->components_)
+      if (c->started_) o->listedSteps_ |= c->steps_;
+    if (o->listedSteps_ & kUpdateStep) updateList_.push_back(static_cast<std::uint32_t>(i));
+    if (o->listedSteps_ & kLateUpdateStep) lateUpdateList_.push_back(static_cast<std::uint32_t>(i));
+  }
+  stepListsStale_ = false;
+  ++stepListsEpoch_;
+}
+
 // Objects made during the pass wait for the next frame (they have not started yet anyway).
 template <class Step>
-void Scene::RunStep(std::string_view name, Step step) {
+void Scene::RunStep(std::string_view name, std::uint8_t bit, Step step) {
+  if (stepListsStale_) RebuildStepLists();
   const std::size_t n = objects_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    GameObject* o = objects_[i].get();
-    if (!o || o->destroyPending_) continue;
+  auto visit = [&](GameObject* o) {
     for (std::size_t k = 0; k < o->components_.size(); ++k) {
       Component* c = o->components_[k].get();
-      if (!c->started_ || !c->enabled_ || c->destroyPending_ || !o->activeInHierarchy() || o->destroyPending_) continue;
+      if (!(c->steps_ & bit) || !c->started_ || !c->enabled_ || c->destroyPending_ || !o->activeInHierarchy() ||
+          o->destroyPending_)
+        continue;
       Guarded(c, name, [&] { step(*c); });
+    }
+  };
+  const std::vector<std::uint32_t>& list = StepList(bit);
+  const std::uint64_t epoch = stepListsEpoch_;
+  const std::size_t listed = list.size();
+  for (std::size_t j = 0; j < listed; ++j) {
+    const std::size_t i = list[j];
+    GameObject* o = i < objects_.size() ? objects_[i].get() : nullptr;
+    if (o && !o->destroyPending_) visit(o);
+    if (stepListsEpoch_ != epoch || stepListsStale_) {
+      // A step reloaded or compacted the scene under the pass: finish it in creation order.
+      for (std::size_t r = i + 1; r < std::min(n, objects_.size()); ++r) {
+        GameObject* later = objects_[r].get();
+        if (later && !later->destroyPending_) visit(later);
+      }
+      return;
     }
   }
 }
 
 void Scene::RunUpdates() {
-  RunStep("Update", [](Component& c) { c.Update(); });
+  RunStep("Update", kUpdateStep, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdates() {
-  RunStep("LateUpdate", [](Component& c) { c.LateUpdate(); });
+  RunStep("LateUpdate", kLateUpdateStep, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::RunQuit() {
@@ -296,8 +348,10 @@ void Scene::Destroy(GameObject& object, bool detachNow) {
     auto& sib = object.parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &object), sib.end());
     object.parent_ = nullptr;
+    object.ForgetActiveInHierarchy();
     object.localPosition_ = wp;
     object.localRotation_ = wr;
+    object.Moved();
   }
   pendingDestroy_.push_back(Ref<GameObject>(object));
 }
@@ -339,12 +393,17 @@ void Scene::DestroyNow(GameObject& object) {
     auto& sib = object.parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &object), sib.end());
     object.parent_ = nullptr;
+    object.ForgetActiveInHierarchy();
+    object.Moved();
   }
   // Children first, so no object outlives the list it sits in.
   for (auto it = sub.rbegin(); it != sub.rend(); ++it) {
     GameObject* o = *it;
     o->children_.clear();
-    if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) objects_[o->slot_].reset();
+    if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) {
+      objects_[o->slot_].reset();
+      destroyedSinceCompact_ = true;
+    }
   }
 }
 
@@ -367,15 +426,34 @@ void Scene::FlushDestroys() {
       list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
     }
   }
-  // Compact the creation-order list.
+  if (destroyedSinceCompact_) Compact();
+}
+
+void Scene::Compact() {
+  destroyedSinceCompact_ = false;
+  // Both the objects and the step lists keep their order, so one pass renumbers each list entry.
+  std::size_t cursor[2] = {0, 0}, out[2] = {0, 0};
+  std::vector<std::uint32_t>* lists[2] = {&updateList_, &lateUpdateList_};
   std::size_t w = 0;
   for (std::size_t r = 0; r < objects_.size(); ++r) {
     if (!objects_[r]) continue;
+    if (!stepListsStale_)
+      for (int l = 0; l < 2; ++l) {
+        auto& list = *lists[l];
+        while (cursor[l] < list.size() && list[cursor[l]] < r) ++cursor[l];  // destroyed ones drop out
+        if (cursor[l] < list.size() && list[cursor[l]] == r) {
+          list[out[l]++] = static_cast<std::uint32_t>(w);
+          ++cursor[l];
+        }
+      }
     if (w != r) objects_[w] = std::move(objects_[r]);
     objects_[w]->slot_ = w;
     ++w;
   }
   objects_.resize(w);
+  if (!stepListsStale_)
+    for (int l = 0; l < 2; ++l) lists[l]->resize(out[l]);
+  ++stepListsEpoch_;
 }
 
 void Scene::Clear(bool keepSurvivors) {
@@ -393,6 +471,7 @@ void Scene::Clear(bool keepSurvivors) {
 // ---- scene loads ----
 
 Scene::Load Scene::BeginLoad() {
+  stepListsStale_ = true;
   Load load;
   load.setAside = std::move(objects_);
   objects_.clear();
@@ -414,6 +493,7 @@ Scene::Load Scene::BeginLoad() {
 }
 
 void Scene::PutBack(Load& load) {
+  stepListsStale_ = true;
   for (std::size_t k = 0; k < load.survivorPlaces.size() && k < objects_.size(); ++k)
     load.setAside[load.survivorPlaces[k]] = std::move(objects_[k]);
   objects_ = std::move(load.setAside);
@@ -423,6 +503,7 @@ void Scene::PutBack(Load& load) {
 }
 
 void Scene::CancelLoad(Load& load) {
+  stepListsStale_ = true;
   if (--buildDepth_ == 0) pendingAwake_.clear();
   // What was built never woke: it goes without any step. Roots of the build first, from the last.
   for (std::size_t i = objects_.size(); i-- > load.firstBuilt;) {
@@ -437,6 +518,7 @@ void Scene::CancelLoad(Load& load) {
 }
 
 void Scene::CommitLoad(Load& load) {
+  stepListsStale_ = true;
   std::vector<std::unique_ptr<GameObject>> built;
   for (std::size_t i = load.firstBuilt; i < objects_.size(); ++i) built.push_back(std::move(objects_[i]));
   objects_.resize(load.firstBuilt);

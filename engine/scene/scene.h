@@ -12,6 +12,7 @@
 // Destroy is deferred to the end of the frame (the object can be detached from its parent at once
 // when asked); handles read as absent once it is carried out. From the moment of the call, the
 // object's routines and delayed calls no longer run.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -124,7 +125,13 @@ class Scene {
   void PutBack(Load& load);  // the survivors into their old places, the old list back in use
   GameObject& CopySubtree(const GameObject& original, GameObject* parent, bool keepWorld);
   template <class Step>
-  void RunStep(std::string_view name, Step step);
+  void RunStep(std::string_view name, std::uint8_t bit, Step step);
+  // Per-step lists: the slots, in creation order, of objects with a started component that has
+  // the step. A superset of what runs; every visit still checks the component's own state.
+  std::vector<std::uint32_t>& StepList(std::uint8_t bit) { return bit == kUpdateStep ? updateList_ : lateUpdateList_; }
+  void Listed(Component& c);     // c has just started
+  void RebuildStepLists();       // after a load moved objects between lists
+  void Compact();                // after destroys: drops the empty places, keeping the order
 
   Engine* engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
@@ -132,6 +139,11 @@ class Scene {
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<GameObject>> pendingDestroy_;
   std::vector<Ref<Component>> pendingComponentDestroy_;
+  std::vector<std::uint32_t> updateList_;
+  std::vector<std::uint32_t> lateUpdateList_;
+  bool stepListsStale_ = false;     // slots moved (a load): rebuilt before the next step
+  std::uint64_t stepListsEpoch_ = 0;  // bumped whenever the lists are rewritten
+  bool destroyedSinceCompact_ = false;
   int buildDepth_ = 0;
   bool quitRun_ = false;
   detail::CopyMap* activeCopy_ = nullptr;

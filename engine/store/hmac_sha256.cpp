@@ -108,7 +108,7 @@ Sha256Digest Sha256::Hash(std::string_view data) {
   return h.Finish();
 }
 
-Sha256Digest HmacSha256(std::span<const std::uint8_t> key, std::string_view message) {
+HmacKey::HmacKey(std::span<const std::uint8_t> key) {
   // Keys longer than a block are hashed first; shorter ones are zero-padded.
   std::array<std::uint8_t, kBlock> block{};
   if (key.size() > kBlock) {
@@ -124,14 +124,21 @@ Sha256Digest HmacSha256(std::span<const std::uint8_t> key, std::string_view mess
     ipad[i] = block[i] ^ 0x36;
     opad[i] = block[i] ^ 0x5c;
   }
-  Sha256 inner;
-  inner.Update(ipad);
+  inner_.Update(ipad);
+  outer_.Update(opad);
+}
+
+Sha256Digest HmacKey::Sign(std::string_view message) const {
+  Sha256 inner = inner_;
   inner.Update(message);
-  Sha256Digest innerDigest = inner.Finish();
-  Sha256 outer;
-  outer.Update(opad);
+  const Sha256Digest innerDigest = inner.Finish();
+  Sha256 outer = outer_;
   outer.Update(innerDigest);
   return outer.Finish();
+}
+
+Sha256Digest HmacSha256(std::span<const std::uint8_t> key, std::string_view message) {
+  return HmacKey(key).Sign(message);
 }
 
 std::string ToHex(std::span<const std::uint8_t> bytes) {

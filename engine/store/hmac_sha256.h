@@ -31,6 +31,16 @@ class Sha256 {
   std::uint64_t totalBytes_ = 0;
 };
 
+// HMAC-SHA256 under one key, its padded key blocks hashed once here rather than per message.
+class HmacKey {
+ public:
+  explicit HmacKey(std::span<const std::uint8_t> key);
+  Sha256Digest Sign(std::string_view message) const;
+
+ private:
+  Sha256 inner_, outer_;  // each has taken in its padded key block
+};
+
 Sha256Digest HmacSha256(std::span<const std::uint8_t> key, std::string_view message);
 
 // Lower-case hex, two characters per byte.

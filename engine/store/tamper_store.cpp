@@ -28,7 +28,7 @@ bool SameText(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-TamperStore::TamperStore(Store& plain, const InstallSecret& secret) : plain_(plain), secret_(secret) {}
+TamperStore::TamperStore(Store& plain, const InstallSecret& secret) : plain_(plain), key_(secret) {}
 
 std::string TamperStore::VerificationKey(std::string_view key) { return "~hmac/" + std::string(key); }
 
@@ -39,7 +39,7 @@ std::string TamperStore::Mac(char type, std::string_view key, std::string_view v
   message += ':' + std::to_string(key.size()) + ':';
   message += key;
   message += value;
-  return ToHex(HmacSha256(secret_, message));
+  return ToHex(key_.Sign(message));
 }
 
 void TamperStore::SetInt(std::string_view key, int value) {

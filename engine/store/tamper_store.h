@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/store/hmac_sha256.h"
 #include "engine/store/install_secret.h"
 #include "engine/store/store.h"
 
@@ -52,7 +53,7 @@ class TamperStore {
   std::optional<std::string> PlainText(std::string_view key) const;
 
   Store& plain_;
-  InstallSecret secret_;
+  HmacKey key_;  // the install secret, ready to sign with
 };
 
 }  // namespace eng

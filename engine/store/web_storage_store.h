@@ -1,7 +1,17 @@
 #pragma once
 // The browser's save store: the key-value store over the page's own string storage
 // (localStorage in the browser build, platform/web/local_storage.h), one storage item per key
-// under a prefix, every set written through at once so a reload or a closed tab keeps it.
+// under a prefix.
+//
+// Transactions as in store.h: the sets of a transaction wait in memory and its commit writes
+// them to the storage in one call; a set with no transaction open is written at once. The
+// storage has no transactions of its own, so a commit the storage refuses part way (quota,
+// storage switched off) puts back the items it had already written: the storage keeps the last
+// whole commit. The refused sets stay in memory, where gets see them, and are tried again at
+// the next commit with new sets or at a checkpoint (a pause, a scene load); the store logs the
+// refusal naming the key and raises StoreNotice::CannotSave once per run of failures.
+// A commit the storage takes is as durable as the browser makes it: MakeCommitDurable adds
+// nothing.
 //
 // Item text: "i" + decimal for an int, "f" + the float's 32 bits as 8 hex digits (every float,
 // NaN and -0 included, comes back bit for bit), "s" + the text for a string that is valid
@@ -10,8 +20,7 @@
 //
 // The items are read once when the store is made. A damaged item (unknown tag, bad number)
 // reads as missing, so every get answers its default; it is named in a warning and left where
-// it is until the game writes that key again. A set the storage refuses (quota, storage
-// switched off) is logged as an error naming the key; the value still holds for this session.
+// it is until a commit of that key lands.
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,15 +37,26 @@ namespace eng {
 // A flat string-to-string storage (the browser's localStorage, or a map in tests).
 class StringStorage {
  public:
+  // One item's new text, or none to remove the item.
+  struct Change {
+    std::string key;
+    std::optional<std::string> value;
+  };
+
   virtual ~StringStorage() = default;
   virtual std::optional<std::string> Get(std::string_view key) const = 0;
-  virtual bool Set(std::string_view key, std::string_view value) = 0;  // false when refused
-  virtual std::vector<std::string> Keys() const = 0;                   // every item's key
+  // Makes the changes in order, in one call into the storage, stopping at the first one it
+  // refuses (full, switched off); answers how many were made. A removal is never refused.
+  virtual std::size_t Apply(const std::vector<Change>& changes) = 0;
+  virtual std::vector<std::string> Keys() const = 0;  // every item's key
+
+  bool Set(std::string_view key, std::string_view value);  // one item; false when refused
 };
 
 class WebStorageStore final : public Store {
  public:
   WebStorageStore(std::unique_ptr<StringStorage> storage, std::string prefix);
+  ~WebStorageStore() override;  // a last try for sets still waiting
 
   int GetInt(std::string_view key, int def = 0) const override;
   float GetFloat(std::string_view key, float def = 0.0f) const override;
@@ -48,6 +68,12 @@ class WebStorageStore final : public Store {
   std::vector<std::string> Keys() const override;
   std::optional<StoreType> TypeOf(std::string_view key) const override;
 
+  void BeginTransaction() override;
+  bool CommitTransaction() override;
+  void Checkpoint() override;
+
+  bool failing() const { return failing_; }  // the last commit did not reach the storage
+
   // The item text for a value and back (nothing when the text is damaged).
   using Value = std::variant<std::int32_t, float, std::string>;
   static std::string Encode(const Value& value);
@@ -57,11 +83,20 @@ class WebStorageStore final : public Store {
   static std::optional<std::string> StoreKey(std::string_view prefix, std::string_view itemKey);
 
  private:
-  void Write(std::string_view key, Value value);
+  void Set(std::string_view key, Value value);
+  const Value* Find(std::string_view key) const;  // pending first, then what the storage holds
+  // Writes every pending set in one call; true when they all landed.
+  bool WritePending();
 
   std::unique_ptr<StringStorage> storage_;
   std::string prefix_;
-  std::map<std::string, Value, std::less<>> values_;  // what the storage holds, read once
+  std::map<std::string, Value, std::less<>> values_;   // what the storage holds (read once, then kept up)
+  std::map<std::string, Value, std::less<>> pending_;  // sets not yet in the storage, newest per key
+  // Damaged items' texts as found, put back as they were when a refused commit is undone.
+  std::map<std::string, std::string, std::less<>> damaged_;
+  int depth_ = 0;                 // open transactions (nested ones join the outermost)
+  bool failing_ = false;          // the last attempt was refused; CannotSave has been raised
+  bool newSinceFailure_ = false;  // sets arrived since the last refused attempt
 };
 
 // The per-install secret kept in the storage under `key` as 64 hex digits: made from the

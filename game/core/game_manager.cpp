@@ -5,6 +5,7 @@
 
 #include "engine/analytics/analytics.h"
 #include "engine/core/engine.h"
+#include "engine/input/input.h"
 #include "engine/log/log.h"
 #include "game/board/buy_button.h"
 #include "game/board/grid_controller.h"
@@ -137,4 +138,10 @@ eng::Routine GameManager::ReturnToGrid() {
     if (StunScrapeController* column = ref.get())
       for (const eng::Ref<Block>& b : column->blocks)
         if (Block* block = b.get()) block->ReSpawn();
+}
+
+void GameManager::Update() {
+  if (!eng::Engine::Current().input().keyDown(eng::Key::R)) return;
+  for (Block* block : scene().FindAll<Block>())
+    if (block->isActiveAndEnabled()) block->ReSpawn();
 }

@@ -44,6 +44,7 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   eng::Routine ReturnToGrid();
 
   void Start() override;
+  void Update() override;  // development key: R respawns every block (read here once, not per block)
 
   // What the last decided drop came to: none yet (or a drop under way), won or failed.
   enum class Outcome { None, Won, Failed };

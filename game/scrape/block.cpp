@@ -1,7 +1,6 @@
 #include "game/scrape/block.h"
 
 #include "engine/core/engine.h"
-#include "engine/input/input.h"
 #include "game/core/game_manager.h"
 
 namespace {
@@ -78,6 +77,3 @@ std::string Block::GetGiftPlayerPref() const {
   return "isGiftBlockOpen_" + std::to_string(column) + "_" + std::to_string(self.siblingIndex());
 }
 
-void Block::Update() {
-  if (eng::Engine::Current().input().keyDown(eng::Key::R)) ReSpawn();
-}

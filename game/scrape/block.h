@@ -37,7 +37,6 @@ class Block : public eng::Component {
   // block outside any column counts as column 0.
   std::string GetGiftPlayerPref() const;
 
-  void Update() override;  // development key: R respawns the block
 
   static constexpr float kFrontRestWeight = 10;  // the front's bulge when untouched
   static constexpr float kBackRestWeight = 90;   // the back's shape when untouched

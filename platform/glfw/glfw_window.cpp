@@ -92,6 +92,8 @@ GlfwWindow::GlfwWindow(const WindowOptions& options) : options_(options) {
   glfwSetMouseButtonCallback(window_, OnMouseButton);
   glfwSetCursorPosCallback(window_, OnCursor);
   glfwSetKeyCallback(window_, OnKey);
+  glfwSetWindowFocusCallback(window_, OnFocus);
+  glfwSetWindowIconifyCallback(window_, OnIconify);
   try {
     renderer_ = std::make_unique<GlRenderer>(RendererOptions{.fontFile = options_.fontFile, .samples = options_.samples});
   } catch (...) {
@@ -156,6 +158,16 @@ void GlfwWindow::OnKey(GLFWwindow* w, int key, int, int action, int) {
   if (!self || !self->engine_ || action != GLFW_PRESS) return;
   const eng::Key k = KeyFromGlfw(key);
   if (k != eng::Key::None) self->engine_->input().FeedKey(k);
+}
+
+void GlfwWindow::OnFocus(GLFWwindow* w, int focused) {
+  GlfwWindow* self = Owner(w);
+  if (self && self->engine_ && focused == GLFW_FALSE) self->engine_->Pause();
+}
+
+void GlfwWindow::OnIconify(GLFWwindow* w, int iconified) {
+  GlfwWindow* self = Owner(w);
+  if (self && self->engine_ && iconified == GLFW_TRUE) self->engine_->Pause();
 }
 
 void GlfwWindow::Attach(eng::Engine* engine) {

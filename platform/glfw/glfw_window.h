@@ -3,6 +3,9 @@
 // the engine's scene, the mouse's primary button as the pointer and the keyboard as keys.
 // It runs no frames itself: attached to an engine it is that engine's renderer, and a driver
 // (RunWindow in window_loop.h, or a script runner) calls the engine's Tick once per frame.
+// A window that loses the focus or is iconified pauses its engine (the store checkpoints): the
+// player may be about to leave the game for good. The events come between frames, never
+// inside one.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -59,6 +62,8 @@ class GlfwWindow final : public eng::FrameRenderer {
   static void OnMouseButton(GLFWwindow* w, int button, int action, int mods);
   static void OnCursor(GLFWwindow* w, double x, double y);
   static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
+  static void OnFocus(GLFWwindow* w, int focused);
+  static void OnIconify(GLFWwindow* w, int iconified);
   eng::Vec2 ToPixels(double x, double y) const;  // window point (top-left) -> pixels (bottom-left)
   void UpdateScreen(eng::Engine& engine) const;  // the framebuffer size into the engine's input
 

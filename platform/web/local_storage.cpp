@@ -34,13 +34,23 @@ EM_JS(char*, shavings_storage_get, (const char* key, int keyLength), {
   }
 });
 
-EM_JS(int, shavings_storage_set, (const char* key, int keyLength, const char* value, int valueLength), {
+// The changes come as one JSON array of [key, text] pairs (text null: remove the item) and are
+// made in order until one is refused; the answer is how many were made.
+EM_JS(int, shavings_storage_apply, (const char* changes), {
+  const list = JSON.parse(UTF8ToString(changes));
+  let made = 0;
   try {
-    window.localStorage.setItem(UTF8ToString(key, keyLength), UTF8ToString(value, valueLength));
-    return 1;
+    // An index loop: Emscripten's JS optimiser does not know destructuring in for-of.
+    for (; made < list.length; ++made) {
+      const change = list[made];
+      if (change[1] === null)
+        window.localStorage.removeItem(change[0]);
+      else
+        window.localStorage.setItem(change[0], change[1]);
+    }
   } catch (e) {
-    return 0;
   }
+  return made;
 });
 
 EM_JS(char*, shavings_storage_keys, (), {
@@ -74,8 +84,15 @@ std::optional<std::string> LocalStorage::Get(std::string_view key) const {
   return TakeString(shavings_storage_get(key.data(), int(key.size())));
 }
 
-bool LocalStorage::Set(std::string_view key, std::string_view value) {
-  return shavings_storage_set(key.data(), int(key.size()), value.data(), int(value.size())) != 0;
+std::size_t LocalStorage::Apply(const std::vector<Change>& changes) {
+  if (changes.empty()) return 0;
+  // Keys and texts are clean UTF-8 (the store writes others as hex), so JSON carries them as
+  // they are.
+  nlohmann::json list = nlohmann::json::array();
+  for (const Change& c : changes)
+    list.push_back(nlohmann::json::array({c.key, c.value ? nlohmann::json(*c.value) : nlohmann::json(nullptr)}));
+  const std::string text = list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return std::size_t(shavings_storage_apply(text.c_str()));
 }
 
 std::vector<std::string> LocalStorage::Keys() const {

@@ -11,7 +11,7 @@ class LocalStorage final : public eng::StringStorage {
   static bool Available();
 
   std::optional<std::string> Get(std::string_view key) const override;
-  bool Set(std::string_view key, std::string_view value) override;
+  std::size_t Apply(const std::vector<Change>& changes) override;  // one call into the page
   std::vector<std::string> Keys() const override;
 };
 

@@ -23,6 +23,15 @@ EM_JS(void, shavings_canvas_rect, (const char* selector, double* out), {
   HEAPF64[(out >> 3) + 3] = r.height;
 });
 
+// The page going out of sight (another tab, the phone's home screen, a closed tab, a reload) is
+// the last moment it surely runs: the game pauses. The events come between animation frames.
+EM_JS(void, shavings_listen_for_hiding, (void* loop), {
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") _shavings_page_hidden(loop);
+  });
+  window.addEventListener("pagehide", () => _shavings_page_hidden(loop));
+});
+
 EM_JS(void, shavings_first_frame, (), {
   if (Module["onFirstFrame"]) Module["onFirstFrame"]();
 });
@@ -44,6 +53,8 @@ eng::Key KeyFromBrowser(const char* key) {
 constexpr double kFrameCostWeight = 1.0 / 60;  // the mean follows about a second of frames
 
 }  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void shavings_page_hidden(void* loop) { static_cast<WebLoop*>(loop)->PageHidden(); }
 
 WebLoop::WebLoop(eng::Engine& engine, const RendererOptions& renderer, std::string canvas)
     : engine_(engine), canvas_(std::move(canvas)) {
@@ -78,8 +89,11 @@ void WebLoop::Start() {
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebLoop::OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebLoop::OnMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebLoop::OnKey);
+  shavings_listen_for_hiding(this);
   emscripten_request_animation_frame_loop(&WebLoop::OnAnimationFrame, this);
 }
+
+void WebLoop::PageHidden() { engine_.Pause(); }
 
 int WebLoop::OnAnimationFrame(double nowMs, void* self) { return static_cast<WebLoop*>(self)->Step(nowMs); }
 

@@ -31,8 +31,10 @@ class WebLoop final : public eng::FrameRenderer {
   // Attaches itself as the engine's renderer, starts the input listeners and the animation
   // frames, then returns: the browser calls back, and each callback is one engine Tick. After
   // the first frame is drawn the page's Module.onFirstFrame() is called, if it has one. The
-  // frames stop when the game has quit.
+  // frames stop when the game has quit. From then on the page being hidden (visibilitychange to
+  // hidden, pagehide) pauses the engine: its store writes what still waits.
   void Start();
+  void PageHidden();
 
   // Draws the frame the engine's Tick has just run into the canvas.
   void Render(eng::Engine& engine) override;

@@ -1,6 +1,7 @@
 // The browser build end to end in Debian's chromium (headless, WebGL2 on SwiftShader), driven by
 // Playwright: a phone plays level 1 with real touches, the progress survives a reload and goes
-// with the site's storage, and a desktop shows the game letterboxed and takes a mouse click.
+// with the site's storage, a desktop shows the game letterboxed and takes a mouse click, and a
+// full storage is reported while the game plays on, its values saved once the page is hidden.
 // Usage: node web_test.mjs [BUILD_DIR]   (default: build-web/ of the checkout)
 // Prints the figures it measures (download size, navigation to ready, frame cost).
 import { createServer } from "node:http";
@@ -236,6 +237,49 @@ await step("desktop: letterboxed at 9:16 and a mouse click buys", async () => {
   figures["frame cost at level 1, desktop (ms)"] = (await dpage.evaluate(() => window.shavings.frameMs())).toFixed(2);
   figures["frame interval at level 1, desktop (ms)"] = (await frameInterval(dpage)).toFixed(1);
   check(dpage.errors.length === 0, "no console error on the desktop" + (dpage.errors.length ? ": " + dpage.errors.join(" | ") : ""));
+});
+
+// --- the site's storage full: the game plays on, says so, and saves once there is room ---
+await step("desktop: a full storage is reported, and the page being hidden saves what waited", async () => {
+  // The coins' item is gone from the storage (the game still holds it), so the next purchase
+  // must add an item; then other items of the site take every byte the browser allows.
+  const saved = () => dpage.evaluate(() => Object.fromEntries(Object.keys(localStorage).filter((k) => k.startsWith("shavings/save/"))
+                                                                .sort().map((k) => [k, localStorage.getItem(k)])));
+  await dpage.evaluate(() => {
+    localStorage.removeItem("shavings/save/Coin");
+    for (let size = 1 << 20, i = 0; size >= 1;) {
+      try { localStorage.setItem("filler/" + i++, "x".repeat(size)); } catch (e) { size >>= 1; }
+    }
+  });
+  dpage.errors = [];
+  const before = JSON.stringify(await saved());
+  let s = await state(dpage);
+  const board = JSON.stringify(s.board);
+  const buy = await where(dpage, { ui: "Buy" });
+  await dpage.mouse.click(buy.x, buy.y);
+  s = await until(dpage, "the bought scraper", (st) => JSON.stringify(st.board) !== board);
+  s = await until(dpage, "the cannot-save notice", (st) => st.save_notices.includes("cannot_save"), 5);
+  check(JSON.stringify(await saved()) === before,
+        `the purchase plays on in memory (${s.coins} coins, ${JSON.stringify(s.board)}) and no part of it is in the storage`);
+  check(dpage.errors.length > 0 && dpage.errors.every((e) => /refused/.test(e)),
+        "the refusal is the only console error: " + dpage.errors.join(" | "));
+  dpage.errors = [];
+
+  // Room again, then the page goes out of sight, with no animation frame in between: the
+  // waiting values are written by the hiding alone.
+  const item = await dpage.evaluate(() => {
+    for (const key of Object.keys(localStorage)) if (key.startsWith("filler/")) localStorage.removeItem(key);
+    Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));
+    delete document.visibilityState;
+    return localStorage.getItem("shavings/save/Coin");
+  });
+  const coins = (await state(dpage)).coins;
+  check(item === "i" + coins, `hiding the page saved the ${coins} coins (${item})`);
+  await load(dpage, true);
+  s = await state(dpage);
+  check(s.coins === coins && JSON.stringify(s.board) !== board && s.save_notices.length === 0, `a reload keeps them (${s.coins}, notices ${JSON.stringify(s.save_notices)})`);
+  check(dpage.errors.length === 0, "no console error after the storage has room" + (dpage.errors.length ? ": " + dpage.errors.join(" | ") : ""));
 });
 
 await browser.close();

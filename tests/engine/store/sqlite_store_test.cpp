@@ -15,6 +15,8 @@
 
 #include "engine/log/log.h"
 #include "engine/store/store.h"
+#include "engine/store/web_storage_store.h"
+#include "tests/engine/store/map_storage.h"
 #include "tests/support/temp_dir.h"
 
 namespace eng {
@@ -22,12 +24,14 @@ namespace {
 
 using eng::testing::TempDir;
 
-// The typed-store rules, checked on both stores. For the SQLite store every check also runs
-// after closing and reopening the file, as after a restart.
-class StoreContract : public ::testing::TestWithParam<bool> {
+enum class Backend { Memory, Sqlite, WebStorage };
+
+// The typed-store rules, checked on every store. For the stores that keep their values every
+// check also runs after closing and reopening them, as after a restart (or a page reload).
+class StoreContract : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override { Reopen(); }
-  bool OnDisk() const { return GetParam(); }
+  bool OnDisk() const { return GetParam() != Backend::Memory; }
   Store& S() { return *store_; }
   void Reopen() {
     if (!OnDisk()) {
@@ -35,6 +39,10 @@ class StoreContract : public ::testing::TestWithParam<bool> {
       return;
     }
     store_.reset();
+    if (GetParam() == Backend::WebStorage) {
+      store_ = std::make_unique<WebStorageStore>(std::make_unique<testing::MapStorage>(items_), "shavings/save/");
+      return;
+    }
     SqliteStore::OpenResult r = SqliteStore::Open(dir_ / "save.db");
     ASSERT_TRUE(r.store) << r.error;
     store_ = std::move(r.store);
@@ -49,11 +57,19 @@ class StoreContract : public ::testing::TestWithParam<bool> {
   }
 
   TempDir dir_;
+  testing::Items items_;  // the web storage store's "localStorage"
   std::unique_ptr<Store> store_;
 };
 
-INSTANTIATE_TEST_SUITE_P(MemoryAndSqlite, StoreContract, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "SqliteStore" : "MemoryStore"; });
+INSTANTIATE_TEST_SUITE_P(EveryBackend, StoreContract,
+                         ::testing::Values(Backend::Memory, Backend::Sqlite, Backend::WebStorage),
+                         [](const auto& info) -> std::string {
+                           switch (info.param) {
+                             case Backend::Memory: return "MemoryStore";
+                             case Backend::Sqlite: return "SqliteStore";
+                             default: return "WebStorageStore";
+                           }
+                         });
 
 TEST_P(StoreContract, AnswersTheDefaultForAMissingKey) {
   EXPECT_EQ(S().GetInt("LevelNo", 42), 42);

@@ -4,41 +4,17 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "engine/log/log.h"
+#include "tests/engine/store/map_storage.h"
 
 namespace eng {
 namespace {
 
-// The browser's localStorage as a shared map; `refuse` plays a full or switched-off storage.
-struct Items {
-  std::map<std::string, std::string, std::less<>> map;
-  bool refuse = false;
-};
-
-class MapStorage final : public StringStorage {
- public:
-  explicit MapStorage(Items& items) : items_(items) {}
-  std::optional<std::string> Get(std::string_view key) const override {
-    auto it = items_.map.find(key);
-    if (it == items_.map.end()) return std::nullopt;
-    return it->second;
-  }
-  bool Set(std::string_view key, std::string_view value) override {
-    if (items_.refuse) return false;
-    items_.map[std::string(key)] = std::string(value);
-    return true;
-  }
-  std::vector<std::string> Keys() const override {
-    std::vector<std::string> keys;
-    for (const auto& [k, v] : items_.map) keys.push_back(k);
-    return keys;
-  }
-
- private:
-  Items& items_;
-};
+using testing::Items;
+using testing::MapStorage;
 
 WebStorageStore Open(Items& items, std::string prefix = "shavings/save/") {
   return WebStorageStore(std::make_unique<MapStorage>(items), std::move(prefix));
@@ -121,15 +97,100 @@ TEST(WebStorageStore, ADamagedItemReadsAsItsDefaultWithAWarningAndIsLeftInPlace)
   }
 }
 
-TEST(WebStorageStore, ARefusedWriteIsAnErrorAndHoldsForTheSession) {
+TEST(WebStorageStore, AFramesSetsLandInOneCallAtItsCommitAndLoneSetsAtOnce) {
   Items items;
   WebStorageStore store = Open(items);
-  items.refuse = true;
+  store.SetInt("Coin", 50);  // no transaction: written at once
+  EXPECT_EQ(items.map.at("shavings/save/Coin"), "i50");
+  EXPECT_EQ(items.applyCalls, 1);
+
+  store.BeginTransaction();
+  store.SetInt("Coin", 40);
+  store.SetInt("Coin", 30);
+  store.BeginTransaction();  // nested: joins the outer one
+  store.SetInt("buyCounter", 1);
+  EXPECT_TRUE(store.CommitTransaction());
+  EXPECT_EQ(store.GetInt("Coin"), 30) << "gets see what is not yet committed";
+  EXPECT_TRUE(store.HasKey("buyCounter"));
+  EXPECT_EQ(store.Keys(), (std::vector<std::string>{"Coin", "buyCounter"}));
+  EXPECT_EQ(items.map.at("shavings/save/Coin"), "i50");
+  EXPECT_FALSE(items.map.count("shavings/save/buyCounter"));
+  EXPECT_TRUE(store.CommitTransaction());
+  EXPECT_EQ(items.applyCalls, 2) << "the frame's sets go in one call";
+  EXPECT_EQ(items.map.at("shavings/save/Coin"), "i30");
+  EXPECT_EQ(items.map.at("shavings/save/buyCounter"), "i1");
+
+  store.BeginTransaction();  // a frame that sets nothing writes nothing
+  EXPECT_TRUE(store.CommitTransaction());
+  EXPECT_EQ(items.applyCalls, 2);
+}
+
+// The storage fills up part way through a frame's commit: the storage keeps the last whole
+// commit, the game keeps playing on its values in memory, the player is told once, and the
+// values are saved once there is room again.
+TEST(WebStorageStore, ARefusedCommitIsTakenBackWholeKeptInMemoryAndRetried) {
+  Items items;
+  items.map["shavings/save/Board"] = "x-damaged";
+  LogCapture log;
+  WebStorageStore store = Open(items);
+  store.SetInt("Coin", 50);
+  const auto before = items.map;
+
+  // Of the frame's four items, written in key order, "Board" and "Coin" (no longer than they
+  // were) fit; "LevelNo" is refused.
+  items.quota = items.Used() + 5;
+  store.BeginTransaction();
+  store.SetString("Board", "[2,0,0]");
+  store.SetInt("Coin", 10);
+  store.SetInt("LevelNo", 5);
+  store.SetInt("Tier", 3);
+  EXPECT_FALSE(store.CommitTransaction());
+  EXPECT_TRUE(store.failing());
+  EXPECT_EQ(items.map, before) << "no part of the frame stays in the storage";
+  EXPECT_EQ(store.GetInt("Coin"), 10);
+  EXPECT_EQ(store.GetString("Board"), "[2,0,0]");
+  EXPECT_EQ(store.notices(), std::vector<StoreNotice>{StoreNotice::CannotSave});
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "\"LevelNo\""));
+
+  // Frames without sets do not knock again; a frame with a set does, and is refused quietly.
+  const int calls = items.applyCalls;
+  store.BeginTransaction();
+  EXPECT_FALSE(store.CommitTransaction());
+  EXPECT_EQ(items.applyCalls, calls);
+  items.quota = 0;
+  store.BeginTransaction();
+  store.SetInt("Coin", 11);
+  EXPECT_FALSE(store.CommitTransaction());
+  EXPECT_EQ(items.map, before);
+  EXPECT_EQ(store.notices().size(), 1u) << "raised once per run of refusals";
+
+  items.quota = std::numeric_limits<std::size_t>::max();
+  store.Checkpoint();  // a pause tries again
+  EXPECT_FALSE(store.failing());
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "again"));
+  WebStorageStore reloaded = Open(items);
+  EXPECT_EQ(reloaded.GetInt("Coin"), 11);
+  EXPECT_EQ(reloaded.GetInt("LevelNo"), 5);
+  EXPECT_EQ(reloaded.GetString("Board"), "[2,0,0]");
+  EXPECT_EQ(reloaded.GetInt("Tier"), 3);
+}
+
+TEST(WebStorageStore, ARefusedLoneSetHoldsInMemoryAndLandsAtTheNextCheckpoint) {
+  Items items;
+  WebStorageStore store = Open(items);
+  items.quota = 0;
   LogCapture log;
   store.SetInt("Coin", 40);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "\"Coin\""));
   EXPECT_EQ(store.GetInt("Coin"), 40);
   EXPECT_FALSE(Open(items).HasKey("Coin"));
+  store.BeginTransaction();
+  store.Checkpoint();  // never inside a frame
+  items.quota = std::numeric_limits<std::size_t>::max();
+  EXPECT_FALSE(store.CommitTransaction()) << "a frame without sets does not try again";
+  EXPECT_FALSE(Open(items).HasKey("Coin"));
+  store.Checkpoint();
+  EXPECT_EQ(Open(items).GetInt("Coin"), 40);
 }
 
 TEST(StoredSecret, IsMadeOnceKeptAndReplacedWhenDamaged) {
@@ -150,8 +211,8 @@ TEST(StoredSecret, IsMadeOnceKeptAndReplacedWhenDamaged) {
     EXPECT_EQ(LoadOrCreateStoredSecret(storage, "shavings/install.key"), made);
   }
 
-  items.refuse = true;
   items.map.clear();
+  items.quota = 0;
   const InstallSecret session = LoadOrCreateStoredSecret(storage, "shavings/install.key");
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "this session only"));
   EXPECT_NE(session, first);
