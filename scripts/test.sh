@@ -6,7 +6,10 @@
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/setup-debian.sh"
-cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSHAVINGS_WERROR=ON
+# Optimised as the game ships, without debug information: it costs about 40 % of the compile
+# time, and CI may have two cores. (For a debugger, configure a build of your own.)
+cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+  -DSHAVINGS_WERROR=ON
 cmake --build "$here/build-test"
 jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$here/build-test" --output-on-failure -j "$jobs" "$@"

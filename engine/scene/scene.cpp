@@ -1,6 +1,7 @@
 #include "engine/scene/scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <unordered_map>
 
@@ -10,7 +11,13 @@
 
 namespace eng {
 
-Scene::Scene(Engine* engine) : engine_(engine) {}
+namespace {
+std::atomic<std::uint64_t> lastComponentsStamp{0};  // shared, so no two scenes ever show the same stamp
+}  // namespace
+
+Scene::Scene(Engine* engine) : engine_(engine), componentsStamp_(++lastComponentsStamp) {}
+
+void Scene::ComponentsChanged() { componentsStamp_ = ++lastComponentsStamp; }
 
 Scene::~Scene() {
   // No callbacks here: the engine clears the scene (with callbacks) before it goes away.
@@ -118,6 +125,7 @@ GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, b
     root.Moved();
   }
   for (auto& m : made) Register(std::move(m));
+  ComponentsChanged();
 
   if (root.activeInHierarchy()) {
     std::vector<GameObject*> copies;
@@ -133,6 +141,7 @@ GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, b
 // ---- lifecycle of components ----
 
 void Scene::ComponentAdded(Component& c) {
+  ComponentsChanged();
   if (!c.owner_->activeInHierarchy()) return;  // wakes on its first activation
   Engine::CurrentScope current(engine_);
   if (buildDepth_ > 0)
@@ -401,6 +410,7 @@ void Scene::DestroyNow(GameObject& object) {
     GameObject* o = *it;
     o->children_.clear();
     if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) {
+      ComponentsChanged();
       objects_[o->slot_].reset();
       destroyedSinceCompact_ = true;
     }
@@ -423,6 +433,7 @@ void Scene::FlushDestroys() {
       if (o->activeInHierarchy()) Disable(*c);
       if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
       auto& list = o->components_;
+      ComponentsChanged();
       list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
     }
   }
@@ -472,6 +483,7 @@ void Scene::Clear(bool keepSurvivors) {
 
 Scene::Load Scene::BeginLoad() {
   stepListsStale_ = true;
+  ComponentsChanged();
   Load load;
   load.setAside = std::move(objects_);
   objects_.clear();
@@ -494,6 +506,7 @@ Scene::Load Scene::BeginLoad() {
 
 void Scene::PutBack(Load& load) {
   stepListsStale_ = true;
+  ComponentsChanged();
   for (std::size_t k = 0; k < load.survivorPlaces.size() && k < objects_.size(); ++k)
     load.setAside[load.survivorPlaces[k]] = std::move(objects_[k]);
   objects_ = std::move(load.setAside);

@@ -62,6 +62,9 @@ class Scene {
   GameObject* FindByName(std::string_view name) const;  // first active object with the name
   std::vector<GameObject*> Roots() const;
   int ObjectCount() const;
+  // Changes whenever a component is added or removed or an object destroyed, and differs between
+  // scenes: a look-up cached under it is still right while it is unchanged.
+  std::uint64_t componentsStamp() const { return componentsStamp_; }
 
   // --- building ---
   // While a build scope is open, creation steps wait and then run in creation order when the
@@ -144,6 +147,8 @@ class Scene {
   bool stepListsStale_ = false;     // slots moved (a load): rebuilt before the next step
   std::uint64_t stepListsEpoch_ = 0;  // bumped whenever the lists are rewritten
   bool destroyedSinceCompact_ = false;
+  std::uint64_t componentsStamp_;
+  void ComponentsChanged();
   int buildDepth_ = 0;
   bool quitRun_ = false;
   detail::CopyMap* activeCopy_ = nullptr;

@@ -76,11 +76,44 @@ void GameManager::NoMoreScrapersAtStun() {
   }
 }
 
+double GameManager::Shortfall() const {
+  // What each column still had in the way: the blocks not yet passed (the one that wore the last
+  // scraper down included), chest blocks included. A boss keeps its wounds from drop to drop, so
+  // its health is left out: the retry already progresses there.
+  std::vector<double> left;
+  for (const eng::Ref<StunScrapeController>& ref : stunScrapeControllers) {
+    const StunScrapeController* column = ref.get();
+    if (!column) continue;
+    double sum = 0;
+    bool reached = true;
+    for (const eng::Ref<Block>& b : column->blocks)
+      if (const Block* block = b.get(); block && block->isActive) {
+        sum += std::max(block->damage, 0);
+        reached = false;
+      }
+    if (!reached) left.push_back(sum);
+  }
+  // The cheapest columns the missing chests could have come from.
+  std::sort(left.begin(), left.end());
+  const LevelProperties* properties = LevelProperties::Ins().get();
+  const int goal = properties ? properties->chestGoal : 1;
+  const std::size_t missing = std::size_t(std::max(goal - openedChestCount, 0));
+  double shortfall = 0;
+  for (std::size_t i = 0; i < std::min(missing, left.size()); ++i) shortfall += left[i];
+  return shortfall;
+}
+
 void GameManager::PayFailedDropMinimum() {
   const BuyButton* buy = BuyButton::Ins().get();
   if (!buy) return;
   LevelSystem& levels = *LevelSystem::Ins();
-  const double minimum = std::ceil(double(dataOfBuyButton.failedDropMinimum) * buy->priceNow);
+  double minimum = std::ceil(double(dataOfBuyButton.failedDropMinimum) * buy->priceNow);
+  // The shortfall in coins: the health it takes, bought as level-1 scrapers at today's price.
+  if (dataOfBuyButton.failedDropShortfallShare > 0 && dataOfScrapers.scraperHealts.Count() > 0) {
+    const double perHealth = double(buy->priceNow) / std::max(dataOfScrapers.scraperHealts[0], 1);
+    minimum = std::max(minimum, std::ceil(double(dataOfBuyButton.failedDropShortfallShare) * Shortfall() * perHealth));
+  }
+  minimum = std::min(minimum, 2.0e9);
   const double paid = double(levels.Coin()) - coinsAtDrop_;
   if (paid >= minimum) return;
   levels.SetCoin(static_cast<int>(std::min(double(levels.Coin()) + (minimum - paid), 2.0e9)));

@@ -63,7 +63,12 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   static constexpr float kGiftLevelBias = 0.2f;
 
  private:
+  // A failed drop pays at least the minimum in scrapers and the share of its shortfall in coins
+  // (DataOfBuyButton), counting what its blocks paid.
   void PayFailedDropMinimum();
+  // The damage the failed drop fell short by: the cheapest unfinished columns for the chests still
+  // missing.
+  double Shortfall() const;
   int coinsAtDrop_ = 0;
   void BlockGiftClear();
   Outcome lastOutcome_ = Outcome::None;

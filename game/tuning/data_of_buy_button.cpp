@@ -15,6 +15,8 @@ DataOfBuyButton DataOfBuyButton::FromJson(const nlohmann::json& json, const std:
   d.buttonPrices = r.IntInfList("buttonPrices");
   d.buyCounts = r.IntInfList("buyCounts");
   if (r.Has("failedDropMinimum")) d.failedDropMinimum = r.FloatIn("failedDropMinimum", 0, 100);
+  if (r.Has("failedDropShortfallShare"))
+    d.failedDropShortfallShare = r.FloatIn("failedDropShortfallShare", 0, 10);
   r.Done();
   return d;
 }
@@ -31,6 +33,7 @@ nlohmann::ordered_json DataOfBuyButton::ToJson() const {
   j["buttonPrices"] = InfListToJson(buttonPrices);
   j["buyCounts"] = InfListToJson(buyCounts);
   j["failedDropMinimum"] = failedDropMinimum;
+  j["failedDropShortfallShare"] = failedDropShortfallShare;
   return j;
 }
 

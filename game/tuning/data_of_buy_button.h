@@ -16,6 +16,10 @@ struct DataOfBuyButton {
   // A failed drop pays at least this many scrapers at the current price, so every retry can buy
   // progress (0: it pays only what its blocks paid).
   float failedDropMinimum = 0;
+  // A failed drop pays at least this share of what the health it fell short by costs in bought
+  // scrapers at the current price: a near miss buys little, a far one much, and every retry closes
+  // about that share of the gap (0: no such payout).
+  float failedDropShortfallShare = 0;
 
   // Picture `index`, held to the list: a level past the last picture shows the last one, a
   // damaged one below the first the first. Empty text when there are no pictures.

@@ -149,6 +149,7 @@ TEST_F(ColumnGame, AColumnWhoseBlocksRunOutWithoutAChestEndsOnceAndLetsThePileGo
   LaunchLevel();
   game().dataOfBlocks.list[0].PARA = 4;
   game().dataOfBuyButton.failedDropMinimum = 0;  // only the blocks pay
+  game().dataOfBuyButton.failedDropShortfallShare = 0;
   Shape(0, {T::Tahta, T::Tahta});
   std::vector<Scraper*> pile = Pile(0, {1, 1}, 100);
   const int coins = levels().Coin();
@@ -173,6 +174,7 @@ TEST_F(ColumnGame, AFailedDropPaysAtLeastTheMinimumInPurchases) {
     LaunchLevel();
     game().dataOfBlocks.list[0].PARA = para;
     game().dataOfBuyButton.failedDropMinimum = 1.5f;
+    game().dataOfBuyButton.failedDropShortfallShare = 0;  // the untouched columns fell short too
     Shape(0, {T::Tahta, T::Tahta});
     Pile(0, {1, 1}, 100);
     const int coins = levels().Coin();
@@ -183,6 +185,29 @@ TEST_F(ColumnGame, AFailedDropPaysAtLeastTheMinimumInPurchases) {
     engine->Frames(60);
     const int minimum = int(std::ceil(1.5 * price));
     EXPECT_EQ(levels().Coin(), coins + std::max(minimum, 2 * para)) << para;
+  }
+}
+
+// A failed drop pays the data's share of the health it fell short by (the block that wore the
+// last scraper down and every block after it, chest block included) at the price of level-1
+// scrapers: no share, no such payout.
+TEST_F(ColumnGame, AFailedDropPaysAShareOfItsShortfall) {
+  for (const float share : {0.0f, 0.5f, 2.0f}) {
+    LaunchLevel();
+    for (auto& kind : game().dataOfBlocks.list) kind.PARA = 0;  // only the shortfall pays
+    game().dataOfBuyButton.failedDropMinimum = 0;
+    game().dataOfBuyButton.failedDropShortfallShare = share;
+    // The empty columns are dearer routes to a chest: the cheapest one counts.
+    for (int c = 1; c < int(game().stunScrapeControllers.size()); ++c) Shape(c, {T::Tahta, T::Sandik}, 100);
+    Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 4);
+    Pile(0, {1}, 6);  // worn down on the second block: 4 + 4 + 4 still in the way
+    const int coins = levels().Coin();
+    const double perHealth = double(BuyButton::Ins()->priceNow) / game().dataOfScrapers.scraperHealts[0];
+    Drop();
+    ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
+    ASSERT_STREQ(game().phase(), "returning");
+    engine->Frames(60);
+    EXPECT_EQ(levels().Coin(), coins + int(std::ceil(double(share) * 12 * perHealth))) << share;
   }
 }
 
