@@ -7,6 +7,13 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "engine/base/errors.h"
 #include "engine/log/log.h"
@@ -40,6 +47,23 @@ eng::Key KeyFromGlfw(int key) {
 
 GlfwWindow* Owner(GLFWwindow* w) { return static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)); }
 
+// Under the leak checker only: glfwTerminate unloads the GL driver stack GLFW opened, and memory
+// the driver keeps in its globals would then be reported as leaked from an unknown module, which
+// no suppression can name. Kept loaded to the end, the driver's memory stays reachable, and what
+// it truly leaks is reported under its library's name.
+void KeepLoadedLibrariesToExit() {
+#if defined(__SANITIZE_ADDRESS__)
+  std::vector<std::string> names;  // opened after the walk, which holds the loader's lock
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* out) {
+        if (info->dlpi_name && info->dlpi_name[0]) static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names) dlopen(name.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
 }  // namespace
 
 GlfwWindow::GlfwWindow(const WindowOptions& options) : options_(options) {
@@ -63,6 +87,7 @@ GlfwWindow::GlfwWindow(const WindowOptions& options) : options_(options) {
     throw eng::Error("no GL ES 3.0 window could be opened: " + reason);
   }
   glfwMakeContextCurrent(window_);
+  KeepLoadedLibrariesToExit();  // the driver is loaded once the context is current
   glfwSetWindowUserPointer(window_, this);
   glfwSetMouseButtonCallback(window_, OnMouseButton);
   glfwSetCursorPosCallback(window_, OnCursor);
