@@ -200,7 +200,9 @@ class Player {
       int v = 0;
       if (Chance(0.45)) v = Between(1, 10);
       else if (Chance(0.06)) v = -1;
-      if (i == cells - 1 && !scraper && v <= 0) v = Between(1, 10);
+      // At least one scraper within the five cells every level has: the restore ignores the
+      // cells a level lacks, and a board with nothing on it and no coins is no state of play.
+      if (i == 4 && !scraper && v <= 0) v = Between(1, 10);
       scraper = scraper || v > 0;
       board += std::to_string(v) + "|";
     }
