@@ -6,10 +6,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "game/board/grid.h"
 #include "game/board/grid_controller.h"
 #include "game/board/scraper.h"
 #include "game/core/game_manager.h"
+#include "game/scrape/block.h"
 #include "game/scrape/block_type.h"
+#include "game/scrape/stun_scrape_controller.h"
 #include "game/economy/market_manager.h"
 
 using nlohmann::json;
@@ -49,6 +52,53 @@ long long BoardValue(const std::vector<int>& board) {
   for (int level : board)
     if (level > 0) v += 1LL << std::min(level - 1, 40);
   return v;
+}
+
+// The damage each column still deals (its active blocks, as this level scales them).
+std::vector<long long> ColumnDamage() {
+  std::vector<long long> need;
+  const GameManager* gm = GameManager::Ins().get();
+  if (!gm) return need;
+  for (const eng::Ref<StunScrapeController>& ref : gm->stunScrapeControllers) {
+    if (int(need.size()) == kBoardColumns) break;
+    long long damage = 0;
+    if (const StunScrapeController* column = ref.get())
+      for (const eng::GameObject* child : column->gameObject().children())
+        if (const Block* block = child->GetComponent<Block>(); block && block->isActive)
+          damage += std::max(block->damage, 0);
+    need.push_back(damage);
+  }
+  return need;
+}
+
+// The health of the scraper on each cell (0 for none), upgrades included.
+std::vector<long long> CellHealth() {
+  std::vector<long long> health;
+  if (const GridController* board = GridController::Ins().get())
+    for (const eng::Ref<Grid>& ref : board->grids) {
+      const Grid* cell = ref.get();
+      const Scraper* s = cell ? cell->scraper.get() : nullptr;
+      health.push_back(s ? s->healt : 0);
+    }
+  return health;
+}
+
+// What the level asks of the coming drop and the most the board could bring to it: the damage of
+// the chest goal's cheapest columns, and the health of the strongest scrapers that fit over them.
+struct Strength {
+  long long need = 0, health = 0;
+};
+
+Strength StrengthAtDrop(int goal) {
+  Strength out;
+  std::vector<long long> need = ColumnDamage();
+  std::vector<long long> health = CellHealth();
+  const int rows = std::max<int>(1, int(health.size()) / kBoardColumns);
+  std::sort(need.begin(), need.end());
+  std::sort(health.begin(), health.end(), std::greater<>());
+  for (int k = 0; k < std::min<int>(goal, int(need.size())); ++k) out.need += need[std::size_t(k)];
+  for (int k = 0; k < std::min<int>(goal * rows, int(health.size())); ++k) out.health += health[std::size_t(k)];
+  return out;
 }
 
 }  // namespace
@@ -164,17 +214,9 @@ void Bot::Arrange() {
   const json s = State();
   std::vector<int> board = Board(s);
   const int rows = Rows(board);
-  const GameManager* gm = GameManager::Ins().get();
-  if (!gm) return;
-  const json& columns = s["columns"];
-  const int n = std::min<int>(kBoardColumns, int(columns.size()));
-  std::vector<long long> need(std::size_t(n), 0);
-  for (int c = 0; c < n; ++c)
-    for (const json& b : columns[std::size_t(c)]["blocks"]) {
-      if (!b["active"].get<bool>()) continue;
-      const auto type = BlockTypeFromName(b["type"].get<std::string>());
-      if (type) need[std::size_t(c)] += gm->dataOfBlocks.Of(*type).HASAR;
-    }
+  const std::vector<long long> need = ColumnDamage();
+  const int n = int(need.size());
+  if (n == 0) return;
   std::vector<int> order(static_cast<std::size_t>(n));
   std::iota(order.begin(), order.end(), 0);
   std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return need[std::size_t(a)] < need[std::size_t(b)]; });
@@ -185,10 +227,15 @@ void Bot::Arrange() {
     long long health;
   };
   std::vector<Unit> units;
-  for (std::size_t i = 0; i < board.size(); ++i)
-    if (board[i] > 0) units.push_back({int(i), gm->dataOfScrapers.scraperHealts[board[i] - 1]});
+  const std::vector<long long> health = CellHealth();
+  for (std::size_t i = 0; i < board.size() && i < health.size(); ++i)
+    if (board[i] > 0) units.push_back({int(i), health[i]});
   std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.health > b.health; });
 
+  // A scraper worn down on a block loses what health it had left, so a column is covered with a
+  // quarter more health than its damage.
+  std::vector<long long> cover(need);
+  for (long long& c : cover) c += c / 4;
   std::vector<long long> given(std::size_t(n), 0);
   std::vector<int> slots(std::size_t(n), rows);
   std::vector<int> want(board.size(), -1);
@@ -197,26 +244,45 @@ void Bot::Arrange() {
     long long bestGap = 0;
     for (int k = 0; k < goal; ++k) {
       const int c = order[std::size_t(k)];
-      const long long gap = need[std::size_t(c)] - given[std::size_t(c)];
+      const long long gap = cover[std::size_t(c)] - given[std::size_t(c)];
       if (slots[std::size_t(c)] > 0 && (best < 0 || gap > bestGap)) best = c, bestGap = gap;
     }
     if (best < 0 || bestGap < 0)
       for (int k = goal; k < n && (best < 0 || bestGap < 0); ++k) {
         const int c = order[std::size_t(k)];
-        if (slots[std::size_t(c)] > 0) best = c, bestGap = need[std::size_t(c)] - given[std::size_t(c)];
+        if (slots[std::size_t(c)] > 0) best = c, bestGap = cover[std::size_t(c)] - given[std::size_t(c)];
       }
     if (best < 0) break;
     want[std::size_t(u.cell)] = best;
     given[std::size_t(best)] += u.health;
     slots[std::size_t(best)] -= 1;
   }
-  // Moves need a free cell in the wanted column; a few passes settle what can be settled.
+  // Moves need a free cell in the wanted column; when it is full, a scraper not wanted there
+  // first steps aside into a free cell elsewhere (scrapers do not swap). A few passes settle what
+  // can be settled.
+  auto freeCellOutside = [&](int column) {
+    for (std::size_t c = 0; c < board.size(); ++c)
+      if (board[c] == 0 && ColumnOf(int(c), rows) != column) return int(c);
+    return -1;
+  };
   for (int pass = 0; pass < 3; ++pass) {
     bool moved = false;
     for (std::size_t i = 0; i < board.size(); ++i) {
       const int to = want[i];
       if (to < 0 || board[i] <= 0 || ColumnOf(int(i), rows) == to) continue;
-      const int cell = FirstEmpty(board, to, rows);
+      int cell = FirstEmpty(board, to, rows);
+      if (cell < 0) {
+        const int aside = freeCellOutside(to);
+        for (int r = 0; r < rows && aside >= 0 && cell < 0; ++r) {
+          const int occupied = to * rows + r;
+          if (board[std::size_t(occupied)] <= 0 || want[std::size_t(occupied)] == to) continue;
+          Do({{"cmd", "drag"}, {"from", occupied}, {"to", aside}});
+          board = Board(State());
+          want[std::size_t(aside)] = want[std::size_t(occupied)];
+          want[std::size_t(occupied)] = -1;
+          cell = occupied;
+        }
+      }
       if (cell < 0) continue;
       Do({{"cmd", "drag"}, {"from", i}, {"to", cell}});
       board = Board(State());
@@ -296,6 +362,11 @@ json Bot::Play(std::uint64_t seed) {
         }
         Build(State(), spend);
         s = State();
+        if (drops == 0) {
+          const Strength first = StrengthAtDrop(s["chest_goal"].is_number() ? s["chest_goal"].get<int>() : 1);
+          row["strength_need"] = first.need;
+          row["board_strength"] = first.health;
+        }
         const std::vector<int> board = Board(s);
         highest = std::max(highest, *std::max_element(board.begin(), board.end()));
         value = std::max(value, BoardValue(board));

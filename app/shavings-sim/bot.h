@@ -36,7 +36,9 @@ class Bot {
   // Plays the levels and answers the report:
   //   {"strategy", "seed", "completed", "levels": [{"level", "type", "drops", "coins_before",
   //    "coins_after", "purchases", "buy_spend", "upgrade_spend", "market_spend", "automerge_spend",
-  //    "highest_scraper", "board_value", "frames_per_drop"}, ...]}
+  //    "highest_scraper", "board_value", "frames_per_drop", "strength_need", "board_strength"}, ...]}
+  // (strength_need: the damage in the chest goal's cheapest columns at the first drop;
+  // board_strength: the health of the strongest scrapers that fit over those columns then)
   // "completed" is false when a level was not won within maxDropsPerLevel drops or the game
   // stopped answering; "error" then says why.
   nlohmann::json Play(std::uint64_t seed);

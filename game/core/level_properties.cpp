@@ -4,17 +4,15 @@
 
 void LevelProperties::Start() {
   MenuManager* menus = MenuManager::Ins().get();
+  chestGoal = ChestGoalOf(type);
   switch (type) {
     case LevelType::Boss:
-      chestGoal = 1;
       if (menus) menus->LevelOnboardUI(1);
       break;
     case LevelType::Hard:
-      chestGoal = 2;
       if (menus) menus->LevelOnboardUI(0);
       break;
     case LevelType::Normal:
-      chestGoal = 1;
       if (menus) menus->OpenLevelGoal(type);
       break;
   }

@@ -16,6 +16,9 @@ class LevelProperties : public eng::MonoSingleton<LevelProperties> {
   float coinScale = 1;
 
   void Start() override;
+
+  // The chests a level of `type` needs: two on a hard level, one otherwise.
+  static int ChestGoalOf(LevelType type) { return type == LevelType::Hard ? 2 : 1; }
 };
 
 const char* LevelTypeName(LevelProperties::LevelType type);  // "Normal", "Hard", "Boss"

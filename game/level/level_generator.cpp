@@ -7,6 +7,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
+#include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
 #include "game/scrape/block.h"
@@ -41,17 +42,37 @@ void LevelGenerator::Awake() {
   const int n = levelScriptable.seviyeNumarasi;
   LevelProperties& properties = *LevelProperties::Ins();
   const int played = LevelSystem::Ins()->levelNo;
-  properties.damageScale = levelScriptable.DamageScaleOf(played);
-  properties.coinScale = levelScriptable.CoinScaleOf(played);
-  if (levelScriptable.IsBossLevel(n)) {
+  if (levelScriptable.IsBossLevel(n))
     properties.type = LevelProperties::LevelType::Boss;
-    bossTrns->SetActive(true);
-  } else if (levelScriptable.IsHardLevel(n)) {
+  else if (levelScriptable.IsHardLevel(n))
     properties.type = LevelProperties::LevelType::Hard;
-  } else {
+  else
     properties.type = LevelProperties::LevelType::Normal;
-  }
+  // The factors before the boss wakes, which reads them for its health.
+  properties.damageScale =
+      levelScriptable.DamageScaleFor(played, TableColumnDamage(), LevelProperties::ChestGoalOf(properties.type));
+  properties.coinScale = levelScriptable.CoinScaleFor(played, properties.damageScale);
+  if (properties.type == LevelProperties::LevelType::Boss) bossTrns->SetActive(true);
   SpawnLevel();
+}
+
+std::vector<double> LevelGenerator::TableColumnDamage() const {
+  std::vector<double> sums;
+  const GameManager* gm = GameManager::Ins().get();
+  if (!gm || !levelScriptable.BLOKLAR) return sums;
+  const Table2D<Texture>& table = *levelScriptable.BLOKLAR;
+  const int columns = std::min(table.columns(), static_cast<int>(stunScrapeControllers.size()));
+  for (int c = 0; c < columns; ++c) {
+    double sum = 0;
+    for (int r = 0; r < table.rows(); ++r) {
+      const int type = textureCollection.IndexOf(table.at(c, r));
+      // A kind the block table lacks is logged when its cell spawns; it deals nothing here.
+      if (IsBlockType(type) && type < static_cast<int>(gm->dataOfBlocks.list.size()))
+        sum += std::max(gm->dataOfBlocks.Of(static_cast<BlockType>(type)).HASAR, 0);
+    }
+    sums.push_back(sum);
+  }
+  return sums;
 }
 
 void LevelGenerator::SpawnLevel() {

@@ -32,4 +32,8 @@ class LevelGenerator : public eng::MonoSingleton<LevelGenerator> {
   void SpawnLevel();
 
   static constexpr float kHeightPerLength = 2;  // world units of column per block length unit
+
+ private:
+  // The authored damage of each table column the scene has, chest row included.
+  std::vector<double> TableColumnDamage() const;
 };

@@ -189,6 +189,32 @@ float LevelScriptable::ScaleOf(const InfList<float>& curve, float growth, int le
 float LevelScriptable::DamageScaleOf(int levelNo) const { return ScaleOf(damageScale, cycleDamageGrowth, levelNo); }
 float LevelScriptable::CoinScaleOf(int levelNo) const { return ScaleOf(coinScale, cycleCoinGrowth, levelNo); }
 
+float LevelScriptable::StrengthTargetOf(int levelNo) const {
+  if (strengthTargets.Count() == 0) return 0;
+  const int table = TableOf(levelNo);
+  const float factor = IsBossLevel(table) ? bossStrengthFactor : IsHardLevel(table) ? hardStrengthFactor : 1.0f;
+  const double target = double(strengthTargets[std::max(levelNo, 1) - 1]) * factor;
+  return static_cast<float>(std::isfinite(target) ? std::clamp(target, 0.0, 1e12) : 1e12);
+}
+
+float LevelScriptable::DamageScaleFor(int levelNo, std::vector<double> columnDamage, int chests) const {
+  if (strengthTargets.Count() == 0) return DamageScaleOf(levelNo);
+  std::sort(columnDamage.begin(), columnDamage.end());
+  const std::size_t n = std::min(columnDamage.size(), std::size_t(std::max(chests, 1)));
+  double own = 0;
+  for (std::size_t i = 0; i < n; ++i) own += std::max(columnDamage[i], 0.0);
+  // A table whose chest columns deal no damage has nothing to scale.
+  if (!(own > 0)) return 1;
+  return static_cast<float>(std::clamp(double(StrengthTargetOf(levelNo)) / own, 1e-6, 1e9));
+}
+
+float LevelScriptable::CoinScaleFor(int levelNo, float damageScaleOfLevel) const {
+  if (strengthTargets.Count() == 0) return CoinScaleOf(levelNo);
+  const double perStrength = coinsPerStrength.Count() == 0 ? 1.0 : double(coinsPerStrength[std::max(levelNo, 1) - 1]);
+  const double f = double(damageScaleOfLevel) * (std::isfinite(perStrength) && perStrength > 0 ? perStrength : 1.0);
+  return static_cast<float>(std::clamp(f, 1e-6, 1e9));
+}
+
 void LevelScriptable::SeviyeArttir(eng::Random& random) {
   seviyeNumarasi = static_cast<int>(std::min<long long>(static_cast<long long>(seviyeNumarasi) + 1, BenzersizSeviyeSayisi));
   BloklariYukle(random);
@@ -272,6 +298,15 @@ LevelScriptable LevelScriptable::FromJson(const json& value, const std::string& 
     }
   if (r.Has("cycleDamageGrowth")) a.cycleDamageGrowth = r.FloatIn("cycleDamageGrowth", 0.01f, 1000);
   if (r.Has("cycleCoinGrowth")) a.cycleCoinGrowth = r.FloatIn("cycleCoinGrowth", 0.01f, 1000);
+  for (auto [key, curve] :
+       {std::pair{"strengthTargets", &a.strengthTargets}, std::pair{"coinsPerStrength", &a.coinsPerStrength}})
+    if (r.Has(key)) {
+      *curve = r.FloatInfList(key);
+      for (float f : curve->Entries())
+        if (!(f > 0)) r.Fail(key, "every entry must be above 0");
+    }
+  if (r.Has("hardStrengthFactor")) a.hardStrengthFactor = r.FloatIn("hardStrengthFactor", 0.01f, 1000);
+  if (r.Has("bossStrengthFactor")) a.bossStrengthFactor = r.FloatIn("bossStrengthFactor", 0.01f, 1000);
   r.Done();
   return a;
 }
@@ -322,6 +357,12 @@ nlohmann::ordered_json LevelScriptable::ToJson() const {
   if (coinScale.Count() > 0) j["coinScale"] = InfListToJson(coinScale);
   j["cycleDamageGrowth"] = cycleDamageGrowth;
   j["cycleCoinGrowth"] = cycleCoinGrowth;
+  if (strengthTargets.Count() > 0) {
+    j["strengthTargets"] = InfListToJson(strengthTargets);
+    j["hardStrengthFactor"] = hardStrengthFactor;
+    j["bossStrengthFactor"] = bossStrengthFactor;
+  }
+  if (coinsPerStrength.Count() > 0) j["coinsPerStrength"] = InfListToJson(coinsPerStrength);
   return j;
 }
 

@@ -53,6 +53,17 @@ class LevelScriptable {
   InfList<float> coinScale;
   float cycleDamageGrowth = 1;
   float cycleCoinGrowth = 1;
+  // The level's strength target, by the player's level number (index level - 1): the health that
+  // the cheapest columns holding the chests it needs take together, times hardStrengthFactor on a
+  // hard level and bossStrengthFactor on a boss level (the boss's health follows the same factor
+  // as the blocks). Read past the authored entries by the list's continuation, so later levels keep
+  // rising whichever table they play. With targets the level's coin factor is its damage factor
+  // times coinsPerStrength (by level; 1 when empty), so a block pays the same for the damage it
+  // deals on every table; damageScale, coinScale and the cycle growths are then not used.
+  InfList<float> strengthTargets;
+  float hardStrengthFactor = 1;
+  float bossStrengthFactor = 1;
+  InfList<float> coinsPerStrength;
 
   // --- Not stored: where this copy of the asset works ---
   std::filesystem::path levelsDir;  // holds Seviye_<n>.json
@@ -104,6 +115,14 @@ class LevelScriptable {
   int TableOf(int levelNo) const;
   float DamageScaleOf(int levelNo) const;  // 1 without a curve
   float CoinScaleOf(int levelNo) const;
+  // The strength target of `levelNo` with its type's factor (0 without targets).
+  float StrengthTargetOf(int levelNo) const;
+  // The level's factor on block damage and boss health, given its table's own damage per column
+  // (the blocks' authored damage, chest row included) and the chests it needs: with targets, the
+  // factor that brings the `chests` cheapest columns to the target; without, DamageScaleOf.
+  float DamageScaleFor(int levelNo, std::vector<double> columnDamage, int chests) const;
+  // The level's factor on block coins, given its factor on damage.
+  float CoinScaleFor(int levelNo, float damageScaleOfLevel) const;
   bool IsBossLevel(int levelNo) const { return BossLevels.IndexOf(levelNo) != -1; }
   bool IsHardLevel(int levelNo) const { return HardLevels.IndexOf(levelNo) != -1; }
   std::filesystem::path LevelFile(int levelNo) const;  // levelsDir / "Seviye_<n>.json"
