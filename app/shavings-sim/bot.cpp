@@ -1,6 +1,7 @@
 #include "bot.h"
 
 #include <algorithm>
+#include <functional>
 #include <array>
 #include <numeric>
 #include <stdexcept>
@@ -305,6 +306,9 @@ void Bot::Build(const json& state, Spend& spend) {
     while (OpenGifts() || MergeOnePair()) {
     }
     Arrange();
+  } else if (EmptyCells(Board(State())) == 0) {
+    // A full board takes no more scrapers: the naive player taps the upgrades with what is left.
+    SpendOnUpgrades(spend);
   }
 }
 

@@ -7,7 +7,8 @@
 // Strategies:
 //   careful - opens gifts, merges equal pairs, buys while it can, spends what is left on upgrades
 //             and the market, and arranges its scrapers over the columns that still need chests.
-//   naive   - opens gifts, buys and merges, drops; never arranges, upgrades or shops.
+//   naive   - opens gifts, buys and merges, drops; never arranges or shops, and buys upgrades
+//             only once the board is full.
 #include <optional>
 #include <string>
 #include <string_view>

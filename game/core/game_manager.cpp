@@ -13,6 +13,8 @@
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
 #include "game/encounters/chest.h"
+#include "game/scrape/block.h"
+#include "game/scrape/block_refs.h"
 #include "game/scrape/stun_scrape_controller.h"
 #include "game/ui/delay_extensions.h"
 #include "game/ui/menu_manager.h"
@@ -67,6 +69,7 @@ void GameManager::NoMoreScrapersAtStun() {
   if (openedChestCount < LevelProperties::Ins()->chestGoal) {
     if (analytics.IsReady()) analytics.LevelFailed(level);
     lastOutcome_ = Outcome::Failed;
+    ++failedDrops_;
     PayFailedDropMinimum();
     StartRoutine(ReturnToGrid());
   } else {
@@ -89,12 +92,23 @@ double GameManager::Shortfall() const {
     for (const eng::Ref<Block>& b : column->blocks)
       if (const Block* block = b.get(); block && block->isActive) {
         sum += std::max(block->damage, 0);
-        reached = false;
+        // The chest a column reached in this drop is still marked active when the drop is decided.
+        const BlockRefs* refs = block->blockRefs.get();
+        const Chest* chest = refs ? refs->chest.get() : nullptr;
+        const bool chestReached = chest && std::any_of(reachedChests.begin(), reachedChests.end(),
+                                                       [chest](const eng::Ref<Chest>& c) { return c.get() == chest; });
+        if (!chestReached) reached = false;
       }
+    // Only harmless blocks left short of the chest: a line killer took the block that stopped the
+    // last scraper. That block is what the column fell short by.
+    if (!reached && !(sum > 0))
+      for (const eng::Ref<Block>& b : column->blocks)
+        if (const Block* block = b.get(); block && !block->isActive && block->damage > 0) sum = block->damage;
     if (!reached) left.push_back(sum);
   }
   // The cheapest columns the missing chests could have come from.
   std::sort(left.begin(), left.end());
+
   const LevelProperties* properties = LevelProperties::Ins().get();
   const int goal = properties ? properties->chestGoal : 1;
   const std::size_t missing = std::size_t(std::max(goal - openedChestCount, 0));
@@ -109,9 +123,10 @@ void GameManager::PayFailedDropMinimum() {
   LevelSystem& levels = *LevelSystem::Ins();
   double minimum = std::ceil(double(dataOfBuyButton.failedDropMinimum) * buy->priceNow);
   // The shortfall in coins: the health it takes, bought as level-1 scrapers at today's price.
-  if (dataOfBuyButton.failedDropShortfallShare > 0 && dataOfScrapers.scraperHealts.Count() > 0) {
+  const double share = dataOfBuyButton.FailedDropShareOf(failedDrops_);
+  if (share > 0 && dataOfScrapers.scraperHealts.Count() > 0) {
     const double perHealth = double(buy->priceNow) / std::max(dataOfScrapers.scraperHealts[0], 1);
-    minimum = std::max(minimum, std::ceil(double(dataOfBuyButton.failedDropShortfallShare) * Shortfall() * perHealth));
+    minimum = std::max(minimum, std::ceil(share * Shortfall() * perHealth));
   }
   minimum = std::min(minimum, 2.0e9);
   const double paid = double(levels.Coin()) - coinsAtDrop_;

@@ -64,12 +64,13 @@ class GameManager : public eng::MonoSingleton<GameManager> {
 
  private:
   // A failed drop pays at least the minimum in scrapers and the share of its shortfall in coins
-  // (DataOfBuyButton), counting what its blocks paid.
+  // (DataOfBuyButton; the share grows with the level's failed drops), counting what its blocks paid.
   void PayFailedDropMinimum();
   // The damage the failed drop fell short by: the cheapest unfinished columns for the chests still
   // missing.
   double Shortfall() const;
   int coinsAtDrop_ = 0;
+  int failedDrops_ = 0;  // failed drops of this level since the scene loaded
   void BlockGiftClear();
   Outcome lastOutcome_ = Outcome::None;
   int decisions_ = 0;

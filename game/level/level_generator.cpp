@@ -19,9 +19,8 @@ std::string Where(int level, int column) {
 }
 std::string Where(int level, int column, int row) { return Where(level, column) + ", row " + std::to_string(row); }
 
-int ScaledDamage(int damage) {
-  const LevelProperties* properties = LevelProperties::Ins().get();
-  const double scaled = std::round(double(damage) * (properties ? properties->damageScale : 1.0f));
+int ScaledDamage(int damage, float scale) {
+  const double scaled = std::round(double(damage) * scale);
   return static_cast<int>(std::clamp(scaled, 0.0, 2.0e9));
 }
 
@@ -49,11 +48,20 @@ void LevelGenerator::Awake() {
   else
     properties.type = LevelProperties::LevelType::Normal;
   // The factors before the boss wakes, which reads them for its health.
-  properties.damageScale =
-      levelScriptable.DamageScaleFor(played, TableColumnDamage(), LevelProperties::ChestGoalOf(properties.type));
+  const std::vector<double> columnDamage = TableColumnDamage();
+  const int chests = LevelProperties::ChestGoalOf(properties.type);
+  columnDamageScales_ = levelScriptable.ColumnDamageScalesFor(played, columnDamage, chests);
+  properties.damageScale = levelScriptable.DamageScaleFor(played, columnDamage, chests);
   properties.coinScale = levelScriptable.CoinScaleFor(played, properties.damageScale);
   if (properties.type == LevelProperties::LevelType::Boss) bossTrns->SetActive(true);
   SpawnLevel();
+}
+
+float LevelGenerator::ColumnDamageScale(int column) const {
+  if (column >= 0 && column < static_cast<int>(columnDamageScales_.size()))
+    return columnDamageScales_[static_cast<std::size_t>(column)];
+  const LevelProperties* properties = LevelProperties::Ins().get();
+  return properties ? properties->damageScale : 1.0f;
 }
 
 std::vector<double> LevelGenerator::TableColumnDamage() const {
@@ -114,7 +122,7 @@ void LevelGenerator::SpawnLevel() {
         block.type = static_cast<BlockType>(type);
         copy.SetParent(&columnObject, /*keepWorld=*/true);
         block.TypeChanged();
-        block.damage = ScaledDamage(block.damage);
+        block.damage = ScaledDamage(block.damage, ColumnDamageScale(c));
         copy.SetLocalPosition({0, y, 0});
         y -= kHeightPerLength * static_cast<float>(block.blockLength);
       } catch (const std::exception& e) {

@@ -36,4 +36,6 @@ class LevelGenerator : public eng::MonoSingleton<LevelGenerator> {
  private:
   // The authored damage of each table column the scene has, chest row included.
   std::vector<double> TableColumnDamage() const;
+  float ColumnDamageScale(int column) const;  // the column's factor, else the level's
+  std::vector<float> columnDamageScales_;  // the level's factor on each column's block damage
 };

@@ -197,15 +197,29 @@ float LevelScriptable::StrengthTargetOf(int levelNo) const {
   return static_cast<float>(std::isfinite(target) ? std::clamp(target, 0.0, 1e12) : 1e12);
 }
 
-float LevelScriptable::DamageScaleFor(int levelNo, std::vector<double> columnDamage, int chests) const {
-  if (strengthTargets.Count() == 0) return DamageScaleOf(levelNo);
-  std::sort(columnDamage.begin(), columnDamage.end());
-  const std::size_t n = std::min(columnDamage.size(), std::size_t(std::max(chests, 1)));
-  double own = 0;
-  for (std::size_t i = 0; i < n; ++i) own += std::max(columnDamage[i], 0.0);
-  // A table whose chest columns deal no damage has nothing to scale.
+namespace {
+float ScaleToward(double target, double own) {
+  // A column that deals no damage has nothing to scale.
   if (!(own > 0)) return 1;
-  return static_cast<float>(std::clamp(double(StrengthTargetOf(levelNo)) / own, 1e-6, 1e9));
+  return static_cast<float>(std::clamp(target / own, 1e-6, 1e9));
+}
+}  // namespace
+
+std::vector<float> LevelScriptable::ColumnDamageScalesFor(int levelNo, const std::vector<double>& columnDamage,
+                                                          int chests) const {
+  if (strengthTargets.Count() == 0) return std::vector<float>(columnDamage.size(), DamageScaleOf(levelNo));
+  const double share = double(StrengthTargetOf(levelNo)) / std::max(chests, 1);
+  std::vector<float> scales;
+  for (double own : columnDamage) scales.push_back(ScaleToward(share, own));
+  return scales;
+}
+
+float LevelScriptable::DamageScaleFor(int levelNo, const std::vector<double>& columnDamage, int chests) const {
+  if (strengthTargets.Count() == 0) return DamageScaleOf(levelNo);
+  double sum = 0;
+  for (double own : columnDamage) sum += std::max(own, 0.0);
+  const double average = columnDamage.empty() ? 0.0 : sum / double(columnDamage.size());
+  return ScaleToward(double(StrengthTargetOf(levelNo)) / std::max(chests, 1), average);
 }
 
 float LevelScriptable::CoinScaleFor(int levelNo, float damageScaleOfLevel) const {

@@ -53,13 +53,15 @@ class LevelScriptable {
   InfList<float> coinScale;
   float cycleDamageGrowth = 1;
   float cycleCoinGrowth = 1;
-  // The level's strength target, by the player's level number (index level - 1): the health that
-  // the cheapest columns holding the chests it needs take together, times hardStrengthFactor on a
-  // hard level and bossStrengthFactor on a boss level (the boss's health follows the same factor
-  // as the blocks). Read past the authored entries by the list's continuation, so later levels keep
-  // rising whichever table they play. With targets the level's coin factor is its damage factor
-  // times coinsPerStrength (by level; 1 when empty), so a block pays the same for the damage it
-  // deals on every table; damageScale, coinScale and the cycle growths are then not used.
+  // The level's strength target, by the player's level number (index level - 1): the health a
+  // chest's column takes, times the chests the level needs (two on a hard level), times
+  // hardStrengthFactor on a hard level and bossStrengthFactor on a boss level. With targets every
+  // column's blocks are scaled so that the column deals its share of the target whatever its mix
+  // (the mix decides its coins and how coarse its blocks are), the boss's health by the factor of
+  // the table's average column. Read past the authored entries by the list's continuation, so later
+  // levels keep rising whichever table they play. The level's coin factor is that average factor
+  // times coinsPerStrength (by level; 1 when empty). damageScale, coinScale and the cycle growths
+  // are then not used.
   InfList<float> strengthTargets;
   float hardStrengthFactor = 1;
   float bossStrengthFactor = 1;
@@ -117,10 +119,12 @@ class LevelScriptable {
   float CoinScaleOf(int levelNo) const;
   // The strength target of `levelNo` with its type's factor (0 without targets).
   float StrengthTargetOf(int levelNo) const;
-  // The level's factor on block damage and boss health, given its table's own damage per column
-  // (the blocks' authored damage, chest row included) and the chests it needs: with targets, the
-  // factor that brings the `chests` cheapest columns to the target; without, DamageScaleOf.
-  float DamageScaleFor(int levelNo, std::vector<double> columnDamage, int chests) const;
+  // The factor on each column's block damage, given the table's own damage per column (the blocks'
+  // authored damage, chest row included) and the chests the level needs: with targets, the factor
+  // that brings the column to its share of the target; without, DamageScaleOf for every column.
+  std::vector<float> ColumnDamageScalesFor(int levelNo, const std::vector<double>& columnDamage, int chests) const;
+  // The level's factor on boss health and coins: with targets, the factor of the average column.
+  float DamageScaleFor(int levelNo, const std::vector<double>& columnDamage, int chests) const;
   // The level's factor on block coins, given its factor on damage.
   float CoinScaleFor(int levelNo, float damageScaleOfLevel) const;
   bool IsBossLevel(int levelNo) const { return BossLevels.IndexOf(levelNo) != -1; }

@@ -17,8 +17,16 @@ DataOfBuyButton DataOfBuyButton::FromJson(const nlohmann::json& json, const std:
   if (r.Has("failedDropMinimum")) d.failedDropMinimum = r.FloatIn("failedDropMinimum", 0, 100);
   if (r.Has("failedDropShortfallShare"))
     d.failedDropShortfallShare = r.FloatIn("failedDropShortfallShare", 0, 10);
+  if (r.Has("failedDropShareStep")) d.failedDropShareStep = r.FloatIn("failedDropShareStep", 0, 10);
   r.Done();
   return d;
+}
+
+double DataOfBuyButton::FailedDropShareOf(int failedDrops) const {
+  const double share = double(failedDropShortfallShare);
+  const double grown = share + double(failedDropShareStep) * std::max(failedDrops - 1, 0);
+  // The step raises the share to the whole shortfall and no further; a share authored above it stays.
+  return failedDropShareStep > 0 ? std::max(share, std::min(grown, 1.0)) : share;
 }
 
 const std::string& DataOfBuyButton::SpriteOf(long long index) const {
@@ -34,6 +42,7 @@ nlohmann::ordered_json DataOfBuyButton::ToJson() const {
   j["buyCounts"] = InfListToJson(buyCounts);
   j["failedDropMinimum"] = failedDropMinimum;
   j["failedDropShortfallShare"] = failedDropShortfallShare;
+  j["failedDropShareStep"] = failedDropShareStep;
   return j;
 }
 

@@ -20,6 +20,12 @@ struct DataOfBuyButton {
   // scrapers at the current price: a near miss buys little, a far one much, and every retry closes
   // about that share of the gap (0: no such payout).
   float failedDropShortfallShare = 0;
+  // Each further failed drop of the same level pays this much more of the shortfall, up to all of
+  // it: a first miss leaves most of the gap to the player, a level failed again and again pays its
+  // way through (0: every failed drop pays failedDropShortfallShare).
+  float failedDropShareStep = 0;
+  // The share the k-th failed drop in a row of a level pays (k from 1).
+  double FailedDropShareOf(int failedDrops) const;
 
   // Picture `index`, held to the list: a level past the last picture shows the last one, a
   // damaged one below the first the first. Empty text when there are no pictures.
