@@ -68,8 +68,9 @@ TEST(Balance, TheCarefulPlayerWinsTheFirstLevelsAtOnceBossesInThreeToFiveAndNoLe
   for (const json& l : report["levels"]) EXPECT_LE(l["highest_scraper"].get<int>(), 10) << l["level"];
 }
 
-// Not met by the shipped tuning yet: normal levels from level 4 are still mostly won on the
-// first drop. Enabled once the curve gets there.
+// Not met by the shipped tuning yet: levels 4-13 take two to four drops, but from level 14 on
+// the careful player stays ahead of the strength targets and wins most levels on the first drop.
+// Enabled once the curve gets there.
 TEST(Balance, DISABLED_TheCarefulPlayerNeedsAMedianOfTwoToThreeDropsFromLevelFour) {
   const Figures f = Read(CarefulReport());
   const double median = Median(f.fromFour);
@@ -77,15 +78,15 @@ TEST(Balance, DISABLED_TheCarefulPlayerNeedsAMedianOfTwoToThreeDropsFromLevelFou
   EXPECT_LE(median, 3);
 }
 
-TEST(Balance, TheNaivePlayerStillWinsEveryLevel) {
-  const json report = Play(sim::BotStrategy::Naive, "shavings-balance-naive");
-  ASSERT_TRUE(report["completed"].get<bool>()) << report.value("error", std::string());
-  ASSERT_EQ(report["levels"].size(), std::size_t(kLevels));
+const json& NaiveReport() {
+  static const json report = Play(sim::BotStrategy::Naive, "shavings-balance-naive");
+  return report;
 }
 
-// Not met yet: a hard level can take the naive player past fifteen drops.
-TEST(Balance, DISABLED_TheNaivePlayerWinsEveryLevelWithinFifteenDrops) {
-  const json report = Play(sim::BotStrategy::Naive, "shavings-balance-naive-15");
+TEST(Balance, TheNaivePlayerWinsEveryLevelWithinFifteenDrops) {
+  const json& report = NaiveReport();
+  ASSERT_TRUE(report["completed"].get<bool>()) << report.value("error", std::string());
+  ASSERT_EQ(report["levels"].size(), std::size_t(kLevels));
   for (const json& l : report["levels"]) EXPECT_LE(l["drops"].get<int>(), 15) << "level " << l["level"];
 }
 

@@ -211,6 +211,29 @@ TEST_F(ColumnGame, AFailedDropPaysAShareOfItsShortfall) {
   }
 }
 
+// Two chests wanted, one reached: the missing one is short by the cheapest column still short of
+// its chest, not by the column that got there (its chest is still marked active at the decision).
+TEST_F(ColumnGame, AFailedDropWithAChestReachedPaysForTheColumnThatFellShort) {
+  LaunchLevel();
+  LevelProperties::Ins()->chestGoal = 2;
+  for (auto& kind : game().dataOfBlocks.list) kind.PARA = 0;
+  game().dataOfBuyButton.failedDropMinimum = 0;
+  game().dataOfBuyButton.failedDropShortfallShare = 0.5f;
+  for (int c = 2; c < int(game().stunScrapeControllers.size()); ++c) Shape(c, {T::Tahta, T::Sandik}, 100);
+  Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 4);
+  Pile(0, {1}, 6);  // 4 + 4 + 4 still in the way
+  Shape(1, {T::Tahta, T::Sandik}, 1);
+  Pile(1, {1}, 100);  // reaches its chest
+  const int coins = levels().Coin();
+  const double perHealth = double(BuyButton::Ins()->priceNow) / game().dataOfScrapers.scraperHealts[0];
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended() && column(1).ended(); }));
+  ASSERT_EQ(game().openedChestCount, 1);
+  ASSERT_STREQ(game().phase(), "returning");
+  engine->Frames(60);
+  EXPECT_EQ(levels().Coin(), coins + int(std::ceil(0.5 * 12 * perHealth)));
+}
+
 TEST_F(ColumnGame, TheLastScraperLostOnAChestBlockEndsTheColumnOnceWithoutTheChest) {
   LaunchLevel();
   Shape(0, {T::Tahta, T::Sandik}, 3);
