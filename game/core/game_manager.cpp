@@ -123,7 +123,11 @@ void GameManager::PayFailedDropMinimum() {
   LevelSystem& levels = *LevelSystem::Ins();
   double minimum = std::ceil(double(dataOfBuyButton.failedDropMinimum) * buy->priceNow);
   // The shortfall in coins: the health it takes, bought as level-1 scrapers at today's price.
-  const double share = dataOfBuyButton.FailedDropShareOf(failedDrops_);
+  // A boss keeps its wounds from drop to drop, so a failed boss drop already progresses: it pays
+  // the minimum only.
+  const LevelProperties* properties = LevelProperties::Ins().get();
+  const bool boss = properties && properties->type == LevelProperties::LevelType::Boss;
+  const double share = boss ? 0.0 : dataOfBuyButton.FailedDropShareOf(failedDrops_);
   if (share > 0 && dataOfScrapers.scraperHealts.Count() > 0) {
     const double perHealth = double(buy->priceNow) / std::max(dataOfScrapers.scraperHealts[0], 1);
     minimum = std::max(minimum, std::ceil(share * Shortfall() * perHealth));
