@@ -308,6 +308,26 @@ TEST_F(ColumnGame, TheBossHoldsThePileUntilAHitKillsItThenTheColumnGoesOn) {
   EXPECT_EQ(game().openedChestCount, 1) << "the chest below the boss was reached";
 }
 
+// The boss keeps its wounds from drop to drop, so a failed boss drop pays the minimum and no share
+// of its shortfall.
+TEST_F(ColumnGame, AFailedBossDropPaysTheMinimumOnly) {
+  LaunchLevel(10);
+  ASSERT_EQ(LevelProperties::Ins()->type, LevelProperties::LevelType::Boss);
+  for (auto& kind : game().dataOfBlocks.list) kind.PARA = 0;
+  game().dataOfBuyButton.failedDropMinimum = 1;
+  game().dataOfBuyButton.failedDropShortfallShare = 0.5f;
+  for (int c = 1; c < int(game().stunScrapeControllers.size()); ++c) Shape(c, {T::Tahta, T::Sandik}, 100);
+  Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 40);
+  Pile(0, {1}, 6);
+  const int coins = levels().Coin();
+  const int price = BuyButton::Ins()->priceNow;
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
+  ASSERT_STREQ(game().phase(), "returning");
+  engine->Frames(60);
+  EXPECT_EQ(levels().Coin(), coins + price);
+}
+
 }  // namespace
 
 namespace {
