@@ -189,11 +189,9 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file, Acc
     if (rc != SQLITE_OK) return fail(IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen, sqlite3_errmsg(db));
     if (mode != "wal")
       LogWarning("Save store " + Quoted(file) + ": write-ahead log not available, using journal mode " + mode);
-    // See the header for what NORMAL keeps through a crash and a power cut. FULL would add an
-    // fsync to every frame that writes, far too slow for a write per board change; a won level
-    // asks for it (MakeCommitDurable). Checkpoints are ours to place: the automatic one only
-    // guards a session that never loads a scene.
-    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=8192;", nullptr, nullptr, nullptr);
+    // See the header for what NORMAL keeps through a crash and a power cut: a commit never
+    // waits for the disk, a checkpoint does, and checkpoints are the engine's to place.
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(Failure::CannotOpen, sqlite3_errmsg(db));
   }
 
@@ -219,7 +217,13 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file, Acc
     result.error = "Save store " + Quoted(file) + " is damaged: " + why;
     return result;
   }
-  if (!readOnly) sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  if (!readOnly) {
+    sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // In place of SQLite's automatic checkpoint (it would run inside a commit): the log's length
+    // is noted after each commit and a long log asks the engine for a checkpoint.
+    sqlite3_wal_hook(store->db_, &SqliteStore::OnLogWritten, store.get());
+    store->StartLog();
+  }
   result.store = std::move(store);
   return result;
 }
@@ -229,8 +233,7 @@ SqliteStore::SqliteStore(sqlite3* db, std::filesystem::path file, bool readOnly)
 
 SqliteStore::~SqliteStore() {
   // Last chance for sets that could not land earlier (the disk may have room again).
-  depth_ = 0;
-  if (!pending_.empty() && !readOnly_) WritePending();
+  if (!readOnly_) WriteBeforeClosing();
   sqlite3_finalize(get_);
   sqlite3_finalize(set_);
   sqlite3_finalize(has_);
@@ -267,13 +270,8 @@ std::optional<int> SqliteStore::Lookup(std::string_view key) const {
   return std::nullopt;
 }
 
-const SqliteStore::Value* SqliteStore::Pending(std::string_view key) const {
-  auto it = pending_.find(key);
-  return it == pending_.end() ? nullptr : &it->second;
-}
-
 int SqliteStore::GetInt(std::string_view key, int def) const {
-  if (const Value* v = Pending(key)) return std::holds_alternative<std::int32_t>(*v) ? std::get<std::int32_t>(*v) : def;
+  if (const Value* v = FindPending(key)) return std::holds_alternative<std::int32_t>(*v) ? std::get<std::int32_t>(*v) : def;
   ResetOnExit reset{get_};
   if (Lookup(key) != int(Type::Int)) return def;
   sqlite3_int64 v = sqlite3_column_int64(get_, 1);
@@ -283,7 +281,7 @@ int SqliteStore::GetInt(std::string_view key, int def) const {
 }
 
 float SqliteStore::GetFloat(std::string_view key, float def) const {
-  if (const Value* v = Pending(key)) return std::holds_alternative<float>(*v) ? std::get<float>(*v) : def;
+  if (const Value* v = FindPending(key)) return std::holds_alternative<float>(*v) ? std::get<float>(*v) : def;
   ResetOnExit reset{get_};
   if (Lookup(key) != int(Type::Float)) return def;
   sqlite3_int64 bits = sqlite3_column_int64(get_, 1);
@@ -292,7 +290,7 @@ float SqliteStore::GetFloat(std::string_view key, float def) const {
 }
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view def) const {
-  if (const Value* v = Pending(key))
+  if (const Value* v = FindPending(key))
     return std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string(def);
   ResetOnExit reset{get_};
   if (Lookup(key) != int(Type::String)) return std::string(def);
@@ -302,7 +300,7 @@ std::string SqliteStore::GetString(std::string_view key, std::string_view def) c
 }
 
 bool SqliteStore::HasKey(std::string_view key) const {
-  if (Pending(key)) return true;
+  if (FindPending(key)) return true;
   ResetOnExit reset{has_};
   BindText(has_, 1, key);
   int rc = sqlite3_step(has_);
@@ -313,7 +311,7 @@ bool SqliteStore::HasKey(std::string_view key) const {
 }
 
 std::optional<StoreType> SqliteStore::TypeOf(std::string_view key) const {
-  if (const Value* v = Pending(key)) return StoreType(v->index());
+  if (const Value* v = FindPending(key)) return StoreType(v->index());
   ResetOnExit reset{get_};
   switch (Lookup(key).value_or(-1)) {
     case int(Type::Int): return StoreType::Int;
@@ -336,47 +334,40 @@ std::vector<std::string> SqliteStore::Keys() const {
     }
     sqlite3_finalize(stmt);
   }
-  for (const auto& [key, value] : pending_) keys.push_back(key);
+  for (const auto& [key, value] : pending()) keys.push_back(key);
   std::sort(keys.begin(), keys.end());
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   return keys;
 }
 
-void SqliteStore::Set(std::string_view key, Value value) {
-  auto it = pending_.find(key);
-  if (it == pending_.end())
-    pending_.emplace(std::string(key), std::move(value));
-  else
-    it->second = std::move(value);
-  newSinceFailure_ = true;
-  if (depth_ == 0) WritePending();  // no transaction open: the set lands on its own
+bool SqliteStore::CheckpointDue() const {
+  return BufferedStore::CheckpointDue() || logPages_ >= kLogPagesBeforeCheckpoint;
 }
 
-void SqliteStore::SetInt(std::string_view key, int value) { Set(key, std::int32_t(value)); }
-void SqliteStore::SetFloat(std::string_view key, float value) { Set(key, value); }
-void SqliteStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
-
-void SqliteStore::BeginTransaction() { ++depth_; }
-
-bool SqliteStore::CommitTransaction() {
-  if (depth_ > 0) --depth_;
-  if (depth_ > 0) return true;  // the outermost commit writes
-  if (pending_.empty()) return true;
-  // After a failure only new sets (or a checkpoint) try again, not every frame.
-  if (failing_ && !newSinceFailure_) return false;
-  return WritePending();
+int SqliteStore::OnLogWritten(void* self, sqlite3*, const char*, int pages) {
+  static_cast<SqliteStore*>(self)->logPages_ = pages;
+  return SQLITE_OK;
 }
 
-void SqliteStore::MakeCommitDurable() { durable_ = true; }
+std::string SqliteStore::Where() const { return "Save store " + Quoted(file_); }
 
-void SqliteStore::Checkpoint() {
-  if (depth_ > 0) return;  // never inside a frame
-  if (!pending_.empty()) WritePending();
+void SqliteStore::FoldLog() {
   if (readOnly_) return;
   int logPages = 0, copied = 0;
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-  if (rc != SQLITE_OK)
+  if (rc != SQLITE_OK) {
     LogWarning("Save store " + Quoted(file_) + ": checkpoint failed: " + sqlite3_errmsg(db_));
+    return;
+  }
+  if (copied == logPages) StartLog();
+}
+
+void SqliteStore::StartLog() {
+  // The first commit into a new or folded log starts it over and syncs its header (so that a
+  // power cut cannot mix old and new pages). That commit is made here, outside any frame: it
+  // rewrites the layout version with the same number, so it changes nothing.
+  const std::string sql = "PRAGMA user_version=" + std::to_string(kLayoutVersion);
+  sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);  // a failure shows at the next commit
 }
 
 bool SqliteStore::Exec(const char* sql, std::string& error) {
@@ -385,16 +376,13 @@ bool SqliteStore::Exec(const char* sql, std::string& error) {
   return false;
 }
 
-bool SqliteStore::WritePending() {
-  newSinceFailure_ = false;
+bool SqliteStore::Write(Changes& changes, std::string& refusal) {
   std::string error;
   bool ok = !readOnly_;
   if (!ok) error = "the file is open read-only";
-  const bool durable = durable_;
-  if (ok && durable) ok = Exec("PRAGMA synchronous=FULL", error);
   if (ok) ok = Exec("BEGIN IMMEDIATE", error);
   if (ok) {
-    for (const auto& [key, value] : pending_) {
+    for (const auto& [key, value] : changes) {
       ResetOnExit reset{set_};
       BindText(set_, 1, key);
       switch (value.index()) {
@@ -420,26 +408,8 @@ bool SqliteStore::WritePending() {
     if (ok) ok = Exec("COMMIT", error);
     if (!ok && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
-  if (durable && !readOnly_) {
-    std::string ignored;
-    Exec("PRAGMA synchronous=NORMAL", ignored);
-  }
-  if (ok) {
-    pending_.clear();
-    durable_ = false;
-    if (failing_) LogInfo("Save store " + Quoted(file_) + ": saving again");
-    failing_ = false;
-    return true;
-  }
-  // The sets stay in memory (gets keep seeing them) and are retried; the player is told once
-  // per run of failures.
-  if (!failing_) {
-    LogError("Save store " + Quoted(file_) + ": could not save (" + error + "); keeping " +
-             std::to_string(pending_.size()) + " changes in memory and trying again");
-    Notify(StoreNotice::CannotSave);
-  }
-  failing_ = true;
-  return false;
+  if (!ok) refusal = Where() + ": could not save (" + error + ")";
+  return ok;
 }
 
 bool SqliteStore::CheckIntegrity() const {

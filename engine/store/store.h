@@ -11,8 +11,10 @@
 //   "set" between frames): it persists without anyone calling Commit.
 // - A commit that fails (disk full, read-only file) keeps its sets in memory, where gets still
 //   see them, and the next commit or checkpoint retries them; the store raises CannotSave once.
-// - Checkpoint folds the log into the main file and syncs it: at scene loads, pauses and quit,
-//   never inside a frame.
+// - A commit writes, it never waits for the disk: once it returns an app crash keeps it.
+// - Checkpoint folds the log into the main file and syncs it to disk: the engine runs one right
+//   after a frame that loaded a scene, quit or made its commit durable (a won level), or when
+//   the store asks (CheckpointDue), and at pauses; never inside a frame.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,7 +51,10 @@ class Store {
   // --- transactions (see the top of this file) ---
   virtual void BeginTransaction() {}       // nested Begin/Commit pairs join the outermost one
   virtual bool CommitTransaction() { return true; }  // false while sets are still waiting to land
-  virtual void MakeCommitDurable() {}      // this transaction's commit is synced to disk (a won level)
+  // This transaction's commit is to reach the disk (a won level): once it has landed the store
+  // asks for a checkpoint, which syncs it.
+  virtual void MakeCommitDurable() {}
+  virtual bool CheckpointDue() const { return false; }  // a durable commit waits, or the log is long
   virtual void Checkpoint() {}
 
   // --- notices for the player, raised by the backend or by whoever opened it ---
