@@ -1,19 +1,29 @@
 // Cost of one write-through set on the save store (the goal: well under 100 us median), with
 // the memory store for comparison. Each benchmark also reports the median, 99th percentile and
-// maximum of single calls; the write-ahead log's checkpoint (every 1000 pages, with an fsync)
-// shows up in the maximum and in the mean, not in the median.
+// maximum of single calls. A set outside a frame commits at once and never syncs; the log's
+// checkpoint waits for the engine's after-frame step, so these loops never pay one.
+// Then the game's own frames with the real store: the frames that pay a spiral, the frame that
+// wins the level, and the after-frame step behind each (where the won level's sync runs).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store.h"
 #include "engine/store/tamper_store.h"
+#include "game/core/game_manager.h"
+#include "game/scene/game_data.h"
+#include "game/scene/main_scene.h"
+#include "game/ui/menu_manager.h"
 
 namespace {
 
@@ -122,6 +132,101 @@ void BM_MemorySetString(benchmark::State& state) {
   const auto boards = Boards();
   TimeEach(state, [&](int i) { store.SetString("ScrapersData", boards[std::size_t(i) % boards.size()]); });
 }
+
+long ContextSwitches() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_nivcsw;
+}
+
+// Single timings of one kind of step: median over all, worst over those the system did not
+// take the thread away in (involuntary context switches say nothing of the step's own cost).
+struct StepTimes {
+  std::vector<double> all, unpreempted;
+
+  template <class F>
+  void Time(F&& step) {
+    const long switches = ContextSwitches();
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    all.push_back(us);
+    if (ContextSwitches() == switches) unpreempted.push_back(us);
+  }
+  void Add(const StepTimes& other) {
+    all.insert(all.end(), other.all.begin(), other.all.end());
+    unpreempted.insert(unpreempted.end(), other.unpreempted.begin(), other.unpreempted.end());
+  }
+  void Report(benchmark::State& state, const std::string& name) {
+    if (all.empty()) return;
+    std::sort(all.begin(), all.end());
+    state.counters[name + "_median_us"] = all[all.size() / 2];
+    state.counters[name + "_worst_us"] = unpreempted.empty() ? 0 : *std::max_element(unpreempted.begin(), unpreempted.end());
+    state.counters[name + "_n"] = double(all.size());
+  }
+};
+
+// A level-1 drop of five level-3 scrapers on a fresh SQLite store (or, with no file, the memory
+// store, for the frame's cost without the disk): it pays its spirals and wins.
+struct WonDrop {
+  std::unique_ptr<eng::Engine> engine;
+
+  void Start(const std::shared_ptr<const GameData>& data, const std::filesystem::path& file) {
+    engine.reset();
+    std::unique_ptr<eng::Store> store;
+    if (!file.empty()) {
+      for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
+      auto opened = eng::SqliteStore::Open(file);
+      if (!opened.store) throw std::runtime_error(opened.error);
+      store = std::move(opened.store);
+    }
+    engine = std::make_unique<eng::Engine>(std::move(store), eng::RandomSecret());
+    engine->random().Seed(7);
+    engine->store().SetInt("LevelNo", 1);
+    engine->store().SetString("ScrapersData", "3|3|3|3|3|");
+    engine->store().SetInt("Tutorial", 0);  // the first-run guide is done
+    RegisterScenes(*engine, data);
+    engine->LoadSceneNow(kMainScene);
+    engine->Frames(40);  // the analytics become ready, the buttons start
+    MenuManager::Ins()->DropBTN();
+  }
+  bool Dropping() const { return std::strcmp(GameManager::Ins()->phase(), "dropping") == 0; }
+};
+
+// Arg 1: the SQLite store; 0: the memory store.
+void BM_GameFrames(benchmark::State& state) {
+  const auto data = LoadGameData(DefaultGameDataDir());
+  BenchDir dir;
+  const std::filesystem::path file = state.range(0) ? dir.File() : std::filesystem::path();
+  WonDrop drop;
+  drop.Start(data, file);
+  StepTimes paying, winning, afterPaying, afterWinning;
+  for (auto _ : state) {
+    if (!drop.Dropping()) {
+      state.PauseTiming();
+      drop.Start(data, file);
+      state.ResumeTiming();
+    }
+    eng::Engine& e = *drop.engine;
+    const int coin = e.tamperStore().GetInt("Coin", 0);
+    const int level = e.tamperStore().GetInt("LevelNo", 0);
+    StepTimes frame, after;
+    frame.Time([&] { e.Frame(); });
+    after.Time([&] { e.AfterFrame(); });
+    if (e.tamperStore().GetInt("LevelNo", 0) != level) {
+      winning.Add(frame);
+      afterWinning.Add(after);
+    } else if (e.tamperStore().GetInt("Coin", 0) != coin) {
+      paying.Add(frame);
+      afterPaying.Add(after);
+    }
+  }
+  paying.Report(state, "pay");
+  afterPaying.Report(state, "pay_after");
+  winning.Report(state, "win");
+  afterWinning.Report(state, "win_after");
+}
+BENCHMARK(BM_GameFrames)->Arg(0)->Arg(1)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 #define STORE_BENCH(fn) BENCHMARK(fn)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true)
 

@@ -1,14 +1,16 @@
 #pragma once
-// The transaction rules of store.h for a backend that writes a batch of changes in one go (the
-// SQLite file, the browser's storage). The backend answers what it holds and writes a batch;
-// this class keeps what waits:
+// The store rules of store.h for a backend that is read once when opened and then written a
+// batch of changes at a time (the SQLite file, the browser's storage). The backend loads what
+// it holds (Hold) and writes batches (Write); this class answers every get from memory, so no
+// get ever waits for the disk, and keeps what waits:
 // - sets wait in memory, the newest value per key, until the outermost transaction commits;
 //   a set with no transaction open is written at once;
-// - a batch the backend refuses stays in memory (FindPending sees it) and is tried again at the
-//   next commit that brings new sets, or at a checkpoint; the refusal is logged and CannotSave
+// - a batch the backend refuses stays in memory (gets see it) and is tried again at the next
+//   commit that brings new sets, or at a checkpoint; the refusal is logged and CannotSave
 //   raised once per run of refusals;
 // - a durable commit (a won level) is written like any other; once it has landed the store asks
 //   for a checkpoint (CheckpointDue), which the engine runs right after the frame.
+// The backend is the only writer of what it holds while the store is open.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -22,11 +24,17 @@ namespace eng {
 class BufferedStore : public Store {
  public:
   using Value = std::variant<std::int32_t, float, std::string>;  // in StoreType's order
-  using Changes = std::map<std::string, Value, std::less<>>;      // newest value per key
+  using Values = std::map<std::string, Value, std::less<>>;       // one value per key
 
+  int GetInt(std::string_view key, int def = 0) const final;
+  float GetFloat(std::string_view key, float def = 0.0f) const final;
+  std::string GetString(std::string_view key, std::string_view def = {}) const final;
   void SetInt(std::string_view key, int value) final;
   void SetFloat(std::string_view key, float value) final;
   void SetString(std::string_view key, std::string_view value) final;
+  bool HasKey(std::string_view key) const final;
+  std::vector<std::string> Keys() const final;
+  std::optional<StoreType> TypeOf(std::string_view key) const final;
 
   void BeginTransaction() final;
   bool CommitTransaction() final;
@@ -39,23 +47,24 @@ class BufferedStore : public Store {
   bool failing() const { return failing_; }  // the last write did not land
 
  protected:
-  // Writes `changes` whole or not at all; on success it may move the values out (they are
-  // dropped after). On refusal it leaves `changes` as they were and sets `refusal` to a line
-  // naming the store and what was refused.
-  virtual bool Write(Changes& changes, std::string& refusal) = 0;
+  // Writes `changes` whole or not at all. On refusal it sets `refusal` to a line naming the
+  // store and what was refused; what the backend holds is then as it was.
+  virtual bool Write(const Values& changes, std::string& refusal) = 0;
   virtual std::string Where() const = 0;  // the store as log lines name it
   virtual void FoldLog() {}               // a checkpoint's own work after the sets landed
 
-  const Value* FindPending(std::string_view key) const;
-  const Changes& pending() const { return pending_; }
+  void Hold(std::string key, Value value);  // what the backend held when opened
+  const Values& held() const { return held_; }
   // A backend's destructor calls this: a last try for sets still waiting.
   void WriteBeforeClosing();
 
  private:
+  const Value* Find(std::string_view key) const;  // waiting first, then held
   void Set(std::string_view key, Value value);
   bool WritePending();  // true when every waiting set landed
 
-  Changes pending_;               // sets not yet written
+  Values held_;                   // what the backend holds
+  Values pending_;                // sets not yet written
   int depth_ = 0;                 // open transactions (nested ones join the outermost)
   bool durable_ = false;          // the next commit to land asks for a checkpoint
   bool syncDue_ = false;          // a durable commit landed; its checkpoint has not run yet

@@ -217,6 +217,12 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file, Acc
     result.error = "Save store " + Quoted(file) + " is damaged: " + why;
     return result;
   }
+  rc = store->Load(why);
+  if (rc != SQLITE_OK) {
+    result.failure = IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen;
+    result.error = "Save store " + Quoted(file) + (IsDamage(rc) ? " is damaged: " : " cannot be read: ") + why;
+    return result;
+  }
   if (!readOnly) {
     sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     // In place of SQLite's automatic checkpoint (it would run inside a commit): the log's length
@@ -234,110 +240,58 @@ SqliteStore::SqliteStore(sqlite3* db, std::filesystem::path file, bool readOnly)
 SqliteStore::~SqliteStore() {
   // Last chance for sets that could not land earlier (the disk may have room again).
   if (!readOnly_) WriteBeforeClosing();
-  sqlite3_finalize(get_);
   sqlite3_finalize(set_);
-  sqlite3_finalize(has_);
   sqlite3_close_v2(db_);
 }
 
 bool SqliteStore::Prepare(std::string& error) {
-  const struct {
-    sqlite3_stmt** stmt;
-    const char* sql;
-  } statements[] = {
-      {&get_, "SELECT type, value FROM entries WHERE key = ?1"},
-      {&set_,
-       "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
-       "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-      {&has_, "SELECT 1 FROM entries WHERE key = ?1"},
-  };
-  for (const auto& s : statements) {
-    if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) {
-      error = sqlite3_errmsg(db_);
-      return false;
-    }
-  }
-  return true;
+  // Kept for the store's life: a set is then one bind + step, no SQL parsing.
+  const char* sql =
+      "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
+      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &set_, nullptr) == SQLITE_OK) return true;
+  error = sqlite3_errmsg(db_);
+  return false;
 }
 
-std::optional<int> SqliteStore::Lookup(std::string_view key) const {
-  BindText(get_, 1, key);
-  int rc = sqlite3_step(get_);
-  if (rc == SQLITE_ROW) return sqlite3_column_int(get_, 0);
-  if (rc != SQLITE_DONE)
-    LogError("Save store " + Quoted(file_) + ": could not read \"" + std::string(key) + "\": " +
-             sqlite3_errmsg(db_));
-  return std::nullopt;
-}
-
-int SqliteStore::GetInt(std::string_view key, int def) const {
-  if (const Value* v = FindPending(key)) return std::holds_alternative<std::int32_t>(*v) ? std::get<std::int32_t>(*v) : def;
-  ResetOnExit reset{get_};
-  if (Lookup(key) != int(Type::Int)) return def;
-  sqlite3_int64 v = sqlite3_column_int64(get_, 1);
-  // Only this store writes the file, but an edited file must not wrap around.
-  if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return def;
-  return int(v);
-}
-
-float SqliteStore::GetFloat(std::string_view key, float def) const {
-  if (const Value* v = FindPending(key)) return std::holds_alternative<float>(*v) ? std::get<float>(*v) : def;
-  ResetOnExit reset{get_};
-  if (Lookup(key) != int(Type::Float)) return def;
-  sqlite3_int64 bits = sqlite3_column_int64(get_, 1);
-  if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) return def;
-  return std::bit_cast<float>(std::uint32_t(bits));
-}
-
-std::string SqliteStore::GetString(std::string_view key, std::string_view def) const {
-  if (const Value* v = FindPending(key))
-    return std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string(def);
-  ResetOnExit reset{get_};
-  if (Lookup(key) != int(Type::String)) return std::string(def);
-  const void* text = sqlite3_column_blob(get_, 1);
-  int size = sqlite3_column_bytes(get_, 1);
-  return text ? std::string(static_cast<const char*>(text), std::size_t(size)) : std::string();
-}
-
-bool SqliteStore::HasKey(std::string_view key) const {
-  if (FindPending(key)) return true;
-  ResetOnExit reset{has_};
-  BindText(has_, 1, key);
-  int rc = sqlite3_step(has_);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    LogError("Save store " + Quoted(file_) + ": could not read \"" + std::string(key) + "\": " +
-             sqlite3_errmsg(db_));
-  return rc == SQLITE_ROW;
-}
-
-std::optional<StoreType> SqliteStore::TypeOf(std::string_view key) const {
-  if (const Value* v = FindPending(key)) return StoreType(v->index());
-  ResetOnExit reset{get_};
-  switch (Lookup(key).value_or(-1)) {
-    case int(Type::Int): return StoreType::Int;
-    case int(Type::Float): return StoreType::Float;
-    case int(Type::String): return StoreType::String;
-    default: return std::nullopt;  // missing, or a type this build does not write
-  }
-}
-
-std::vector<std::string> SqliteStore::Keys() const {
-  std::vector<std::string> keys;
+int SqliteStore::Load(std::string& error) {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key FROM entries ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK) {
-    LogError("Save store " + Quoted(file_) + ": could not list keys: " + sqlite3_errmsg(db_));
-  } else {
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      const unsigned char* text = sqlite3_column_text(stmt, 0);
-      const int size = sqlite3_column_bytes(stmt, 0);
-      keys.emplace_back(reinterpret_cast<const char*>(text), std::size_t(size));
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    rc = SQLITE_OK;
+    const auto* keyText = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+    std::string key(keyText ? keyText : "", std::size_t(sqlite3_column_bytes(stmt, 0)));
+    const sqlite3_int64 number = sqlite3_column_int64(stmt, 2);
+    const bool isNumber = sqlite3_column_type(stmt, 2) == SQLITE_INTEGER;
+    // Only this store writes the file, but an edited row must neither wrap around nor stop the
+    // game: it reads as missing.
+    switch (sqlite3_column_int(stmt, 1)) {
+      case int(Type::Int):
+        if (isNumber && number >= std::numeric_limits<std::int32_t>::min() &&
+            number <= std::numeric_limits<std::int32_t>::max()) {
+          Hold(std::move(key), std::int32_t(number));
+          continue;
+        }
+        break;
+      case int(Type::Float):
+        if (isNumber && number >= 0 && number <= std::numeric_limits<std::uint32_t>::max()) {
+          Hold(std::move(key), std::bit_cast<float>(std::uint32_t(number)));
+          continue;
+        }
+        break;
+      case int(Type::String): {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
+        Hold(std::move(key), std::string(text ? text : "", std::size_t(sqlite3_column_bytes(stmt, 2))));
+        continue;
+      }
+      default: break;
     }
-    sqlite3_finalize(stmt);
+    LogWarning("Saved value \"" + key + "\" in " + Quoted(file_) + " is damaged; it reads as its default");
   }
-  for (const auto& [key, value] : pending()) keys.push_back(key);
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  return keys;
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc != SQLITE_OK) error = sqlite3_errmsg(db_);
+  sqlite3_finalize(stmt);
+  return rc;
 }
 
 bool SqliteStore::CheckpointDue() const {
@@ -376,7 +330,7 @@ bool SqliteStore::Exec(const char* sql, std::string& error) {
   return false;
 }
 
-bool SqliteStore::Write(Changes& changes, std::string& refusal) {
+bool SqliteStore::Write(const Values& changes, std::string& refusal) {
   std::string error;
   bool ok = !readOnly_;
   if (!ok) error = "the file is open read-only";

@@ -3,7 +3,9 @@
 //
 // Table `entries(key TEXT PRIMARY KEY, type INTEGER, value)`: type 0 = int (value INTEGER),
 // 1 = float (value INTEGER holding the float's 32 bit pattern, so every float, NaN and -0
-// included, comes back bit for bit), 2 = string (value TEXT, any bytes).
+// included, comes back bit for bit), 2 = string (value TEXT, any bytes). The rows are read once
+// when the store opens and every get is answered from memory (a row this build cannot read is
+// named in a warning and reads as missing); this store is the file's only writer while open.
 //
 // Sets wait in memory until their transaction commits (see buffered_store.h); a commit writes
 // them all in one SQLite transaction and never syncs (synchronous=NORMAL). What survives what:
@@ -62,12 +64,6 @@ class SqliteStore final : public BufferedStore {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  int GetInt(std::string_view key, int def = 0) const override;
-  float GetFloat(std::string_view key, float def = 0.0f) const override;
-  std::string GetString(std::string_view key, std::string_view def = {}) const override;
-  bool HasKey(std::string_view key) const override;
-  std::vector<std::string> Keys() const override;
-  std::optional<StoreType> TypeOf(std::string_view key) const override;
   bool CheckpointDue() const override;
 
   const std::filesystem::path& File() const { return file_; }
@@ -76,7 +72,7 @@ class SqliteStore final : public BufferedStore {
   bool CheckIntegrity() const;
 
  private:
-  bool Write(Changes& changes, std::string& refusal) override;
+  bool Write(const Values& changes, std::string& refusal) override;
   std::string Where() const override;
   void FoldLog() override;
 
@@ -84,8 +80,7 @@ class SqliteStore final : public BufferedStore {
 
   SqliteStore(sqlite3* db, std::filesystem::path file, bool readOnly);
   bool Prepare(std::string& error);
-  // Runs the lookup; the stored type number when the key is there (the row is left on get_).
-  std::optional<int> Lookup(std::string_view key) const;
+  int Load(std::string& error);  // holds every row; SQLite's result code
   bool Exec(const char* sql, std::string& error);
   void StartLog();  // writes the log's first commit, so that no frame's commit has to
   static int OnLogWritten(void* self, sqlite3* db, const char* name, int pages);
@@ -93,10 +88,7 @@ class SqliteStore final : public BufferedStore {
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
   bool readOnly_ = false;
-  // Kept for the store's life: a set is then one bind + step, no SQL parsing.
-  sqlite3_stmt* get_ = nullptr;
-  sqlite3_stmt* set_ = nullptr;
-  sqlite3_stmt* has_ = nullptr;
+  sqlite3_stmt* set_ = nullptr;  // the upsert of one row
   int logPages_ = 0;  // pages in the log after the last commit (0 once a checkpoint folded it)
 };
 

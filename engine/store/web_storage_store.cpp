@@ -1,6 +1,5 @@
 #include "engine/store/web_storage_store.h"
 
-#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <cstring>
@@ -142,30 +141,21 @@ WebStorageStore::WebStorageStore(std::unique_ptr<StringStorage> storage, std::st
       if (text) damaged_[*key] = *text;
       continue;
     }
-    values_[*key] = std::move(*value);
+    Hold(*key, std::move(*value));
   }
 }
 
 WebStorageStore::~WebStorageStore() { WriteBeforeClosing(); }
 
-const WebStorageStore::Value* WebStorageStore::Find(std::string_view key) const {
-  if (const Value* v = FindPending(key)) return v;
-  if (auto it = values_.find(key); it != values_.end()) return &it->second;
-  return nullptr;
-}
-
 std::string WebStorageStore::Where() const { return "The browser's storage"; }
 
-bool WebStorageStore::Write(Changes& pending, std::string& refusal) {
+bool WebStorageStore::Write(const Values& pending, std::string& refusal) {
   std::vector<StringStorage::Change> changes;
   changes.reserve(pending.size());
   for (const auto& [key, value] : pending) changes.push_back({ItemKey(prefix_, key), Encode(value)});
   const std::size_t made = storage_->Apply(changes);
   if (made == changes.size()) {
-    for (auto& [key, value] : pending) {
-      values_.insert_or_assign(key, std::move(value));
-      damaged_.erase(key);
-    }
+    for (const auto& [key, value] : pending) damaged_.erase(key);
     return true;
   }
 
@@ -176,7 +166,7 @@ bool WebStorageStore::Write(Changes& pending, std::string& refusal) {
   for (std::size_t i = 0; i < made; ++i, ++change) {
     undo.push_back({changes[i].key, std::nullopt});
     const std::string& key = change->first;
-    if (auto old = values_.find(key); old != values_.end())
+    if (auto old = held().find(key); old != held().end())
       restore.push_back({changes[i].key, Encode(old->second)});
     else if (auto text = damaged_.find(key); text != damaged_.end())
       restore.push_back({changes[i].key, text->second});
@@ -187,41 +177,6 @@ bool WebStorageStore::Write(Changes& pending, std::string& refusal) {
   refusal = "The browser's storage refused the saved value " +
             Quoted(std::next(pending.begin(), std::ptrdiff_t(made))->first) + " (full or switched off)";
   return false;
-}
-
-int WebStorageStore::GetInt(std::string_view key, int def) const {
-  const Value* v = Find(key);
-  const auto* i = v ? std::get_if<std::int32_t>(v) : nullptr;
-  return i ? *i : def;
-}
-
-float WebStorageStore::GetFloat(std::string_view key, float def) const {
-  const Value* v = Find(key);
-  const auto* f = v ? std::get_if<float>(v) : nullptr;
-  return f ? *f : def;
-}
-
-std::string WebStorageStore::GetString(std::string_view key, std::string_view def) const {
-  const Value* v = Find(key);
-  const auto* s = v ? std::get_if<std::string>(v) : nullptr;
-  return s ? *s : std::string(def);
-}
-
-bool WebStorageStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
-
-std::vector<std::string> WebStorageStore::Keys() const {
-  std::vector<std::string> keys;
-  for (const auto& [k, v] : values_) keys.push_back(k);
-  for (const auto& [k, v] : pending())
-    if (values_.find(k) == values_.end()) keys.push_back(k);
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
-
-std::optional<StoreType> WebStorageStore::TypeOf(std::string_view key) const {
-  const Value* v = Find(key);
-  if (!v) return std::nullopt;
-  return StoreType(v->index());  // the variant lists the types in StoreType's order
 }
 
 InstallSecret LoadOrCreateStoredSecret(StringStorage& storage, std::string_view key) {

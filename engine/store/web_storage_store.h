@@ -15,7 +15,7 @@
 // UTF-8 without NUL, "b" + hex bytes for any other string (the storage holds text only).
 // A key that is not such clean text, or that starts with '#', is kept as "#" + its hex bytes.
 //
-// The items are read once when the store is made. A damaged item (unknown tag, bad number)
+// The items are read once when the store is made (every get is answered from memory). A damaged item (unknown tag, bad number)
 // reads as missing, so every get answers its default; it is named in a warning and left where
 // it is until a commit of that key lands.
 #include <map>
@@ -55,13 +55,6 @@ class WebStorageStore final : public BufferedStore {
   WebStorageStore(std::unique_ptr<StringStorage> storage, std::string prefix);
   ~WebStorageStore() override;  // a last try for sets still waiting
 
-  int GetInt(std::string_view key, int def = 0) const override;
-  float GetFloat(std::string_view key, float def = 0.0f) const override;
-  std::string GetString(std::string_view key, std::string_view def = {}) const override;
-  bool HasKey(std::string_view key) const override;
-  std::vector<std::string> Keys() const override;
-  std::optional<StoreType> TypeOf(std::string_view key) const override;
-
   // The item text for a value and back (nothing when the text is damaged).
   static std::string Encode(const Value& value);
   static std::optional<Value> Decode(std::string_view text);
@@ -70,13 +63,11 @@ class WebStorageStore final : public BufferedStore {
   static std::optional<std::string> StoreKey(std::string_view prefix, std::string_view itemKey);
 
  private:
-  bool Write(Changes& changes, std::string& refusal) override;
+  bool Write(const Values& changes, std::string& refusal) override;
   std::string Where() const override;
-  const Value* Find(std::string_view key) const;  // pending first, then what the storage holds
 
   std::unique_ptr<StringStorage> storage_;
   std::string prefix_;
-  std::map<std::string, Value, std::less<>> values_;   // what the storage holds (read once, then kept up)
   // Damaged items' texts as found, put back as they were when a refused commit is undone.
   std::map<std::string, std::string, std::less<>> damaged_;
 };
