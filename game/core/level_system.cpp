@@ -5,6 +5,7 @@
 
 #include "engine/base/saturating.h"
 #include "engine/base/errors.h"
+#include "engine/core/engine.h"
 #include "engine/render/sky.h"
 #include "game/board/auto_merge.h"
 #include "game/board/buy_button.h"
