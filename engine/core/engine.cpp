@@ -40,6 +40,8 @@ Engine::Engine(std::unique_ptr<Store> store, std::optional<InstallSecret> secret
       tamper_(std::make_unique<TamperStore>(*store_, secret ? *secret : RandomSecret())),
       singletons_(std::make_unique<SingletonRegistry>()),
       scene_(std::make_unique<Scene>(this)) {
+  // Before any frame: the log a last session left is folded in and a new one started.
+  store_->Checkpoint();
   Engines().alive.push_back(this);
   Engines().current = this;
 }

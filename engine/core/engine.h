@@ -17,8 +17,9 @@
 //      at all (a purchase's coins, counter and board). A commit writes and never waits for the
 //      disk: an app crash keeps it, a power cut may not (see the store's backend).
 // After the frame (AfterFrame) the store checkpoints, syncing to disk, when the frame loaded a
-// scene, quit or made its commit durable (a won level), or when the store's log has grown long.
-// Nothing inside a frame ever waits for the disk.
+// scene, quit or made its commit durable (a won level), or when the store's log has grown long;
+// and once when the engine is made, before any frame. Nothing inside a frame ever waits for the
+// disk.
 // Quit() runs OnApplicationQuit on every awake component once. A scene loaded with LoadSceneNow
 // outside a frame is one transaction of its own.
 //

@@ -228,7 +228,6 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file, Acc
     // In place of SQLite's automatic checkpoint (it would run inside a commit): the log's length
     // is noted after each commit and a long log asks the engine for a checkpoint.
     sqlite3_wal_hook(store->db_, &SqliteStore::OnLogWritten, store.get());
-    store->StartLog();
   }
   result.store = std::move(store);
   return result;
@@ -318,8 +317,8 @@ void SqliteStore::FoldLog() {
 
 void SqliteStore::StartLog() {
   // The first commit into a new or folded log starts it over and syncs its header (so that a
-  // power cut cannot mix old and new pages). That commit is made here, outside any frame: it
-  // rewrites the layout version with the same number, so it changes nothing.
+  // power cut cannot mix old and new pages). That commit is made here, at a checkpoint and so
+  // outside any frame: it rewrites the layout version with the same number, changing nothing.
   const std::string sql = "PRAGMA user_version=" + std::to_string(kLayoutVersion);
   sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);  // a failure shows at the next commit
 }

@@ -19,7 +19,10 @@
 // Checkpoints (each syncs the log, then the main file) run only when the engine asks: right
 // after a frame that loaded a scene, quit or won a level, at pauses, and right after any frame
 // once the log has grown past kLogPagesBeforeCheckpoint (CheckpointDue). SQLite's automatic
-// checkpoint, which would run inside a commit and so inside a frame, is off.
+// checkpoint, which would run inside a commit and so inside a frame, is off. Opening writes
+// nothing (a damaged log is kept aside first); the engine checkpoints the store it is given
+// before its first frame, so that no frame's commit is the one that starts a new log (which
+// syncs).
 //
 // Errors never throw into the game: Open reports failure in its result; a commit that SQLite
 // refuses is logged naming the file, its sets stay in memory and are retried, and the store
