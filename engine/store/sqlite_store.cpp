@@ -239,18 +239,31 @@ SqliteStore::SqliteStore(sqlite3* db, std::filesystem::path file, bool readOnly)
 SqliteStore::~SqliteStore() {
   // Last chance for sets that could not land earlier (the disk may have room again).
   if (!readOnly_) WriteBeforeClosing();
+  sqlite3_finalize(begin_);
   sqlite3_finalize(set_);
+  sqlite3_finalize(commit_);
   sqlite3_close_v2(db_);
 }
 
 bool SqliteStore::Prepare(std::string& error) {
-  // Kept for the store's life: a set is then one bind + step, no SQL parsing.
-  const char* sql =
-      "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
-      "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
-  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &set_, nullptr) == SQLITE_OK) return true;
-  error = sqlite3_errmsg(db_);
-  return false;
+  // Kept for the store's life: a commit is then binds and steps, no SQL parsing.
+  const struct {
+    sqlite3_stmt** stmt;
+    const char* sql;
+  } statements[] = {
+      {&begin_, "BEGIN IMMEDIATE"},
+      {&set_,
+       "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
+       "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+      {&commit_, "COMMIT"},
+  };
+  for (const auto& s : statements) {
+    if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) {
+      error = sqlite3_errmsg(db_);
+      return false;
+    }
+  }
+  return true;
 }
 
 int SqliteStore::Load(std::string& error) {
@@ -323,8 +336,9 @@ void SqliteStore::StartLog() {
   sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);  // a failure shows at the next commit
 }
 
-bool SqliteStore::Exec(const char* sql, std::string& error) {
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+bool SqliteStore::Step(sqlite3_stmt* stmt, std::string& error) {
+  ResetOnExit reset{stmt};
+  if (sqlite3_step(stmt) == SQLITE_DONE) return true;
   if (error.empty()) error = sqlite3_errmsg(db_);
   return false;
 }
@@ -333,7 +347,7 @@ bool SqliteStore::Write(const Values& changes, std::string& refusal) {
   std::string error;
   bool ok = !readOnly_;
   if (!ok) error = "the file is open read-only";
-  if (ok) ok = Exec("BEGIN IMMEDIATE", error);
+  if (ok) ok = Step(begin_, error);
   if (ok) {
     for (const auto& [key, value] : changes) {
       ResetOnExit reset{set_};
@@ -358,7 +372,7 @@ bool SqliteStore::Write(const Values& changes, std::string& refusal) {
         break;
       }
     }
-    if (ok) ok = Exec("COMMIT", error);
+    if (ok) ok = Step(commit_, error);
     if (!ok && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
   if (!ok) refusal = Where() + ": could not save (" + error + ")";

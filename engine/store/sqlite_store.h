@@ -84,14 +84,16 @@ class SqliteStore final : public BufferedStore {
   SqliteStore(sqlite3* db, std::filesystem::path file, bool readOnly);
   bool Prepare(std::string& error);
   int Load(std::string& error);  // holds every row; SQLite's result code
-  bool Exec(const char* sql, std::string& error);
+  bool Step(sqlite3_stmt* stmt, std::string& error);  // runs a statement that answers no rows
   void StartLog();  // writes the log's first commit, so that no frame's commit has to
   static int OnLogWritten(void* self, sqlite3* db, const char* name, int pages);
 
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
   bool readOnly_ = false;
+  sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* set_ = nullptr;  // the upsert of one row
+  sqlite3_stmt* commit_ = nullptr;
   int logPages_ = 0;  // pages in the log after the last commit (0 once a checkpoint folded it)
 };
 
