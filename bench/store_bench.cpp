@@ -166,8 +166,9 @@ struct StepTimes {
   }
 };
 
-// A level-1 drop of five level-3 scrapers on a fresh SQLite store (or, with no file, the memory
-// store, for the frame's cost without the disk): it pays its spirals and wins.
+// A level-1 drop of five level-3 scrapers on the SQLite store (or, with no file, the memory
+// store, for the frame's cost without the disk): it pays its spirals and wins. Every drop starts
+// a new engine on the same file, as a player's sessions do.
 struct WonDrop {
   std::unique_ptr<eng::Engine> engine;
 
@@ -175,7 +176,6 @@ struct WonDrop {
     engine.reset();
     std::unique_ptr<eng::Store> store;
     if (!file.empty()) {
-      for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(file.string() + suffix);
       auto opened = eng::SqliteStore::Open(file);
       if (!opened.store) throw std::runtime_error(opened.error);
       store = std::move(opened.store);
