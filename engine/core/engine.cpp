@@ -179,7 +179,10 @@ void Engine::Frame(float unscaledStep) {
 
 void Engine::AfterFrame() {
   if (inFrame_) return;
-  if (checkpointDue_ || store_->CheckpointDue()) store_->Checkpoint();
+  if (checkpointDue_)
+    store_->Checkpoint();
+  else
+    store_->AfterFrame();
   checkpointDue_ = false;
 }
 

@@ -17,9 +17,9 @@
 //      at all (a purchase's coins, counter and board). A commit writes and never waits for the
 //      disk: an app crash keeps it, a power cut may not (see the store's backend).
 // After the frame (AfterFrame) the store checkpoints, syncing to disk, when the frame loaded a
-// scene, quit or made its commit durable (a won level), or when the store's log has grown long;
-// and once when the engine is made, before any frame. Nothing inside a frame ever waits for the
-// disk.
+// scene or quit (and once when the engine is made, before any frame); otherwise it syncs a
+// durable commit of the frame (a won level) and checkpoints a log grown long (Store::AfterFrame).
+// Nothing inside a frame ever waits for the disk.
 // Quit() runs OnApplicationQuit on every awake component once. A scene loaded with LoadSceneNow
 // outside a frame is one transaction of its own.
 //
@@ -29,7 +29,7 @@
 //   input   the driver feeds pointer and key events to input() whenever they arrive (between two
 //           Ticks); the frame's first step turns them into this frame's state
 //   frame   Frame(): the steps above
-//   after   AfterFrame(): the store's checkpoint, when one is due
+//   after   AfterFrame(): the store's syncs and checkpoints, when due
 //   render  the attached FrameRenderer, if any, draws and presents the frame (headless: none)
 // Tick answers whether the game goes on; once Quit() was called it runs nothing and answers false.
 #include <functional>
@@ -134,8 +134,8 @@ class Engine {
 
   // The frame's steps alone (tests and benchmarks step the engine with it; drivers call Tick).
   void Frame(float unscaledStep = Clock::kHeadlessStep);
-  // The store's checkpoint when the last frame asked for one or the store did; Tick runs it
-  // between the frame and its drawing. Nothing inside a frame.
+  // The store's work between frames: a checkpoint when the last frame loaded a scene or quit,
+  // else Store::AfterFrame. Tick runs it between the frame and its drawing; nothing inside a frame.
   void AfterFrame();
   bool inFrame() const { return inFrame_; }  // from the frame's first step to its commit's end
   // Ticks `count` frames, or until `seconds` of unscaled time have passed; both stop at a quit.

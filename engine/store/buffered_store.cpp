@@ -76,7 +76,15 @@ bool BufferedStore::CommitTransaction() {
 
 void BufferedStore::MakeCommitDurable() { durable_ = true; }
 
-bool BufferedStore::CheckpointDue() const { return syncDue_; }
+void BufferedStore::AfterFrame() {
+  if (depth_ > 0) return;  // never inside a frame
+  if (LogLong()) {
+    Checkpoint();  // syncs everything, the durable commit included
+    return;
+  }
+  if (syncDue_) SyncLog();
+  syncDue_ = false;
+}
 
 void BufferedStore::Checkpoint() {
   if (depth_ > 0) return;  // never inside a frame

@@ -8,8 +8,8 @@
 // - a batch the backend refuses stays in memory (gets see it) and is tried again at the next
 //   commit that brings new sets, or at a checkpoint; the refusal is logged and CannotSave
 //   raised once per run of refusals;
-// - a durable commit (a won level) is written like any other; once it has landed the store asks
-//   for a checkpoint (CheckpointDue), which the engine runs right after the frame.
+// - a durable commit (a won level) is written like any other; once it has landed, AfterFrame
+//   (right after the frame) has the backend sync it (SyncLog).
 // The backend is the only writer of what it holds while the store is open.
 #include <cstdint>
 #include <map>
@@ -39,7 +39,9 @@ class BufferedStore : public Store {
   void BeginTransaction() final;
   bool CommitTransaction() final;
   void MakeCommitDurable() final;
-  bool CheckpointDue() const override;
+  // Checkpoints when the backend's log is long (LogLong), else syncs a durable commit that
+  // landed. Never inside a transaction.
+  void AfterFrame() final;
   // Tries the waiting sets again, then folds the backend's log (FoldLog). Never inside a
   // transaction.
   void Checkpoint() final;
@@ -52,6 +54,8 @@ class BufferedStore : public Store {
   virtual bool Write(const Values& changes, std::string& refusal) = 0;
   virtual std::string Where() const = 0;  // the store as log lines name it
   virtual void FoldLog() {}               // a checkpoint's own work after the sets landed
+  virtual void SyncLog() {}               // makes every landed commit survive a power cut
+  virtual bool LogLong() const { return false; }  // the log asks for a checkpoint
 
   void Hold(std::string key, Value value);  // what the backend held when opened
   const Values& held() const { return held_; }
@@ -66,8 +70,8 @@ class BufferedStore : public Store {
   Values held_;                   // what the backend holds
   Values pending_;                // sets not yet written
   int depth_ = 0;                 // open transactions (nested ones join the outermost)
-  bool durable_ = false;          // the next commit to land asks for a checkpoint
-  bool syncDue_ = false;          // a durable commit landed; its checkpoint has not run yet
+  bool durable_ = false;          // the next commit to land is to be synced
+  bool syncDue_ = false;          // a durable commit landed and is not synced yet
   bool failing_ = false;          // the last write was refused; CannotSave has been raised
   bool newSinceFailure_ = false;  // sets arrived since the last refused write
 };

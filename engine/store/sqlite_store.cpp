@@ -306,8 +306,15 @@ int SqliteStore::Load(std::string& error) {
   return rc;
 }
 
-bool SqliteStore::CheckpointDue() const {
-  return BufferedStore::CheckpointDue() || logPages_ >= kLogPagesBeforeCheckpoint;
+bool SqliteStore::LogLong() const { return logPages_ >= kLogPagesBeforeCheckpoint; }
+
+void SqliteStore::SyncLog() {
+  if (readOnly_) return;
+  // What synchronous=FULL does after a commit, here between frames: the log file itself synced.
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods ||
+      log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK)
+    LogWarning("Save store " + Quoted(file_) + ": could not sync the log");
 }
 
 int SqliteStore::OnLogWritten(void* self, sqlite3*, const char*, int pages) {

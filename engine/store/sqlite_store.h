@@ -12,14 +12,14 @@
 // - An app crash or SIGKILL loses nothing committed: a commit is in the OS once it returns
 //   (appended to the log with write()), and the log's checksums keep the file sound. It loses
 //   the sets of the frame in flight, whole.
-// - A power cut or OS crash can lose every commit since the last checkpoint, back to a
-//   consistent earlier state. A won level (MakeCommitDurable) asks for a checkpoint, which the
-//   engine runs right after the winning frame: a power cut loses the won level only in the
-//   moment between that frame's commit and the checkpoint's sync.
-// Checkpoints (each syncs the log, then the main file) run only when the engine asks: right
-// after a frame that loaded a scene, quit or won a level, at pauses, and right after any frame
-// once the log has grown past kLogPagesBeforeCheckpoint (CheckpointDue). SQLite's automatic
-// checkpoint, which would run inside a commit and so inside a frame, is off. Opening writes
+// - A power cut or OS crash can lose every commit since the last sync of the log, back to a
+//   consistent earlier state. A won level (MakeCommitDurable) has the log synced right after
+//   the winning frame (AfterFrame): a power cut loses the won level only in the moment between
+//   that frame's commit and that sync.
+// The log is synced by that, and by checkpoints (each syncs the log, then the main file), which
+// run only when the engine asks: after a frame that loaded a scene or quit, at pauses, and
+// right after any frame once the log has grown past kLogPagesBeforeCheckpoint. SQLite's
+// automatic checkpoint, which would run inside a commit and so inside a frame, is off. Opening writes
 // nothing (a damaged log is kept aside first); the engine checkpoints the store it is given
 // before its first frame, so that no frame's commit is the one that starts a new log (which
 // syncs).
@@ -67,8 +67,6 @@ class SqliteStore final : public BufferedStore {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  bool CheckpointDue() const override;
-
   const std::filesystem::path& File() const { return file_; }
   bool readOnly() const { return readOnly_; }
   // SQLite's quick integrity check; false (with a logged error) when the file is damaged.
@@ -78,6 +76,8 @@ class SqliteStore final : public BufferedStore {
   bool Write(const Values& changes, std::string& refusal) override;
   std::string Where() const override;
   void FoldLog() override;
+  void SyncLog() override;
+  bool LogLong() const override;
 
   enum class Type { Int = 0, Float = 1, String = 2 };
 

@@ -12,9 +12,10 @@
 // - A commit that fails (disk full, read-only file) keeps its sets in memory, where gets still
 //   see them, and the next commit or checkpoint retries them; the store raises CannotSave once.
 // - A commit writes, it never waits for the disk: once it returns an app crash keeps it.
-// - Checkpoint folds the log into the main file and syncs it to disk: the engine runs one right
-//   after a frame that loaded a scene, quit or made its commit durable (a won level), or when
-//   the store asks (CheckpointDue), and at pauses; never inside a frame.
+// - Right after every frame the engine calls AfterFrame: a durable commit (a won level) that
+//   landed is synced to disk, and a log grown long is checkpointed.
+// - Checkpoint folds the log into the main file and syncs it to disk: after a frame that
+//   loaded a scene or quit, at pauses, and before the first frame; never inside a frame.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -51,10 +52,10 @@ class Store {
   // --- transactions (see the top of this file) ---
   virtual void BeginTransaction() {}       // nested Begin/Commit pairs join the outermost one
   virtual bool CommitTransaction() { return true; }  // false while sets are still waiting to land
-  // This transaction's commit is to reach the disk (a won level): once it has landed the store
-  // asks for a checkpoint, which syncs it.
+  // This transaction's commit is to reach the disk (a won level): once it has landed, the next
+  // AfterFrame syncs it.
   virtual void MakeCommitDurable() {}
-  virtual bool CheckpointDue() const { return false; }  // a durable commit waits, or the log is long
+  virtual void AfterFrame() {}  // between frames: the durable commit's sync, a long log's checkpoint
   virtual void Checkpoint() {}
 
   // --- notices for the player, raised by the backend or by whoever opened it ---

@@ -7,8 +7,7 @@
 // call. The storage has no transactions of its own, so a commit the storage refuses part way
 // (quota, storage switched off) puts back the items it had already written: the storage keeps
 // the last whole commit, and the refusal names the key. A commit the storage takes is as
-// durable as the browser makes it: the checkpoint a durable commit asks for only retries
-// refused sets.
+// durable as the browser makes it: a durable commit adds nothing.
 //
 // Item text: "i" + decimal for an int, "f" + the float's 32 bits as 8 hex digits (every float,
 // NaN and -0 included, comes back bit for bit), "s" + the text for a string that is valid

@@ -135,25 +135,8 @@ std::unique_ptr<SqliteStore> OpenStore(const std::filesystem::path& file) {
   return std::move(opened.store);
 }
 
-// What a power cut right now would leave: the main file alone, as synced (the log's unsynced
-// tail is what a power cut may take).
-int LevelInMainFile(const std::filesystem::path& file, const TempDir& scratch) {
-  const auto copy = scratch / "main-only.db";
-  std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
-  sqlite3* db = nullptr;
-  int level = -1;
-  if (sqlite3_open_v2(copy.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = 'LevelNo'", -1, &stmt, nullptr);
-    if (stmt && sqlite3_step(stmt) == SQLITE_ROW) level = sqlite3_column_int(stmt, 0);
-    sqlite3_finalize(stmt);
-  }
-  sqlite3_close(db);
-  return level;
-}
-
 TEST(FrameSync, AWonLevelIsSyncedRightAfterItsFrameAndNoFrameEverWaitsForTheDisk) {
-  TempDir dir, scratch;
+  TempDir dir;
   const auto file = dir / "save.db";
   SyncRecorder recorder;
   {
@@ -173,12 +156,12 @@ TEST(FrameSync, AWonLevelIsSyncedRightAfterItsFrameAndNoFrameEverWaitsForTheDisk
     engine.Frame();  // frame 4 wins the level
     EXPECT_TRUE(recorder.syncs.empty());
     EXPECT_EQ(engine.store().GetInt("LevelNo"), 2);
-    EXPECT_EQ(LevelInMainFile(file, scratch), -1) << "only in the log until the checkpoint";
-    EXPECT_TRUE(engine.store().CheckpointDue());
     engine.AfterFrame();
-    EXPECT_FALSE(recorder.syncs.empty()) << "the won level is synced right after its frame";
-    EXPECT_EQ(LevelInMainFile(file, scratch), 2);
-    EXPECT_FALSE(engine.store().CheckpointDue());
+    ASSERT_EQ(recorder.syncs.size(), 1u) << "the won level's log is synced right after its frame";
+    EXPECT_EQ(recorder.syncs[0].file, "save.db-wal");
+    EXPECT_EQ(recorder.syncs[0].frame, 4);
+    engine.AfterFrame();
+    EXPECT_EQ(recorder.syncs.size(), 1u) << "once";
 
     const std::size_t afterWin = recorder.syncs.size();
     engine.Frames(1);  // frame 5: a plain frame again
