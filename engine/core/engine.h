@@ -123,10 +123,10 @@ class Engine {
   bool HasScene(const std::string& name) const { return FindBuilder(name) != nullptr; }
 
   // --- running ---
-  // One frame for a driver: the frame, the after-frame step, then the attached renderer. `unscaledStep` is the frame's
-  // real duration in seconds (headless: exactly 1/60; the window and the browser: measured, capped
-  // by the clock). Answers false, running nothing, once quit was requested; false after the
-  // frame when the frame itself asked to quit.
+  // One frame for a driver: the frame, the after-frame step, then the attached renderer.
+  // `unscaledStep` is the frame's real duration in seconds (headless: exactly 1/60; the window
+  // and the browser: measured, capped by the clock). Answers false, running nothing, once quit
+  // was requested; false after the frame when the frame itself asked to quit.
   bool Tick(float unscaledStep = Clock::kHeadlessStep);
   // The renderer Tick calls after each frame (null: none). It must outlive its attachment.
   void AttachRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
