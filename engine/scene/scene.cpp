@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -109,9 +110,21 @@ GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, b
     p->children_.push_back(made[i].get());
   }
   GameObject& root = *made[0];
-  if (parent) {
+  PlaceCopy(root, original, parent, keepWorld);
+  for (auto& m : made) Register(std::move(m));
+  ComponentsChanged();
+  WakeCopy(root);
+  return root;
+}
+
+void Scene::PlaceCopy(GameObject& root, const GameObject& original, GameObject* parent, bool keepWorld) {
+  if (root.parent_ != parent) {
+    if (root.parent_) {
+      auto& sib = root.parent_->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), &root), sib.end());
+    }
     root.parent_ = parent;
-    parent->children_.push_back(&root);
+    if (parent) parent->children_.push_back(&root);
   }
   root.ForgetActiveInHierarchy();
   root.Moved();
@@ -124,18 +137,114 @@ GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, b
     root.localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     root.Moved();
   }
-  for (auto& m : made) Register(std::move(m));
-  ComponentsChanged();
+}
 
-  if (root.activeInHierarchy()) {
-    std::vector<GameObject*> copies;
-    root.CollectSubtree(copies);
-    for (GameObject* o : copies) {
-      if (!o->activeInHierarchy()) continue;
-      for (std::size_t k = 0; k < o->components_.size(); ++k) ComponentAdded(*o->components_[k]);
+void Scene::WakeCopy(GameObject& root) {
+  if (!root.activeInHierarchy()) return;
+  std::vector<GameObject*> copies;
+  root.CollectSubtree(copies);
+  Engine::CurrentScope current(engine_);
+  for (GameObject* o : copies) {
+    if (!o->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component& c = *o->components_[k];
+      if (!o->activeInHierarchy()) break;  // an earlier step switched it off
+      if (buildDepth_ > 0)
+        pendingAwake_.push_back(Ref<Component>(c));
+      else
+        Wake(c);
     }
   }
-  return root;
+}
+
+// ---- reusing copies ----
+
+void Scene::Retire(GameObject& root) {
+  Engine::CurrentScope current(engine_);
+  root.SetActive(false);  // the disable steps; routines and delayed calls stopped
+  std::vector<GameObject*> sub;
+  root.CollectSubtree(sub);
+  for (GameObject* o : sub)
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component& c = *o->components_[k];
+      if (engine_) {
+        engine_->routines().StopAll(c);
+        engine_->delayedCalls().CancelAll(c);
+      }
+      if (c.awoken_) Guarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
+      c.awoken_ = false;  // gone for good until revived: no second OnDestroy when the scene goes
+      c.started_ = false;
+    }
+  for (GameObject* o : sub) {
+    for (auto& c : o->components_) c->RenewIdentity();
+    o->RenewIdentity();
+  }
+}
+
+bool Scene::Revive(GameObject& root, const GameObject& original, GameObject* parent) {
+  if (!ReviveInPlace(root, original, parent, parent == nullptr)) return false;
+  WakeCopy(root);
+  return true;
+}
+
+bool Scene::Revive(GameObject& root, const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+  if (!ReviveInPlace(root, original, parent, false)) return false;
+  // As Instantiate does it: the copy is woken where the copy was made, then placed.
+  WakeCopy(root);
+  root.SetPosition(position);
+  root.SetRotation(rotation);
+  return true;
+}
+
+bool Scene::ReviveInPlace(GameObject& root, const GameObject& original, GameObject* parent, bool keepWorld) {
+  if (root.destroyPending_ || root.activeInHierarchy() || &root.scene() != this) return false;
+  if (parent && parent->IsChildOf(root)) return false;
+  std::vector<GameObject*> mine, src;
+  root.CollectSubtree(mine);
+  const_cast<GameObject&>(original).CollectSubtree(src);
+  // The same child counts in the same depth-first order make the same tree.
+  if (mine.size() != src.size()) return false;
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    const GameObject& a = *mine[i];
+    const GameObject& b = *src[i];
+    if (a.destroyPending_ || a.children_.size() != b.children_.size() || a.components_.size() != b.components_.size())
+      return false;
+    for (std::size_t k = 0; k < a.components_.size(); ++k) {
+      const Component& ca = *a.components_[k];
+      const Component& cb = *b.components_[k];
+      if (!cb.rebuilder_ || ca.destroyPending_ || typeid(ca) != typeid(cb)) return false;
+    }
+  }
+
+  Engine::CurrentScope current(engine_);
+  detail::CopyMap map;
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    map.anchors[src[i]->anchor().get()] = mine[i]->anchor();
+    for (auto& c : src[i]->components_) map.anchors[c->anchor().get()] = std::make_shared<Anchor>();
+  }
+  {
+    CopyMapScope scope(activeCopy_, &map);
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+      GameObject& o = *mine[i];
+      const GameObject& from = *src[i];
+      o.name_ = from.name_;
+      o.tag_ = from.tag_;
+      o.layer_ = from.layer_;
+      o.active_ = from.active_;
+      o.localPosition_ = from.localPosition_;
+      o.localRotation_ = from.localRotation_;
+      o.localScale_ = from.localScale_;
+      o.Moved();
+      for (std::size_t k = 0; k < o.components_.size(); ++k) {
+        Component& c = *o.components_[k];
+        const Component& fromC = *from.components_[k];
+        fromC.rebuilder_(c, fromC);
+        c.owner_ = &o;
+      }
+    }
+  }
+  PlaceCopy(root, original, parent, keepWorld);
+  return true;
 }
 
 // ---- lifecycle of components ----

@@ -47,6 +47,19 @@ class Scene {
   template <class T>
   T& Instantiate(const T& original, GameObject* parent = nullptr);
 
+  // --- reusing copies (see InstancePool) ---
+  // Retires a copy for reuse: switched off at once, its OnDestroy steps run, and every handle to
+  // it, its descendants or their components reads as absent from now on, as after a Destroy; the
+  // objects themselves stay, inactive, where they are.
+  void Retire(GameObject& root);
+  // Makes a retired copy of `original` a new copy again, in place: every object takes the
+  // original's own data and every component is copied anew from the original's (references inside
+  // the subtree pointing to the reused objects), placed as Instantiate places a copy, then woken as
+  // a new copy is. False, with nothing changed, when its tree no longer has the original's shape
+  // (objects, children and component types).
+  bool Revive(GameObject& root, const GameObject& original, GameObject* parent = nullptr);
+  bool Revive(GameObject& root, const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+
   // --- destroying ---
   void Destroy(GameObject& object, bool detachNow = false);
   void Destroy(Component& component);
@@ -127,6 +140,10 @@ class Scene {
   void DestroyNow(GameObject& o);
   void PutBack(Load& load);  // the survivors into their old places, the old list back in use
   GameObject& CopySubtree(const GameObject& original, GameObject* parent, bool keepWorld);
+  // A new or revived copy's root under `parent` (none: the root, the original's world placement).
+  static void PlaceCopy(GameObject& root, const GameObject& original, GameObject* parent, bool keepWorld);
+  void WakeCopy(GameObject& root);  // the creation steps of a new copy's active components
+  bool ReviveInPlace(GameObject& root, const GameObject& original, GameObject* parent, bool keepWorld);
   template <class Step>
   void RunStep(std::string_view name, std::uint8_t bit, Step step);
   // Per-step lists: the slots, in creation order, of objects with a started component that has

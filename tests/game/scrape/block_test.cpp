@@ -72,12 +72,12 @@ TEST_F(Blocks, TypeChangedShowsOnlyTheKindsLookAndCopiesItsNumbers) {
 
 TEST_F(Blocks, EveryKindHasItsOwnColourTextureAndParts) {
   std::set<std::tuple<float, float, float>> colours;
-  const Block& b = BlockAt(0, 0);
+  Block& b = BlockAt(0, 0);
   const TextureCollection& textures = RealData()->levelScriptable.texturKoleksiyonu;
   for (int k = 0; k < kBlockTypeCount; ++k) {
     const eng::Color c = BlockColor(static_cast<BlockType>(k));
     colours.insert({c.r, c.g, c.b});
-    const BlockRefs& refs = b.typesParent->child(k).RequireComponent<BlockRefs>();
+    const BlockRefs& refs = b.Look(static_cast<BlockType>(k));  // built here: the block shows wood
     ASSERT_TRUE(refs.smrFront && refs.smrBack) << k;
     EXPECT_EQ(refs.smrFront->blendShapeCount(), 2);
     EXPECT_EQ(refs.smrBack->blendShapeCount(), 1);
@@ -87,8 +87,7 @@ TEST_F(Blocks, EveryKindHasItsOwnColourTextureAndParts) {
     EXPECT_EQ(bool(refs.lineKiller), k == int(BlockType::LineKiller)) << k;
   }
   EXPECT_EQ(colours.size(), std::size_t(kBlockTypeCount));
-  EXPECT_TRUE(
-      b.typesParent->child(int(BlockType::LineKiller)).RequireComponent<BlockRefs>().lineKiller->setactiveParent);
+  EXPECT_TRUE(b.Look(BlockType::LineKiller).lineKiller->setactiveParent);
 }
 
 TEST_F(Blocks, TheGiftKeyNamesTheColumnAndTheRow) {
@@ -124,7 +123,7 @@ TEST_F(Blocks, ANonScrapableKindKeepsTheStoredTilingAndItsSurfaces) {
   EXPECT_EQ(woodTiling, (eng::Vec2{1, 1}));
 
   // The gift look carries a tiling and weights of its own; none of them may be read or reset.
-  BlockRefs& giftLook = b.typesParent->child(int(BlockType::HediyeKutusu)).RequireComponent<BlockRefs>();
+  BlockRefs& giftLook = b.Look(BlockType::HediyeKutusu);
   giftLook.smrFront->material()->SetVector("_Tiling", {3, 7, 0, 0});
   giftLook.smrFront->SetBlendShapeWeight(0, 42);
   giftLook.smrFront->SetBlendShapeWeight(1, 33);
