@@ -16,9 +16,13 @@ namespace {
 std::atomic<std::uint64_t> lastComponentsStamp{0};  // shared, so no two scenes ever show the same stamp
 }  // namespace
 
-Scene::Scene(Engine* engine) : engine_(engine), componentsStamp_(++lastComponentsStamp) {}
+Scene::Scene(Engine* engine)
+    : engine_(engine), componentsStamp_(++lastComponentsStamp), componentsAddedStamp_(componentsStamp_) {}
 
-void Scene::ComponentsChanged() { componentsStamp_ = ++lastComponentsStamp; }
+void Scene::ComponentsChanged(bool added) {
+  componentsStamp_ = ++lastComponentsStamp;
+  if (added) componentsAddedStamp_ = componentsStamp_;
+}
 
 Scene::~Scene() {
   // No callbacks here: the engine clears the scene (with callbacks) before it goes away.
@@ -519,9 +523,9 @@ void Scene::DestroyNow(GameObject& object) {
     GameObject* o = *it;
     o->children_.clear();
     if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) {
-      ComponentsChanged();
+      ComponentsChanged(/*added=*/false);
       objects_[o->slot_].reset();
-      destroyedSinceCompact_ = true;
+      ++holes_;
     }
   }
 }
@@ -542,15 +546,17 @@ void Scene::FlushDestroys() {
       if (o->activeInHierarchy()) Disable(*c);
       if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
       auto& list = o->components_;
-      ComponentsChanged();
+      ComponentsChanged(/*added=*/false);
       list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
     }
   }
-  if (destroyedSinceCompact_) Compact();
+  // The list is closed up once its holes are a quarter of it: a destroy costs the same in a
+  // scene of any size, and the walks over the list never skip more than a third again.
+  if (holes_ > 0 && holes_ * 4 >= objects_.size()) Compact();
 }
 
 void Scene::Compact() {
-  destroyedSinceCompact_ = false;
+  holes_ = 0;
   // Both the objects and the step lists keep their order, so one pass renumbers each list entry.
   std::size_t cursor[2] = {0, 0}, out[2] = {0, 0};
   std::vector<std::uint32_t>* lists[2] = {&updateList_, &lateUpdateList_};
@@ -596,6 +602,7 @@ Scene::Load Scene::BeginLoad() {
   Load load;
   load.setAside = std::move(objects_);
   objects_.clear();
+  holes_ = 0;  // the survivors are moved over without gaps
   for (std::size_t i = 0; i < load.setAside.size(); ++i) {
     GameObject* o = load.setAside[i].get();
     if (!o || !o->root().dontDestroyOnLoad) continue;
@@ -620,8 +627,12 @@ void Scene::PutBack(Load& load) {
     load.setAside[load.survivorPlaces[k]] = std::move(objects_[k]);
   objects_ = std::move(load.setAside);
   load.setAside.clear();
+  holes_ = 0;
   for (std::size_t i = 0; i < objects_.size(); ++i)
-    if (objects_[i]) objects_[i]->slot_ = i;
+    if (objects_[i])
+      objects_[i]->slot_ = i;
+    else
+      ++holes_;
 }
 
 void Scene::CancelLoad(Load& load) {

@@ -78,6 +78,9 @@ class Scene {
   // Changes whenever a component is added or removed or an object destroyed, and differs between
   // scenes: a look-up cached under it is still right while it is unchanged.
   std::uint64_t componentsStamp() const { return componentsStamp_; }
+  // Changes whenever a component is added (or a load moves objects in or out), not when one is
+  // destroyed: a look-up cached under it must check that what it found is still alive.
+  std::uint64_t componentsAddedStamp() const { return componentsAddedStamp_; }
 
   // --- building ---
   // While a build scope is open, creation steps wait and then run in creation order when the
@@ -151,7 +154,7 @@ class Scene {
   std::vector<std::uint32_t>& StepList(std::uint8_t bit) { return bit == kUpdateStep ? updateList_ : lateUpdateList_; }
   void Listed(Component& c);     // c has just started
   void RebuildStepLists();       // after a load moved objects between lists
-  void Compact();                // after destroys: drops the empty places, keeping the order
+  void Compact();                // drops the empty places, keeping the order
 
   Engine* engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
@@ -163,9 +166,10 @@ class Scene {
   std::vector<std::uint32_t> lateUpdateList_;
   bool stepListsStale_ = false;     // slots moved (a load): rebuilt before the next step
   std::uint64_t stepListsEpoch_ = 0;  // bumped whenever the lists are rewritten
-  bool destroyedSinceCompact_ = false;
+  std::size_t holes_ = 0;  // destroyed objects' empty places in objects_
   std::uint64_t componentsStamp_;
-  void ComponentsChanged();
+  std::uint64_t componentsAddedStamp_;
+  void ComponentsChanged(bool added = true);
   int buildDepth_ = 0;
   bool quitRun_ = false;
   detail::CopyMap* activeCopy_ = nullptr;

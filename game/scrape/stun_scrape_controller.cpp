@@ -101,6 +101,9 @@ void StunScrapeController::StartDrop() {
 
   nowBlock = {};
   nowScraper = {};
+  // The payout factors are looked up once here, in the press, so the scrape frames find them
+  // ready (they are searched for again only after the board changed).
+  GrantedFactor(UpgradeEffect::Payout);
   // 5. Nothing to drop: the column ends at once.
   if (scrapers.empty()) {
     ReportEnd(false);
