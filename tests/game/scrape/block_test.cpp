@@ -175,3 +175,26 @@ TEST_F(Blocks, CloseBlockHidesTheLookAndTheRKeyRespawnsEveryBlock) {
   EXPECT_TRUE(charge.blockRefs->lineKiller->setactiveParent->activeSelf());
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
+
+TEST_F(Blocks, ABlockHoldsOnlyTheLooksItHasShownEachInItsKindsPlace) {
+  Block& b = BlockAt(0, 0);  // wood
+  const eng::GameObject& looks = *b.typesParent;
+  auto built = [&] {
+    int n = 0;
+    for (const eng::GameObject* place : looks.children()) n += place->GetComponent<BlockRefs>() != nullptr;
+    return n;
+  };
+  ASSERT_EQ(looks.childCount(), kBlockTypeCount);
+  for (int k = 0; k < kBlockTypeCount; ++k) EXPECT_EQ(looks.child(k).name(), BlockTypeName(static_cast<BlockType>(k)));
+  EXPECT_EQ(built(), 1);
+  BlockRefs& wood = *b.blockRefs;
+
+  Retyped(0, 0, BlockType::Tas);
+  EXPECT_EQ(built(), 2);
+  EXPECT_EQ(b.blockRefs.get(), looks.child(int(BlockType::Tas)).GetComponent<BlockRefs>());
+  EXPECT_FALSE(wood.gameObject().activeSelf());
+  Retyped(0, 0, BlockType::Tahta);
+  EXPECT_EQ(built(), 2) << "a look once made is kept";
+  EXPECT_EQ(b.blockRefs.get(), &wood);
+  EXPECT_TRUE(wood.gameObject().activeSelf());
+}
