@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/scene/instance_pool.h"
 #include "engine/store/install_secret.h"
 #include "engine/store/sqlite_store.h"
 #include "game/core/game_manager.h"
@@ -243,8 +244,8 @@ void BM_FrameThatPaysASpiralWithSqlite(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameThatPaysASpiralWithSqlite)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
-// A frame that spawns a column's burst effect (the copy of its template, woken, its particles
-// emitted), at level 1 outside a drop.
+// A frame that spawns a column's burst effect as the column does (a reused copy of its template,
+// woken, its particles starting to come out), at level 1 outside a drop.
 void BM_FrameThatSpawnsABurst(benchmark::State& state) {
   const auto data = LoadGameData(DefaultGameDataDir());
   Drop drop;
@@ -252,16 +253,17 @@ void BM_FrameThatSpawnsABurst(benchmark::State& state) {
   drop.engine->Frames(200);  // the drop decided; the scene at rest
   StunScrapeController& column = *GameManager::Ins()->stunScrapeControllers.front();
   const eng::GameObject& burst = *column.particleDinamit;
-  eng::Scene& scene = drop.engine->scene();
-  std::deque<eng::Ref<eng::GameObject>> live;  // the oldest copies go, as the column's would after their life
+  eng::InstancePool pool;
+  pool.Prewarm(burst, StunScrapeController::kDinamitsAhead);
+  std::deque<eng::Ref<eng::GameObject>> live;  // the oldest copies go back, as the column's do after their life
   FrameTimes times;
   for (auto _ : state) {
     times.Time([&] {
-      live.emplace_back(scene.Instantiate(burst, column.gameObject().position(), eng::kIdentity));
+      live.emplace_back(pool.Spawn(burst, column.gameObject().position(), eng::kIdentity));
       drop.engine->Frame();
     });
     if (live.size() > 20) {
-      if (eng::GameObject* old = live.front().get()) scene.Destroy(*old);
+      if (eng::GameObject* old = live.front().get()) pool.Despawn(*old);
       live.pop_front();
     }
   }
