@@ -151,7 +151,10 @@ void CountObjects(benchmark::State& state, const eng::Scene& scene) {
   state.counters["active_objects"] = active;
 }
 
-// The frames of drops at `level` over the game data `data`.
+// The frames of drops at `level` over the game data `data`. Every drop starts the same way (the
+// same seed, store and board), so frame n of one drop does the same work as frame n of another:
+// the steady worst takes each frame at its best over the drops and then the worst of those, which
+// leaves out what hit one drop only (an interrupt, a neighbour on the core) without a switch.
 void TimeDrops(benchmark::State& state, const std::shared_ptr<const GameData>& data, int level) {
   Drop drop;
   drop.Start(data, level);
@@ -159,18 +162,35 @@ void TimeDrops(benchmark::State& state, const std::shared_ptr<const GameData>& d
   FrameTimes times, spawning;
   SpawnWatch watch;
   watch.Read();
+  std::vector<double> best;  // by frame of the drop: its best unswitched time
+  std::vector<bool> spawns;  // by frame of the drop: it spawned something
+  std::size_t frame = 0;
   for (auto _ : state) {
     if (!drop.Dropping()) {
       state.PauseTiming();
       drop.Start(data, level);
       watch.Read();
+      frame = 0;
       state.ResumeTiming();
     }
     times.Time([&] { drop.engine->Frame(); });
-    if (watch.Spawned()) spawning.Add(times.all.back(), times.lastPreempted);
+    const bool spawned = watch.Spawned();
+    if (spawned) spawning.Add(times.all.back(), times.lastPreempted);
+    if (frame >= best.size()) best.resize(frame + 1, 1e300), spawns.resize(frame + 1, false);
+    if (!times.lastPreempted) best[frame] = std::min(best[frame], times.all.back());
+    spawns[frame] = spawns[frame] || spawned;
+    ++frame;
   }
   times.Report(state);
   spawning.Report(state, "spawn_");
+  double steady = 0, spawnSteady = 0;
+  for (std::size_t i = 0; i < best.size(); ++i) {
+    if (best[i] >= 1e300) continue;
+    steady = std::max(steady, best[i]);
+    if (spawns[i]) spawnSteady = std::max(spawnSteady, best[i]);
+  }
+  state.counters["worst_steady_us"] = steady;
+  state.counters["spawn_worst_steady_us"] = spawnSteady;
   state.counters["spawn_frames"] = double(spawning.all.size());
   state.counters["blocks"] = drop.blocks;
 }
