@@ -1,5 +1,7 @@
 #include "engine/scene/instance_pool.h"
 
+#include <string>
+
 #include "engine/scene/scene.h"
 
 namespace eng {
@@ -64,7 +66,8 @@ int InstancePool::parkedCount() const {
 GameObject& InstancePool::Holder(Scene& scene) {
   GameObject* h = holder_.get();
   if (!h || &h->scene() != &scene || h->destroyPending()) {
-    h = &scene.CreateObject("InstancePool");
+    const GameObject* original = original_.get();
+    h = &scene.CreateObject((original ? original->name() : std::string("Copies")) + " (pool)");
     h->SetActive(false);
     holder_ = Ref<GameObject>(*h);
   }
