@@ -53,14 +53,18 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
-  return CopySubtree(original, parent, parent == nullptr);
+  GameObject& copy = CopySubtree(original, parent, parent == nullptr);
+  WakeCopy(copy);
+  return copy;
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
   GameObject& copy = CopySubtree(original, parent, false);
-  // Placement first, then the creation steps, so Awake sees where it was put.
+  // Placement first, then the creation steps, so Awake sees where it was put (a burst played on
+  // waking comes out there, not where the template stands).
   copy.SetPosition(position);
   copy.SetRotation(rotation);
+  WakeCopy(copy);
   return copy;
 }
 
@@ -117,7 +121,6 @@ GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, b
   PlaceCopy(root, original, parent, keepWorld);
   for (auto& m : made) Register(std::move(m));
   ComponentsChanged();
-  WakeCopy(root);
   return root;
 }
 
@@ -193,10 +196,10 @@ bool Scene::Revive(GameObject& root, const GameObject& original, GameObject* par
 
 bool Scene::Revive(GameObject& root, const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
   if (!ReviveInPlace(root, original, parent, false)) return false;
-  // As Instantiate does it: the copy is woken where the copy was made, then placed.
-  WakeCopy(root);
+  // As Instantiate does it: placed, then woken.
   root.SetPosition(position);
   root.SetRotation(rotation);
+  WakeCopy(root);
   return true;
 }
 

@@ -142,7 +142,7 @@ class Scene {
   void QueueStart(Component& c);
   void DestroyNow(GameObject& o);
   void PutBack(Load& load);  // the survivors into their old places, the old list back in use
-  GameObject& CopySubtree(const GameObject& original, GameObject* parent, bool keepWorld);
+  GameObject& CopySubtree(const GameObject& original, GameObject* parent, bool keepWorld);  // not yet woken
   // A new or revived copy's root under `parent` (none: the root, the original's world placement).
   static void PlaceCopy(GameObject& root, const GameObject& original, GameObject* parent, bool keepWorld);
   void WakeCopy(GameObject& root);  // the creation steps of a new copy's active components
