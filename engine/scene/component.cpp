@@ -11,7 +11,7 @@
 namespace eng {
 
 Component::Component(const Component& other)
-    : Object(other), cloner_(other.cloner_), typeName_(other.typeName_), enabled_(other.enabled_), steps_(other.steps_) {}
+    : Object(other), cloner_(other.cloner_), rebuilder_(other.rebuilder_), typeName_(other.typeName_), enabled_(other.enabled_), steps_(other.steps_) {}
 
 Component::~Component() = default;
 

@@ -75,9 +75,12 @@ class Component : public Object {
   friend class GameObject;
   friend class Scene;
   using Cloner = std::unique_ptr<Component> (*)(const Component&);
+  // Makes `self` (of the same type) a fresh copy of `original` in its own storage (a reused copy).
+  using Rebuilder = void (*)(Component& self, const Component& original) noexcept;
 
   GameObject* owner_ = nullptr;
   Cloner cloner_ = nullptr;
+  Rebuilder rebuilder_ = nullptr;
   const char* typeName_ = nullptr;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -6,6 +6,7 @@
 // scene only if it and every ancestor are active.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -158,6 +159,14 @@ T& GameObject::AddComponent(Args&&... args) {
   if constexpr (std::is_copy_constructible_v<T>) {
     c->cloner_ = [](const Component& src) -> std::unique_ptr<Component> {
       return std::make_unique<T>(static_cast<const T&>(src));
+    };
+    // Only the exact type is rebuilt; a copy constructor that throws here ends the program
+    // rather than leave a half-made component behind.
+    c->rebuilder_ = [](Component& self, const Component& src) noexcept {
+      T& t = static_cast<T&>(self);
+      const T& from = static_cast<const T&>(src);
+      t.~T();
+      ::new (static_cast<void*>(&t)) T(from);
     };
   }
   c->typeName_ = typeid(T).name();

@@ -37,6 +37,12 @@ Object::Object(const Object& other) : Object() {
   }
 }
 
+void Object::RenewIdentity() {
+  if (anchor_ && anchor_->ptr == this) anchor_->ptr = nullptr;
+  anchor_ = std::make_shared<Anchor>();
+  anchor_->ptr = this;
+}
+
 Object::~Object() {
   if (anchor_ && anchor_->ptr == this) anchor_->ptr = nullptr;
 }

@@ -40,6 +40,10 @@ class Object {
   const std::shared_ptr<Anchor>& anchor() const { return anchor_; }
 
  private:
+  friend class Scene;
+  // A new identity for a reused object: every handle to the old one reads as absent.
+  void RenewIdentity();
+
   std::shared_ptr<Anchor> anchor_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "engine/core/engine.h"
@@ -15,9 +16,13 @@ namespace {
 std::atomic<std::uint64_t> lastComponentsStamp{0};  // shared, so no two scenes ever show the same stamp
 }  // namespace
 
-Scene::Scene(Engine* engine) : engine_(engine), componentsStamp_(++lastComponentsStamp) {}
+Scene::Scene(Engine* engine)
+    : engine_(engine), componentsStamp_(++lastComponentsStamp), componentsAddedStamp_(componentsStamp_) {}
 
-void Scene::ComponentsChanged() { componentsStamp_ = ++lastComponentsStamp; }
+void Scene::ComponentsChanged(bool added) {
+  componentsStamp_ = ++lastComponentsStamp;
+  if (added) componentsAddedStamp_ = componentsStamp_;
+}
 
 Scene::~Scene() {
   // No callbacks here: the engine clears the scene (with callbacks) before it goes away.
@@ -48,14 +53,18 @@ GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
-  return CopySubtree(original, parent, parent == nullptr);
+  GameObject& copy = CopySubtree(original, parent, parent == nullptr);
+  WakeCopy(copy);
+  return copy;
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
   GameObject& copy = CopySubtree(original, parent, false);
-  // Placement first, then the creation steps, so Awake sees where it was put.
+  // Placement first, then the creation steps, so Awake sees where it was put (a burst played on
+  // waking comes out there, not where the template stands).
   copy.SetPosition(position);
   copy.SetRotation(rotation);
+  WakeCopy(copy);
   return copy;
 }
 
@@ -109,9 +118,20 @@ GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, b
     p->children_.push_back(made[i].get());
   }
   GameObject& root = *made[0];
-  if (parent) {
+  PlaceCopy(root, original, parent, keepWorld);
+  for (auto& m : made) Register(std::move(m));
+  ComponentsChanged();
+  return root;
+}
+
+void Scene::PlaceCopy(GameObject& root, const GameObject& original, GameObject* parent, bool keepWorld) {
+  if (root.parent_ != parent) {
+    if (root.parent_) {
+      auto& sib = root.parent_->children_;
+      sib.erase(std::remove(sib.begin(), sib.end(), &root), sib.end());
+    }
     root.parent_ = parent;
-    parent->children_.push_back(&root);
+    if (parent) parent->children_.push_back(&root);
   }
   root.ForgetActiveInHierarchy();
   root.Moved();
@@ -124,18 +144,114 @@ GameObject& Scene::CopySubtree(const GameObject& original, GameObject* parent, b
     root.localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
     root.Moved();
   }
-  for (auto& m : made) Register(std::move(m));
-  ComponentsChanged();
+}
 
-  if (root.activeInHierarchy()) {
-    std::vector<GameObject*> copies;
-    root.CollectSubtree(copies);
-    for (GameObject* o : copies) {
-      if (!o->activeInHierarchy()) continue;
-      for (std::size_t k = 0; k < o->components_.size(); ++k) ComponentAdded(*o->components_[k]);
+void Scene::WakeCopy(GameObject& root) {
+  if (!root.activeInHierarchy()) return;
+  std::vector<GameObject*> copies;
+  root.CollectSubtree(copies);
+  Engine::CurrentScope current(engine_);
+  for (GameObject* o : copies) {
+    if (!o->activeInHierarchy()) continue;
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component& c = *o->components_[k];
+      if (!o->activeInHierarchy()) break;  // an earlier step switched it off
+      if (buildDepth_ > 0)
+        pendingAwake_.push_back(Ref<Component>(c));
+      else
+        Wake(c);
     }
   }
-  return root;
+}
+
+// ---- reusing copies ----
+
+void Scene::Retire(GameObject& root) {
+  Engine::CurrentScope current(engine_);
+  root.SetActive(false);  // the disable steps; routines and delayed calls stopped
+  std::vector<GameObject*> sub;
+  root.CollectSubtree(sub);
+  for (GameObject* o : sub)
+    for (std::size_t k = 0; k < o->components_.size(); ++k) {
+      Component& c = *o->components_[k];
+      if (engine_) {
+        engine_->routines().StopAll(c);
+        engine_->delayedCalls().CancelAll(c);
+      }
+      if (c.awoken_) Guarded(&c, "OnDestroy", [&] { c.OnDestroy(); });
+      c.awoken_ = false;  // gone for good until revived: no second OnDestroy when the scene goes
+      c.started_ = false;
+    }
+  for (GameObject* o : sub) {
+    for (auto& c : o->components_) c->RenewIdentity();
+    o->RenewIdentity();
+  }
+}
+
+bool Scene::Revive(GameObject& root, const GameObject& original, GameObject* parent) {
+  if (!ReviveInPlace(root, original, parent, parent == nullptr)) return false;
+  WakeCopy(root);
+  return true;
+}
+
+bool Scene::Revive(GameObject& root, const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+  if (!ReviveInPlace(root, original, parent, false)) return false;
+  // As Instantiate does it: placed, then woken.
+  root.SetPosition(position);
+  root.SetRotation(rotation);
+  WakeCopy(root);
+  return true;
+}
+
+bool Scene::ReviveInPlace(GameObject& root, const GameObject& original, GameObject* parent, bool keepWorld) {
+  if (root.destroyPending_ || root.activeInHierarchy() || &root.scene() != this) return false;
+  if (parent && parent->IsChildOf(root)) return false;
+  std::vector<GameObject*> mine, src;
+  root.CollectSubtree(mine);
+  const_cast<GameObject&>(original).CollectSubtree(src);
+  // The same child counts in the same depth-first order make the same tree.
+  if (mine.size() != src.size()) return false;
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    const GameObject& a = *mine[i];
+    const GameObject& b = *src[i];
+    if (a.destroyPending_ || a.children_.size() != b.children_.size() || a.components_.size() != b.components_.size())
+      return false;
+    for (std::size_t k = 0; k < a.components_.size(); ++k) {
+      const Component& ca = *a.components_[k];
+      const Component& cb = *b.components_[k];
+      if (!cb.rebuilder_ || ca.destroyPending_ || typeid(ca) != typeid(cb)) return false;
+    }
+  }
+
+  Engine::CurrentScope current(engine_);
+  detail::CopyMap map;
+  for (std::size_t i = 0; i < mine.size(); ++i) {
+    map.anchors[src[i]->anchor().get()] = mine[i]->anchor();
+    for (auto& c : src[i]->components_) map.anchors[c->anchor().get()] = std::make_shared<Anchor>();
+  }
+  {
+    CopyMapScope scope(activeCopy_, &map);
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+      GameObject& o = *mine[i];
+      const GameObject& from = *src[i];
+      o.name_ = from.name_;
+      o.tag_ = from.tag_;
+      o.layer_ = from.layer_;
+      o.active_ = from.active_;
+      o.localPosition_ = from.localPosition_;
+      o.localRotation_ = from.localRotation_;
+      o.localScale_ = from.localScale_;
+      o.Moved();
+      for (std::size_t k = 0; k < o.components_.size(); ++k) {
+        Component& c = *o.components_[k];
+        const Component& fromC = *from.components_[k];
+        fromC.rebuilder_(c, fromC);
+        c.owner_ = &o;
+      }
+    }
+  }
+  PlaceCopy(root, original, parent, keepWorld);
+  return true;
 }
 
 // ---- lifecycle of components ----
@@ -410,9 +526,9 @@ void Scene::DestroyNow(GameObject& object) {
     GameObject* o = *it;
     o->children_.clear();
     if (o->slot_ < objects_.size() && objects_[o->slot_].get() == o) {
-      ComponentsChanged();
+      ComponentsChanged(/*added=*/false);
       objects_[o->slot_].reset();
-      destroyedSinceCompact_ = true;
+      ++holes_;
     }
   }
 }
@@ -433,15 +549,17 @@ void Scene::FlushDestroys() {
       if (o->activeInHierarchy()) Disable(*c);
       if (c->awoken_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
       auto& list = o->components_;
-      ComponentsChanged();
+      ComponentsChanged(/*added=*/false);
       list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; }), list.end());
     }
   }
-  if (destroyedSinceCompact_) Compact();
+  // The list is closed up once its holes are a quarter of it: a destroy costs the same in a
+  // scene of any size, and the walks over the list never skip more than a third again.
+  if (holes_ > 0 && holes_ * 4 >= objects_.size()) Compact();
 }
 
 void Scene::Compact() {
-  destroyedSinceCompact_ = false;
+  holes_ = 0;
   // Both the objects and the step lists keep their order, so one pass renumbers each list entry.
   std::size_t cursor[2] = {0, 0}, out[2] = {0, 0};
   std::vector<std::uint32_t>* lists[2] = {&updateList_, &lateUpdateList_};
@@ -487,6 +605,7 @@ Scene::Load Scene::BeginLoad() {
   Load load;
   load.setAside = std::move(objects_);
   objects_.clear();
+  holes_ = 0;  // the survivors are moved over without gaps
   for (std::size_t i = 0; i < load.setAside.size(); ++i) {
     GameObject* o = load.setAside[i].get();
     if (!o || !o->root().dontDestroyOnLoad) continue;
@@ -511,8 +630,12 @@ void Scene::PutBack(Load& load) {
     load.setAside[load.survivorPlaces[k]] = std::move(objects_[k]);
   objects_ = std::move(load.setAside);
   load.setAside.clear();
+  holes_ = 0;
   for (std::size_t i = 0; i < objects_.size(); ++i)
-    if (objects_[i]) objects_[i]->slot_ = i;
+    if (objects_[i])
+      objects_[i]->slot_ = i;
+    else
+      ++holes_;
 }
 
 void Scene::CancelLoad(Load& load) {

@@ -47,6 +47,19 @@ class Scene {
   template <class T>
   T& Instantiate(const T& original, GameObject* parent = nullptr);
 
+  // --- reusing copies (see InstancePool) ---
+  // Retires a copy for reuse: switched off at once, its OnDestroy steps run, and every handle to
+  // it, its descendants or their components reads as absent from now on, as after a Destroy; the
+  // objects themselves stay, inactive, where they are.
+  void Retire(GameObject& root);
+  // Makes a retired copy of `original` a new copy again, in place: every object takes the
+  // original's own data and every component is copied anew from the original's (references inside
+  // the subtree pointing to the reused objects), placed as Instantiate places a copy, then woken as
+  // a new copy is. False, with nothing changed, when its tree no longer has the original's shape
+  // (objects, children and component types).
+  bool Revive(GameObject& root, const GameObject& original, GameObject* parent = nullptr);
+  bool Revive(GameObject& root, const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+
   // --- destroying ---
   void Destroy(GameObject& object, bool detachNow = false);
   void Destroy(Component& component);
@@ -65,6 +78,9 @@ class Scene {
   // Changes whenever a component is added or removed or an object destroyed, and differs between
   // scenes: a look-up cached under it is still right while it is unchanged.
   std::uint64_t componentsStamp() const { return componentsStamp_; }
+  // Changes whenever a component is added (or a load moves objects in or out), not when one is
+  // destroyed: a look-up cached under it must check that what it found is still alive.
+  std::uint64_t componentsAddedStamp() const { return componentsAddedStamp_; }
 
   // --- building ---
   // While a build scope is open, creation steps wait and then run in creation order when the
@@ -126,7 +142,11 @@ class Scene {
   void QueueStart(Component& c);
   void DestroyNow(GameObject& o);
   void PutBack(Load& load);  // the survivors into their old places, the old list back in use
-  GameObject& CopySubtree(const GameObject& original, GameObject* parent, bool keepWorld);
+  GameObject& CopySubtree(const GameObject& original, GameObject* parent, bool keepWorld);  // not yet woken
+  // A new or revived copy's root under `parent` (none: the root, the original's world placement).
+  static void PlaceCopy(GameObject& root, const GameObject& original, GameObject* parent, bool keepWorld);
+  void WakeCopy(GameObject& root);  // the creation steps of a new copy's active components
+  bool ReviveInPlace(GameObject& root, const GameObject& original, GameObject* parent, bool keepWorld);
   template <class Step>
   void RunStep(std::string_view name, std::uint8_t bit, Step step);
   // Per-step lists: the slots, in creation order, of objects with a started component that has
@@ -134,7 +154,7 @@ class Scene {
   std::vector<std::uint32_t>& StepList(std::uint8_t bit) { return bit == kUpdateStep ? updateList_ : lateUpdateList_; }
   void Listed(Component& c);     // c has just started
   void RebuildStepLists();       // after a load moved objects between lists
-  void Compact();                // after destroys: drops the empty places, keeping the order
+  void Compact();                // drops the empty places, keeping the order
 
   Engine* engine_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order; null once destroyed
@@ -146,9 +166,10 @@ class Scene {
   std::vector<std::uint32_t> lateUpdateList_;
   bool stepListsStale_ = false;     // slots moved (a load): rebuilt before the next step
   std::uint64_t stepListsEpoch_ = 0;  // bumped whenever the lists are rewritten
-  bool destroyedSinceCompact_ = false;
+  std::size_t holes_ = 0;  // destroyed objects' empty places in objects_
   std::uint64_t componentsStamp_;
-  void ComponentsChanged();
+  std::uint64_t componentsAddedStamp_;
+  void ComponentsChanged(bool added = true);
   int buildDepth_ = 0;
   bool quitRun_ = false;
   detail::CopyMap* activeCopy_ = nullptr;

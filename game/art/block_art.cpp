@@ -308,4 +308,7 @@ void BuildBlockLooks(eng::Scene& scene, eng::GameObject& typesParent, const Data
   }
 }
 
-
+void BuildBlockLookPlaces(eng::Scene& scene, eng::GameObject& typesParent) {
+  for (int k = 0; k < kBlockTypeCount; ++k)
+    scene.CreateObject(BlockTypeName(static_cast<BlockType>(k)), &typesParent).SetActive(false);
+}

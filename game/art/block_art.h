@@ -39,4 +39,7 @@ eng::MeshPtr BlockBackMesh(int length);
 // (a kind it lacks is named after the kind).
 void BuildBlockLooks(eng::Scene& scene, eng::GameObject& typesParent, const DataOfBlocks& kinds,
                      const TextureCollection& textures);
+// One empty, hidden place per kind under `typesParent`, named after the kind: a block's looks are
+// copied into them as needed (Block::Look).
+void BuildBlockLookPlaces(eng::Scene& scene, eng::GameObject& typesParent);
 

@@ -130,9 +130,11 @@ eng::GameObject& BuildBurstTemplate(eng::Scene& scene, eng::GameObject* parent, 
   auto& root = scene.CreateObject(name, parent);
   auto& ps = root.AddComponent<eng::ParticleSystem>();
   ps.startColor = color;
-  ps.burstCount = count;
-  ps.emissionRate = 0;
+  // The count comes out over the 0.2 s of emission (a dozen frames) rather than all in the frame
+  // that spawns it; the rate's carry keeps the total exact.
   ps.duration = 0.2f;
+  ps.burstCount = 0;
+  ps.emissionRate = float(count) / ps.duration;
   ps.startLifetime = 0.6f;
   ps.startSpeed = 4;
   ps.startSize = 0.2f;

@@ -17,7 +17,8 @@
 // generator grows, rolled towards the viewer.
 eng::MeshPtr SpiralMesh();
 eng::GameObject& BuildSpiralTemplate(eng::Scene& scene, eng::GameObject* parent);
-// A one-shot burst of `count` particles in `color`, played when a copy wakes.
+// A one-shot burst of `count` particles in `color`, played when a copy wakes and emitted over
+// its first 0.2 s, from where the copy stands.
 eng::GameObject& BuildBurstTemplate(eng::Scene& scene, eng::GameObject* parent, const char* name, eng::Color color,
                                     int count);
 

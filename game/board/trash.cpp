@@ -14,6 +14,10 @@ void Trash::Awake() {
   if (auto* r = spriteRenderer.get()) defaultSpriteRendererAlpha = r->material()->color().a;
 }
 
+void Trash::Start() {
+  if (const eng::GameObject* t = sellPopUpPrefab.get()) popUps_.Prewarm(*t, kPopUpsAhead);
+}
+
 void Trash::Active() {
   isActive = true;
   AllParent->SetActive(true);
@@ -46,7 +50,7 @@ void Trash::PopUp(eng::Vec3 position, int value) {
   const eng::Camera& camera = eng::Camera::RequireMain();
   const eng::Vec3 screen = camera.WorldToScreenPoint(position);
 
-  eng::GameObject& popUp = scene().Instantiate(*sellPopUpPrefab, &parent);
+  eng::GameObject& popUp = popUps_.Spawn(*sellPopUpPrefab, &parent);
   popUp.SetLocalRotation(eng::kIdentity);
   auto& rect = popUp.RequireComponent<eng::RectNode>();
   // Anchored at the canvas's bottom-left corner, so canvas units are screen pixels over the scale.
@@ -58,10 +62,16 @@ void Trash::PopUp(eng::Vec3 position, int value) {
   if (label) label->SetText(std::to_string(value));
 
   eng::Ref<eng::GameObject> self(popUp);
+  eng::Ref<Trash> trash(*this);
   eng::TweenAnchoredPositionY(rect, rect.anchoredPosition.y + 100, 0.5f)
       .SetEase(eng::Easing::Linear)
-      .OnComplete([self] {
-        if (auto* o = self.get()) o->scene().Destroy(*o);
+      .OnComplete([self, trash] {
+        eng::GameObject* o = self.get();
+        if (!o) return;
+        if (Trash* t = trash.get())
+          t->popUps_.Despawn(*o);
+        else
+          o->scene().Destroy(*o);
       });
   if (label) eng::TweenFade(*label, 0, 0.25f).SetDelay(0.25f);
   if (auto* image = popUp.GetComponentInChildren<eng::Image>(true)) eng::TweenFade(*image, 0, 0.25f).SetDelay(0.25f);

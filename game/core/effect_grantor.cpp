@@ -9,18 +9,25 @@
 float GrantedFactor(UpgradeEffect effect) {
   float f = 1;
   // Inactive ones too: a closed market panel still grants what was bought.
-  // The scrape asks every frame: the scene is searched again only after its components changed.
+  // The scrape asks every frame: the scene is searched again only after a component was added
+  // (or a load), or when one of the grantors found has been destroyed since. A destroy elsewhere
+  // (a spent effect) costs nothing.
   struct Found {
     const eng::Scene* scene = nullptr;
-    std::uint64_t stamp = 0;
+    std::uint64_t added = 0;
     std::vector<EffectGrantor*> grantors;
+    std::vector<eng::Ref<eng::Component>> owners;  // the components they are, to see them go
   };
   thread_local Found found;
   const eng::Scene& scene = eng::Engine::Current().scene();
-  if (found.scene != &scene || found.stamp != scene.componentsStamp()) {
+  bool stale = found.scene != &scene || found.added != scene.componentsAddedStamp();
+  for (const eng::Ref<eng::Component>& owner : found.owners) stale = stale || !owner.get();
+  if (stale) {
     found.grantors = scene.FindAll<EffectGrantor>(/*includeInactive=*/true);
+    found.owners.clear();
+    for (EffectGrantor* g : found.grantors) found.owners.emplace_back(dynamic_cast<eng::Component*>(g));
     found.scene = &scene;
-    found.stamp = scene.componentsStamp();
+    found.added = scene.componentsAddedStamp();
   }
   for (const EffectGrantor* g : found.grantors) f *= g->Factor(effect);
   return f;

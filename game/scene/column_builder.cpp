@@ -19,12 +19,15 @@ constexpr float kColumnsTop = -1.5f;  // the first row of cells ends at y = -1; 
 constexpr float kBossZ = -0.8f;       // the boss stands in front of the blocks
 
 eng::GameObject& BuildBlockTemplate(eng::Scene& scene, eng::GameObject& holder, const GameData& data) {
+  // The looks are made once, beside the template; each copy takes the ones it shows.
+  auto& looks = scene.CreateObject("BlockLooks", &holder);
+  BuildBlockLooks(scene, looks, data.dataOfBlocks, data.levelScriptable.texturKoleksiyonu);
   auto& root = scene.CreateObject("Block", &holder);
   auto& types = scene.CreateObject("Types", &root);
-  BuildBlockLooks(scene, types, data.dataOfBlocks, data.levelScriptable.texturKoleksiyonu);
+  BuildBlockLookPlaces(scene, types);
   auto& block = root.AddComponent<Block>();
   block.typesParent = eng::Ref<eng::GameObject>(types);
-  block.blockRefs = eng::Ref<BlockRefs>(types.child(0).RequireComponent<BlockRefs>());
+  block.lookTemplates = eng::Ref<eng::GameObject>(looks);
   return root;
 }
 

@@ -1,6 +1,7 @@
 #include "game/scrape/block.h"
 
 #include "engine/core/engine.h"
+#include "engine/scene/scene.h"
 #include "game/core/game_manager.h"
 
 namespace {
@@ -12,11 +13,10 @@ constexpr int kBackShape = 0;
 
 void Block::TypeChanged() {
   eng::GameObject& looks = *typesParent;
-  const int kind = static_cast<int>(type);
-  // Both look-ups come first, so a kind without a look or a record changes nothing.
-  eng::GameObject& look = looks.child(kind);
+  // Both look-ups come first, so a kind without a record or a look changes nothing shown.
   const SomeCustomClass& record = GameManager::Ins()->dataOfBlocks.Of(type);
-  BlockRefs& refs = look.RequireComponent<BlockRefs>();
+  BlockRefs& refs = Look(type);
+  eng::GameObject& look = refs.gameObject();
 
   for (eng::GameObject* child : looks.children()) child->SetActive(false);
   look.SetActive(true);
@@ -32,6 +32,20 @@ void Block::TypeChanged() {
     defaultSmrFrontTiling = {tiling.x, tiling.y};
   }
   ReSpawn();
+}
+
+BlockRefs& Block::Look(BlockType kind) {
+  eng::GameObject& looks = *typesParent;
+  const int k = static_cast<int>(kind);
+  eng::GameObject& place = looks.child(k);
+  if (BlockRefs* built = place.GetComponent<BlockRefs>()) return *built;
+  const eng::GameObject* templates = lookTemplates.get();
+  if (!templates) return place.RequireComponent<BlockRefs>();  // nothing to build it from
+  eng::Scene& sc = scene();
+  eng::GameObject& look = sc.Instantiate(templates->child(k), &looks);
+  look.SetSiblingIndex(k);
+  sc.Destroy(place, /*detachNow=*/true);
+  return look.RequireComponent<BlockRefs>();
 }
 
 void Block::ReSpawn() {

@@ -15,7 +15,11 @@
 class Block : public eng::Component {
  public:
   BlockType type = BlockType::Tahta;
-  eng::Ref<eng::GameObject> typesParent;  // one look per kind as its children, child k the look of kind k
+  eng::Ref<eng::GameObject> typesParent;  // one place per kind as its children, child k the look of kind k
+  // The looks of every kind, made once for all blocks (child k the look of kind k): a look is
+  // copied into its place under typesParent the first time the block needs it, so a block holds
+  // the look it shows (and any it showed before), not all ten.
+  eng::Ref<eng::GameObject> lookTemplates;
   eng::Ref<BlockRefs> blockRefs;          // the references of the shown look
   float scrapeSpeed = 0;                  // KAZIMA_HIZI of the kind
   int blockLength = 0;                    // UZUNLUGU_KAC_BLOK: 2 units of height per length unit
@@ -27,6 +31,10 @@ class Block : public eng::Component {
   // Applies `type`: shows its look, copies its numbers, keeps a scrapable front's tiling, then
   // ReSpawn(). A kind without a look or a table record is an eng::IndexError.
   void TypeChanged();
+  // The look of `kind`: child `kind` of typesParent, copied there from lookTemplates the first
+  // time it is asked for (shown or not as the copy comes). A kind without a place or a template
+  // is an eng::IndexError.
+  BlockRefs& Look(BlockType kind);
   // Back to untouched: active, the look shown, the gift shown or not by its key, the charge
   // armed, and a scrapable front whole again (peel 0, bulge 10, back 90, the default tiling).
   void ReSpawn();

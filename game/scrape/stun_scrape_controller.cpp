@@ -42,6 +42,12 @@ const char* const kBlendAmount = "_BlendAmount";
 
 }  // namespace
 
+void StunScrapeController::Start() {
+  if (const eng::GameObject* t = spiralPrefab.get()) spirals_.Prewarm(*t, kSpiralsAhead);
+  if (const eng::GameObject* t = particleDinamit.get()) dinamitBursts_.Prewarm(*t, kDinamitsAhead);
+  if (const eng::GameObject* t = particleScraperDestroy.get()) scraperBursts_.Prewarm(*t, kScraperBurstsAhead);
+}
+
 // ---- the drop ----
 
 void StunScrapeController::StartDrop() {
@@ -95,6 +101,9 @@ void StunScrapeController::StartDrop() {
 
   nowBlock = {};
   nowScraper = {};
+  // The payout factors are looked up once here, in the press, so the scrape frames find them
+  // ready (they are searched for again only after the board changed).
+  GrantedFactor(UpgradeEffect::Payout);
   // 5. Nothing to drop: the column ends at once.
   if (scrapers.empty()) {
     ReportEnd(false);
@@ -271,7 +280,7 @@ eng::Routine StunScrapeController::ScraperMoveOnComplete(float delay) {
       StunScrapeController* column = ref.get();
       if (!column || row >= int(column->blocks.size())) continue;
       if (Block* at = column->blocks[std::size_t(row)].get(); at && particleDinamit.get())
-        SpawnEffect(*particleDinamit, at->gameObject().position() + eng::Vec3(0, -1, 0));
+        SpawnEffect(*particleDinamit, dinamitBursts_, at->gameObject().position() + eng::Vec3(0, -1, 0));
       column->RemoveBlockAtIndex(row);
     }
   }
@@ -310,7 +319,8 @@ bool StunScrapeController::DamageToScraper() {
 void StunScrapeController::DeactiveScraper(Scraper& scraper) {
   DropSpiralandGiveMoney();
   eng::GameObject& s = scraper.gameObject();
-  if (particleScraperDestroy.get()) SpawnEffect(*particleScraperDestroy, s.position() + eng::Vec3(0, 1, 0));
+  if (particleScraperDestroy.get())
+    SpawnEffect(*particleScraperDestroy, scraperBursts_, s.position() + eng::Vec3(0, 1, 0));
   // The sparks outlive the scraper a moment.
   if (eng::ParticleSystem* sparks = scraper.ScrapeParticle.get(); sparks && &sparks->gameObject() != &s) {
     eng::GameObject& obj = sparks->gameObject();
@@ -362,9 +372,14 @@ void StunScrapeController::StopScrape() {
   for (eng::Tween& t : tweensScrape) t.Kill(false);
 }
 
-void StunScrapeController::SpawnEffect(const eng::GameObject& original, eng::Vec3 position) {
-  eng::GameObject& copy = scene().Instantiate(original, position, eng::kIdentity);
-  StartRoutine(objeSil(kEffectLife, eng::Ref<eng::GameObject>(copy)));
+void StunScrapeController::SpawnEffect(const eng::GameObject& original, eng::InstancePool& pool, eng::Vec3 position) {
+  eng::GameObject& copy = pool.Spawn(original, position, eng::kIdentity);
+  StartRoutine(GiveBack(kEffectLife, pool, eng::Ref<eng::GameObject>(copy)));
+}
+
+eng::Routine StunScrapeController::GiveBack(float delay, eng::InstancePool& pool, eng::Ref<eng::GameObject> obj) {
+  co_await eng::WaitSeconds{delay};
+  if (eng::GameObject* o = obj.get()) pool.Despawn(*o);
 }
 
 eng::Routine StunScrapeController::objeSil(float delay, eng::Ref<eng::GameObject> obj) {
@@ -443,8 +458,8 @@ void StunScrapeController::ScrapeEffects(float duration) {
   if (currentSpiral.get()) {
     SpiralChangeTexture();
   } else if (spiralPrefab.get()) {
-    eng::GameObject& spiral = scene().Instantiate(*spiralPrefab, scraper->gameObject().position() + eng::Vec3(0, 0, -0.25f),
-                                                  eng::kIdentity);
+    eng::GameObject& spiral =
+        spirals_.Spawn(*spiralPrefab, scraper->gameObject().position() + eng::Vec3(0, 0, -0.25f), eng::kIdentity);
     spiral.SetParent(&scraper->gameObject(), true);
     currentSpiral = eng::Ref<eng::GameObject>(spiral);
     currentSpiralSMR = {};
@@ -502,7 +517,7 @@ void StunScrapeController::DropSpiralandGiveMoney() {
   if (Vibration* haptics = Vibration::Ins().get()) haptics->Play(kHaptic);
   if (eng::SkinnedMeshRenderer* smr = currentSpiralSMR.get()) smr->material()->SetFloat("_Speed", 0);
   spiral->SetParent(nullptr, true);
-  StartRoutine(objeSil(kSpiralLife, eng::Ref<eng::GameObject>(*spiral)));
+  StartRoutine(GiveBack(kSpiralLife, spirals_, eng::Ref<eng::GameObject>(*spiral)));
   if (spiral->childCount() > 0)
     if (auto* body = spiral->child(0).GetComponent<eng::RigidBody>()) {
       body->useGravity = true;

@@ -24,6 +24,7 @@
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/instance_pool.h"
 #include "engine/scene/object.h"
 #include "engine/time/routine.h"
 #include "engine/tween/tween.h"
@@ -80,6 +81,13 @@ class StunScrapeController : public eng::Component {
   static constexpr float kSpiralLife = 1;
   static constexpr float kEffectLife = 2;  // an effect copy is removed after this many seconds
   static constexpr const char* kHaptic = "RollThrow";
+  // Copies made ahead for a drop: a spiral riding and one thrown; a line killer's bursts (one
+  // per column) and the bursts of scrapers lost close together.
+  static constexpr int kSpiralsAhead = 2;
+  static constexpr int kDinamitsAhead = 5;
+  static constexpr int kScraperBurstsAhead = 2;
+
+  void Start() override;  // makes the copies ahead
 
  private:
   eng::Routine ScrapeBlock(float delay);
@@ -92,11 +100,17 @@ class StunScrapeController : public eng::Component {
   // The scraper in front is gone (destroyed under the column, not worn down): the next one takes
   // its place, and with none left the column still reports its end. True when none is left.
   bool PileGone();
-  // A copy of an effect template, unrotated; the column removes it once it has played.
-  void SpawnEffect(const eng::GameObject& original, eng::Vec3 position);
+  // A copy of an effect template, unrotated; the column takes it back once it has played.
+  void SpawnEffect(const eng::GameObject& original, eng::InstancePool& pool, eng::Vec3 position);
+  // objeSil for a pooled copy: handed back to its pool after `delay` seconds.
+  eng::Routine GiveBack(float delay, eng::InstancePool& pool, eng::Ref<eng::GameObject> obj);
 
   eng::RoutineHandle scrapeRoutine_;
   eng::RoutineHandle moveOnRoutine_;
   eng::Ref<eng::GameObject> holder_;
   bool ended_ = false;
+  // Spirals and effects are spawned every few frames of a drop: their copies are reused.
+  eng::InstancePool spirals_;
+  eng::InstancePool dinamitBursts_;
+  eng::InstancePool scraperBursts_;
 };

@@ -90,3 +90,23 @@ TEST(Copy, AnUncopyableComponentIsAClearError) {
   EXPECT_THROW(engine.scene().Instantiate(o), Error);
   EXPECT_EQ(engine.scene().ObjectCount(), before);
 }
+
+// Placement comes before the creation steps: a copy's Awake sees where it was put.
+TEST(Copy, ACopyPlacedAtAPositionWakesThere) {
+  struct Where : Component {
+    Vec3 seen{-1, -1, -1};
+    void Awake() override { seen = gameObject().position(); }
+  };
+  Engine engine;
+  Scene& s = engine.scene();
+  auto& holder = s.CreateObject("templates");
+  holder.SetActive(false);
+  auto& original = s.CreateObject("original", &holder);
+  original.SetLocalPosition({1, 1, 1});
+  original.AddComponent<Where>();
+  auto& parent = s.CreateObject("parent");
+  parent.SetPosition({0, 5, 0});
+  EXPECT_EQ(s.Instantiate(original, {10, 0, 0}, kIdentity).RequireComponent<Where>().seen, (Vec3{10, 0, 0}));
+  EXPECT_EQ(s.Instantiate(original, {3, 0, 0}, kIdentity, &parent).RequireComponent<Where>().seen, (Vec3{3, 0, 0}));
+  EXPECT_EQ(s.Instantiate(original, &parent).RequireComponent<Where>().seen, (Vec3{1, 6, 1}));
+}

@@ -100,3 +100,34 @@ TEST(StepLists, ActivityAndWorldPlacementFollowChangesAnywhereUpTheChain) {
   EXPECT_EQ(copy.child(0).position(), Vec3(2, 0, 0));
   EXPECT_EQ(leaf.position(), Vec3(12, 5, 0));
 }
+
+// Destroys leave holes that are closed up only once they are a quarter of the list; the steps
+// keep their order throughout. The components stamp follows adds and destroys, the added stamp
+// adds only.
+TEST(StepLists, DestroysKeepTheOrderWhileHolesWaitAndTheStampsTellAddsFromDestroys) {
+  Engine engine;
+  Scene& scene = engine.scene();
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 8; ++i) {
+    objects.push_back(&scene.CreateObject(std::to_string(i)));
+    objects.back()->AddComponent<Ticker>();
+  }
+  engine.Frame();
+  const std::uint64_t added = scene.componentsAddedStamp();
+  std::uint64_t stamp = scene.componentsStamp();
+  scene.Destroy(*objects[2]);
+  EXPECT_EQ(OneFrame(engine), (std::vector<std::string>{"0", "1", "3", "4", "5", "6", "7"}));
+  EXPECT_NE(scene.componentsStamp(), stamp);
+  EXPECT_EQ(scene.componentsAddedStamp(), added) << "a destroy adds nothing";
+  EXPECT_EQ(OneFrame(engine), (std::vector<std::string>{"0", "1", "3", "4", "5", "6", "7"}));
+  scene.Destroy(*objects[5]);
+  engine.Frame();  // two holes in eight: closed up
+  EXPECT_EQ(OneFrame(engine), (std::vector<std::string>{"0", "1", "3", "4", "6", "7"}));
+  EXPECT_EQ(scene.ObjectCount(), 6);
+  stamp = scene.componentsStamp();
+  scene.CreateObject("8").AddComponent<Ticker>();
+  EXPECT_NE(scene.componentsAddedStamp(), added);
+  EXPECT_NE(scene.componentsStamp(), stamp);
+  engine.Frame();
+  EXPECT_EQ(OneFrame(engine), (std::vector<std::string>{"0", "1", "3", "4", "6", "7", "8"}));
+}

@@ -72,12 +72,12 @@ TEST_F(Blocks, TypeChangedShowsOnlyTheKindsLookAndCopiesItsNumbers) {
 
 TEST_F(Blocks, EveryKindHasItsOwnColourTextureAndParts) {
   std::set<std::tuple<float, float, float>> colours;
-  const Block& b = BlockAt(0, 0);
+  Block& b = BlockAt(0, 0);
   const TextureCollection& textures = RealData()->levelScriptable.texturKoleksiyonu;
   for (int k = 0; k < kBlockTypeCount; ++k) {
     const eng::Color c = BlockColor(static_cast<BlockType>(k));
     colours.insert({c.r, c.g, c.b});
-    const BlockRefs& refs = b.typesParent->child(k).RequireComponent<BlockRefs>();
+    const BlockRefs& refs = b.Look(static_cast<BlockType>(k));  // built here: the block shows wood
     ASSERT_TRUE(refs.smrFront && refs.smrBack) << k;
     EXPECT_EQ(refs.smrFront->blendShapeCount(), 2);
     EXPECT_EQ(refs.smrBack->blendShapeCount(), 1);
@@ -87,8 +87,7 @@ TEST_F(Blocks, EveryKindHasItsOwnColourTextureAndParts) {
     EXPECT_EQ(bool(refs.lineKiller), k == int(BlockType::LineKiller)) << k;
   }
   EXPECT_EQ(colours.size(), std::size_t(kBlockTypeCount));
-  EXPECT_TRUE(
-      b.typesParent->child(int(BlockType::LineKiller)).RequireComponent<BlockRefs>().lineKiller->setactiveParent);
+  EXPECT_TRUE(b.Look(BlockType::LineKiller).lineKiller->setactiveParent);
 }
 
 TEST_F(Blocks, TheGiftKeyNamesTheColumnAndTheRow) {
@@ -124,7 +123,7 @@ TEST_F(Blocks, ANonScrapableKindKeepsTheStoredTilingAndItsSurfaces) {
   EXPECT_EQ(woodTiling, (eng::Vec2{1, 1}));
 
   // The gift look carries a tiling and weights of its own; none of them may be read or reset.
-  BlockRefs& giftLook = b.typesParent->child(int(BlockType::HediyeKutusu)).RequireComponent<BlockRefs>();
+  BlockRefs& giftLook = b.Look(BlockType::HediyeKutusu);
   giftLook.smrFront->material()->SetVector("_Tiling", {3, 7, 0, 0});
   giftLook.smrFront->SetBlendShapeWeight(0, 42);
   giftLook.smrFront->SetBlendShapeWeight(1, 33);
@@ -175,4 +174,27 @@ TEST_F(Blocks, CloseBlockHidesTheLookAndTheRKeyRespawnsEveryBlock) {
   ExpectUntouched(peeled);
   EXPECT_TRUE(charge.blockRefs->lineKiller->setactiveParent->activeSelf());
   EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(Blocks, ABlockHoldsOnlyTheLooksItHasShownEachInItsKindsPlace) {
+  Block& b = BlockAt(0, 0);  // wood
+  const eng::GameObject& looks = *b.typesParent;
+  auto built = [&] {
+    int n = 0;
+    for (const eng::GameObject* place : looks.children()) n += place->GetComponent<BlockRefs>() != nullptr;
+    return n;
+  };
+  ASSERT_EQ(looks.childCount(), kBlockTypeCount);
+  for (int k = 0; k < kBlockTypeCount; ++k) EXPECT_EQ(looks.child(k).name(), BlockTypeName(static_cast<BlockType>(k)));
+  EXPECT_EQ(built(), 1);
+  BlockRefs& wood = *b.blockRefs;
+
+  Retyped(0, 0, BlockType::Tas);
+  EXPECT_EQ(built(), 2);
+  EXPECT_EQ(b.blockRefs.get(), looks.child(int(BlockType::Tas)).GetComponent<BlockRefs>());
+  EXPECT_FALSE(wood.gameObject().activeSelf());
+  Retyped(0, 0, BlockType::Tahta);
+  EXPECT_EQ(built(), 2) << "a look once made is kept";
+  EXPECT_EQ(b.blockRefs.get(), &wood);
+  EXPECT_TRUE(wood.gameObject().activeSelf());
 }

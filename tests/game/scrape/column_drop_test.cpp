@@ -7,6 +7,8 @@
 
 #include "column_fixture.h"
 #include "engine/log/log.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/instance_pool.h"
 #include "game/board/buy_button.h"
 #include "game/board/trash.h"
 #include "game/encounters/boss.h"
@@ -348,3 +350,30 @@ TEST_F(ColumnGame, AnOpenGiftBoxOnAFullBoardIsClosedAndNothingIsWritten) {
 }
 
 }  // namespace
+
+// The column's effects come out of its pools: a spent copy reads as gone to every handle and the
+// next spawn makes it anew, emitting its whole count again over its duration from its new place.
+TEST_F(ColumnGame, AColumnBurstEmitsItsWholeCountOverItsDurationFromWhereItIsAndIsMadeAnewWhenReused) {
+  LaunchLevel();
+  eng::InstancePool pool;
+  const eng::GameObject& original = *column(0).particleDinamit;
+  const int count = int(std::lround(original.RequireComponent<eng::ParticleSystem>().emissionRate *
+                                    original.RequireComponent<eng::ParticleSystem>().duration));
+  ASSERT_GT(count, 0);
+  for (const eng::Vec3 at : {eng::Vec3{3, -4, 0}, eng::Vec3{-2, -9, 1}}) {
+    eng::GameObject& burst = pool.Spawn(original, at, eng::kIdentity);
+    eng::Ref<eng::GameObject> ref(burst);
+    const auto& ps = burst.RequireComponent<eng::ParticleSystem>();
+    EXPECT_EQ(ps.particleCount(), 0) << "nothing in the spawning frame";
+    engine->Frame();
+    EXPECT_GT(ps.particleCount(), 0);
+    EXPECT_LT(ps.particleCount(), count / 2) << "spread over the emission";
+    for (const eng::Particle& p : ps.particles()) EXPECT_LT(glm::length(p.position - at), 0.5f);
+    engine->Frames(11);
+    EXPECT_EQ(ps.particleCount(), count) << "the whole count by the end of its 0.2 s";
+    EXPECT_FALSE(ps.isPlaying());
+    pool.Despawn(burst);
+    EXPECT_FALSE(ref.Alive());
+    EXPECT_EQ(pool.parkedCount(), 1);
+  }
+}
