@@ -179,6 +179,8 @@ void GlfwWindow::Attach(eng::Engine* engine) {
   UpdateScreen(*engine_);
 }
 
+const RenderStats& GlfwWindow::renderStats() const { return renderer_->stats(); }
+
 bool GlfwWindow::closed() const { return glfwWindowShouldClose(window_); }
 
 void GlfwWindow::SetVsync(bool on) { glfwSwapInterval(on ? 1 : 0); }
