@@ -65,7 +65,8 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   // Draws one frame of the engine's scene into the window's framebuffer (width x height
-  // pixels): drawn multisampled off screen, resolved, then copied to the window.
+  // pixels): the models drawn multisampled off screen and resolved, the interface over them,
+  // then copied to the window.
   void Render(eng::Engine& engine, int width, int height);
   // Binds the last frame's finished picture as the framebuffer to read pixels from.
   void BindResultForReading() const;
