@@ -79,8 +79,9 @@ void main() {
 }
 )";
 
-// Three variants by what a pixel samples: nothing (vertex colours), the main texture, or the
-// main texture cross-faded into the second.
+// The colour lit for the side in view, times the main texture, cross-faded into the second by
+// uBlend. One program for every model: each program costs the software rasteriser a compile
+// per state it is drawn in, and the start-up waits for them.
 const char* kLitFragment = R"(
 precision mediump float;
 in vec4 vFront;
@@ -92,15 +93,9 @@ uniform sampler2D uTexture2;
 uniform float uBlend;
 out vec4 fragColor;
 void main() {
-  vec4 c = gl_FrontFacing ? vFront : vBack;
-#if defined(TEXTURED) || defined(BLENDED)
   vec4 tex = texture(uTexture, vUv);
-#ifdef BLENDED
-  tex = mix(tex, texture(uTexture2, vUv2), uBlend);
-#endif
-  c *= tex;
-#endif
-  fragColor = c;
+  if (uBlend > 0.0) tex = mix(tex, texture(uTexture2, vUv2), uBlend);
+  fragColor = (gl_FrontFacing ? vFront : vBack) * tex;
 }
 )";
 
@@ -155,11 +150,11 @@ constexpr auto kBeside = std::launch::async;
 #endif
 constexpr float kMeshOutlineWidth = 0.07f;  // world units round a highlighted model
 
-// Every source starts with the version line, then the variant's defines.
-GLuint Compile(GLenum kind, const char* source, const char* defines) {
+// Every source starts with the version line.
+GLuint Compile(GLenum kind, const char* source) {
   GLuint s = glCreateShader(kind);
-  const char* parts[] = {"#version 300 es\n", defines, source};
-  glShaderSource(s, 3, parts, nullptr);
+  const char* parts[] = {"#version 300 es\n", source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -172,9 +167,9 @@ GLuint Compile(GLenum kind, const char* source, const char* defines) {
   return s;
 }
 
-GLuint Link(const char* vertex, const char* fragment, const char* defines = "") {
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, defines);
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, defines);
+GLuint Link(const char* vertex, const char* fragment) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
   GLuint p = glCreateProgram();
   glAttachShader(p, vs);
   glAttachShader(p, fs);
@@ -315,37 +310,33 @@ struct GlRenderer::Draw {
   eng::Vec4 uvMain{1, 1, 0, 0}, uvSecond{1, 1, 0, 0};
   float blend = 0;
   eng::Vec2 weights{0, 0};  // of the blend shapes the vertex shader blends, 0-1
-  int variant = 0;          // GlRenderer::Variant
 };
 
 GlRenderer::GlRenderer(const RendererOptions& options) : wantedSamples_(std::max(options.samples, 1)) {
   // The font bakes beside the shader compiles: both are a good part of the first frame's wait.
   std::future<std::unique_ptr<FontAtlas>> font =
       std::async(kBeside, [file = options.fontFile] { return std::make_unique<FontAtlas>(file); });
-  const char* defines[kVariants] = {"", "#define TEXTURED\n", "#define BLENDED\n"};
   try {
-    for (int v = 0; v < kVariants; ++v) {
-      LitProgram& p = lit_[v];
-      p.id = Link(kLitVertex, kLitFragment, defines[v]);
-      auto at = [&p](const char* n) { return glGetUniformLocation(p.id, n); };
-      p.mvp = at("uMvp");
-      p.normalMatrix = at("uNormalMatrix");
-      p.color = at("uColor");
-      p.uvMain = at("uUvMain");
-      p.uvSecond = at("uUvSecond");
-      p.blend = at("uBlend");
-      p.weights = at("uWeights");
-      p.unlit = at("uUnlit");
-      p.toLight = at("uToLight");
-      p.lightColor = at("uLightColor");
-      p.ambient = at("uAmbient");
-      glUseProgram(p.id);
-      glUniform1i(at("uTexture"), 0);
-      glUniform1i(at("uTexture2"), 1);
-    }
+    LitProgram& p = lit_;
+    p.id = Link(kLitVertex, kLitFragment);
+    auto at = [&p](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.mvp = at("uMvp");
+    p.normalMatrix = at("uNormalMatrix");
+    p.color = at("uColor");
+    p.uvMain = at("uUvMain");
+    p.uvSecond = at("uUvSecond");
+    p.blend = at("uBlend");
+    p.weights = at("uWeights");
+    p.unlit = at("uUnlit");
+    p.toLight = at("uToLight");
+    p.lightColor = at("uLightColor");
+    p.ambient = at("uAmbient");
+    glUseProgram(p.id);
+    glUniform1i(at("uTexture"), 0);
+    glUniform1i(at("uTexture2"), 1);
     flatProgram_ = Link(kFlatVertex, kFlatFragment);
   } catch (...) {
-    for (LitProgram& p : lit_) glDeleteProgram(p.id);
+    glDeleteProgram(lit_.id);
     font.wait();
     throw;
   }
@@ -357,7 +348,7 @@ GlRenderer::GlRenderer(const RendererOptions& options) : wantedSamples_(std::max
   try {
     font_ = font.get();
   } catch (...) {
-    for (LitProgram& p : lit_) glDeleteProgram(p.id);
+    glDeleteProgram(lit_.id);
     glDeleteProgram(flatProgram_);
     throw;
   }
@@ -424,7 +415,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &streamIbo_);
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteBuffers(1, &uiVbo_);
-  for (LitProgram& p : lit_) glDeleteProgram(p.id);
+  glDeleteProgram(lit_.id);
   glDeleteProgram(flatProgram_);
 }
 
@@ -476,7 +467,9 @@ void GlRenderer::PrepareTarget(int width, int height) {
   loggedSamples_ = true;
 }
 
-void GlRenderer::BindResultForReading() const { glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_); }
+void GlRenderer::BindResultForReading() const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveIntoWindow_ == 0 ? resolveFbo_ : 0);
+}
 
 void GlRenderer::Render(eng::Engine& engine, int width, int height) {
   width = std::max(width, 1);
@@ -497,17 +490,31 @@ void GlRenderer::Render(eng::Engine& engine, int width, int height) {
   // smoothed by the atlas, so multisampling them would only multiply their blending.
   if (msaaFbo_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo_);
+    if (resolveIntoWindow_ != 0) {
+      // Straight into the window, where its format matches ours; tried on the first frame (an
+      // error query waits for the GL, so only then).
+      if (resolveIntoWindow_ < 0)
+        while (glGetError() != GL_NO_ERROR) {}
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      if (resolveIntoWindow_ < 0) {
+        resolveIntoWindow_ = glGetError() == GL_NO_ERROR ? 1 : 0;
+        eng::LogInfo(std::string("renderer: resolving ") + (resolveIntoWindow_ ? "into the window" : "off screen, then copying"));
+      }
+    }
+    if (resolveIntoWindow_ == 0) {
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveIntoWindow_ ? 0 : resolveFbo_);
   }
   DrawUi(engine, width, height);
-  if (msaaFbo_) {
+  if (msaaFbo_ && !resolveIntoWindow_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ++stats_.frames;
   if (++frames_ % 120 == 0) PruneMeshes();  // textures too
 }
@@ -748,7 +755,6 @@ void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
       fit(d.uvMain, d.main);
       fit(d.uvSecond, d.second);
     }
-    d.variant = d.blend > 0 ? kBlended : d.main.id != whiteTexture_ ? kTextured : kPlain;
     if (auto* mr = dynamic_cast<eng::MeshRenderer*>(r)) {
       if (!mr->mesh || mr->mesh->indices.empty()) continue;
       d.gpu = Upload(mr->mesh);
@@ -781,16 +787,14 @@ void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
     return a.distance > b.distance;
   });
 
-  // The light is the frame's, the same in every variant.
   const eng::Sky& sky = engine.Get<eng::Sky>();
   const eng::Vec3 toLight = -glm::normalize(lightDirection);
-  for (const LitProgram& p : lit_) {
-    UseProgram(p.id);
-    glUniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
-    glUniform3f(p.lightColor, lightColor.r, lightColor.g, lightColor.b);
-    glUniform3f(p.ambient, sky.ambientLight.r, sky.ambientLight.g, sky.ambientLight.b);
-    glUniform1f(p.unlit, 0);
-  }
+  const LitProgram& p = lit_;
+  UseProgram(p.id);
+  glUniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
+  glUniform3f(p.lightColor, lightColor.r, lightColor.g, lightColor.b);
+  glUniform3f(p.ambient, sky.ambientLight.r, sky.ambientLight.g, sky.ambientLight.b);
+  glUniform1f(p.unlit, 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -798,7 +802,6 @@ void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
   glFrontFace(GL_CW);  // clockwise faces are the front ones in this left-handed world
 
   auto drawOne = [&](const Draw& d) {
-    const LitProgram& p = lit_[d.variant];
     UseProgram(p.id);
     const eng::Mat4 mvp = viewProjection * d.model;
     const glm::mat3 basis(d.model);
@@ -808,22 +811,17 @@ void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
     glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
     glUniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
     glUniform2f(p.weights, d.weights.x, d.weights.y);
-    if (d.variant != kPlain) {
-      glUniform4f(p.uvMain, d.uvMain.x, d.uvMain.y, d.uvMain.z, d.uvMain.w);
-      BindTexture(0, d.main.id);
-    }
-    if (d.variant == kBlended) {
-      glUniform4f(p.uvSecond, d.uvSecond.x, d.uvSecond.y, d.uvSecond.z, d.uvSecond.w);
-      glUniform1f(p.blend, d.blend);
-      BindTexture(1, d.second.id);
-    }
+    glUniform4f(p.uvMain, d.uvMain.x, d.uvMain.y, d.uvMain.z, d.uvMain.w);
+    glUniform4f(p.uvSecond, d.uvSecond.x, d.uvSecond.y, d.uvSecond.z, d.uvSecond.w);
+    glUniform1f(p.blend, d.blend);
+    BindTexture(0, d.main.id);
+    BindTexture(1, d.second.id);
     BindVertexArray(d.gpu->vao);
     DrawElements(d.gpu->indexCount);
   };
   // The outline: the model blown up about its centre by a fixed width, back faces only, flat
   // in the outline colour, so a rim shows round the model wherever nothing is in front.
   auto drawOutline = [&](const Draw& d, eng::Color color, float width) {
-    const LitProgram& p = lit_[kPlain];
     const eng::Bounds b = d.mesh->bounds();
     const eng::Vec3 worldScale = glm::abs(eng::Vec3(glm::length(glm::vec3(d.model[0])), glm::length(glm::vec3(d.model[1])),
                                                     glm::length(glm::vec3(d.model[2]))));
@@ -835,6 +833,9 @@ void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
     glUniformMatrix4fv(p.mvp, 1, GL_FALSE, &mvp[0][0]);
     glUniform4f(p.color, color.r, color.g, color.b, 1);
     glUniform2f(p.weights, d.weights.x, d.weights.y);
+    glUniform4f(p.uvMain, 1, 1, 0, 0);
+    glUniform1f(p.blend, 0);
+    BindTexture(0, whiteTexture_);
     BindVertexArray(d.gpu->vao);
     DrawElements(d.gpu->indexCount);
   };
@@ -847,8 +848,8 @@ void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
     const eng::Outline* outline = d.renderer->gameObject().GetComponentInParent<eng::Outline>();
     if (!outline || !outline->shown()) continue;
     if (!outlining) {
-      UseProgram(lit_[kPlain].id);
-      glUniform1f(lit_[kPlain].unlit, 1);
+      UseProgram(p.id);
+      glUniform1f(p.unlit, 1);
       glCullFace(GL_FRONT);
       outlining = true;
     }
@@ -856,7 +857,7 @@ void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
   }
   if (outlining) {
     glCullFace(GL_BACK);
-    glUniform1f(lit_[kPlain].unlit, 0);
+    glUniform1f(p.unlit, 0);
   }
 
   // The sky fills what the opaque models left; then the transparent ones over both.
@@ -898,7 +899,7 @@ void GlRenderer::DrawParticles(eng::Engine& engine) {
   }
   if (scratchIndices_.empty()) return;
   // Zero normals: the particles draw unlit.
-  const LitProgram& p = lit_[kTextured];
+  const LitProgram& p = lit_;
   UseProgram(p.id);
   const eng::Mat4 mvp = camera->viewProjectionMatrix();
   const glm::mat3 identity(1);
@@ -907,6 +908,7 @@ void GlRenderer::DrawParticles(eng::Engine& engine) {
   glUniform4f(p.color, 1, 1, 1, 1);
   glUniform2f(p.weights, 0, 0);
   glUniform4f(p.uvMain, 1, 1, 0, 0);
+  glUniform1f(p.blend, 0);
   BindTexture(0, particleTexture_);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);

@@ -65,8 +65,8 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   // Draws one frame of the engine's scene into the window's framebuffer (width x height
-  // pixels): the models drawn multisampled off screen and resolved, the interface over them,
-  // then copied to the window.
+  // pixels): the models drawn multisampled off screen and resolved into the window (or, where
+  // the window's format differs, off screen and then copied), the interface over them.
   void Render(eng::Engine& engine, int width, int height);
   // Binds the last frame's finished picture as the framebuffer to read pixels from.
   void BindResultForReading() const;
@@ -114,7 +114,6 @@ class GlRenderer {
     int mvp = -1, normalMatrix = -1, color = -1, uvMain = -1, uvSecond = -1, blend = -1, weights = -1,
         unlit = -1, toLight = -1, lightColor = -1, ambient = -1;
   };
-  enum Variant { kPlain, kTextured, kBlended, kVariants };  // by what the fragment samples
   struct Draw;
 
   void DrawSky(eng::Engine& engine, int width, int height);
@@ -151,8 +150,9 @@ class GlRenderer {
   int wantedSamples_ = 4, samples_ = 1;
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
   int targetW_ = 0, targetH_ = 0;
+  int resolveIntoWindow_ = -1;  // the multisampled picture resolves into the window: 1 yes, 0 no, -1 untried
   bool loggedSamples_ = false;
-  LitProgram lit_[kVariants];
+  LitProgram lit_;
   unsigned flatProgram_ = 0;
   int flatScreen_ = -1, flatDepth_ = -1;
   unsigned boundProgram_ = 0, boundVao_ = 0, boundTextures_[2] = {0, 0};  // reset each frame

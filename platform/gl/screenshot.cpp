@@ -1,7 +1,28 @@
 #include "platform/gl/screenshot.h"
 
 #include <GLES3/gl3.h>
+#include <zlib.h>
 
+#include <cstdlib>
+
+namespace {
+
+// zlib's fastest level in place of stb's own deflate, several times slower at any level: a
+// test's screenshot is read once, and the first frame of a --screenshot run waits for it.
+unsigned char* Deflate(unsigned char* data, int length, int* outLength, int /*quality*/) {
+  uLongf size = compressBound(uLong(length));
+  auto* out = static_cast<unsigned char*>(std::malloc(size));  // stb frees it with free()
+  if (!out || compress2(out, &size, data, uLong(length), Z_BEST_SPEED) != Z_OK) {
+    std::free(out);
+    return nullptr;
+  }
+  *outLength = int(size);
+  return out;
+}
+
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS Deflate
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -31,9 +52,8 @@ FramePixels ReadFramebuffer(int width, int height) {
 }
 
 void SavePng(const std::filesystem::path& file, const FramePixels& pixels) {
-  // Light compression: a test's screenshot is read once, and the strongest level takes several
-  // times as long for a few per cent less file.
-  stbi_write_png_compression_level = 2;
+  // One filter for every row rather than the best of five tried on each.
+  stbi_write_force_png_filter = 1;  // each pixel less its left neighbour: flat runs pack well
   if (pixels.width <= 0 || pixels.height <= 0 ||
       !stbi_write_png(file.string().c_str(), pixels.width, pixels.height, 3, pixels.rgb.data(), pixels.width * 3))
     throw eng::Error("could not write the screenshot " + file.string());
