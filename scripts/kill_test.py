@@ -75,22 +75,81 @@ def session(rng):
     return cmds
 
 
-def script_of(cmds, expand_at=None):
+DRAG_FRAMES = 10  # the runner's drag: a press, this many moves, a release, one frame each
+
+
+def pointer_steps(cmd, points):
+    """The one-frame pointer commands a tap, drag or ui press plays, at the screen points the
+    runner's "where" gave for it."""
+    if cmd["cmd"] == "drag":
+        (fx, fy), (tx, ty) = points
+        steps = [("down", fx, fy)]
+        steps += [("move", fx + (tx - fx) * i / DRAG_FRAMES, fy + (ty - fy) * i / DRAG_FRAMES)
+                  for i in range(1, DRAG_FRAMES + 1)]
+        steps.append(("up", tx, ty))
+    else:
+        (x, y), = points
+        steps = [("down", x, y), ("up", x, y)]
+    return [{"cmd": "pointer", "action": a, "x": x, "y": y} for a, x, y in steps]
+
+
+def where_of(cmd):
+    """The runner's "where" questions for the points a pointer command presses."""
+    def at(v):
+        return {"cmd": "where", "trash": True} if v == "trash" else {"cmd": "where", "cell": v}
+    if cmd["cmd"] == "drag":
+        return [at(cmd["from"]), at(cmd["to"])]
+    if cmd["cmd"] == "tap":
+        return [at(cmd["cell"])]
+    if cmd["cmd"] == "ui":
+        return [{"cmd": "where", "ui": cmd["name"]}]
+    return []
+
+
+def script_of(cmds, expand_at=None, steps=None):
     """Each command followed by a store listing. The command at `expand_at` is played frame by
-    frame with a listing after each, so every state it commits is seen (a drop commits several)."""
+    frame with a listing after each, so every state it commits is seen (a drop commits several,
+    and so do the frames of a drag while a drop pays): `seconds` and `frames` as single frames,
+    a pointer command as the one-frame `steps` it plays (pointer_steps)."""
     lines = []
     for i, c in enumerate(cmds):
-        frames = None
+        one_by_one = [c]
         if i == expand_at and c["cmd"] == "seconds":
-            frames = round(c["s"] * 60)
+            one_by_one = [{"cmd": "frames", "n": 1}] * round(c["s"] * 60)
         elif i == expand_at and c["cmd"] == "frames":
-            frames = c["n"]
-        for one in ([{"cmd": "frames", "n": 1}] * frames if frames is not None else [c]):
+            one_by_one = [{"cmd": "frames", "n": 1}] * c["n"]
+        elif i == expand_at and steps is not None:
+            one_by_one = steps
+        for one in one_by_one:
             lines.append(json.dumps(one))
             lines.append('{"cmd":"store"}')
         if expand_at is not None and i == expand_at:
             break
     return "\n".join(lines) + "\n"
+
+
+def replay_in_flight(sim, before, cmds, index, seed):
+    """The states the command at `index` commits, frame by frame, replayed from `before`."""
+    cmd = cmds[index] if index < len(cmds) else None
+    steps = None
+    if cmd is not None and where_of(cmd):
+        # First where it presses (and, for a control, whether the runner lets it be pressed):
+        # the same session up to it, then the questions, then the command itself.
+        probe = script_of(cmds[:index]) + "".join(json.dumps(q) + "\n" for q in where_of(cmd)) + json.dumps(cmd) + "\n"
+        answers = [json.loads(l) for l in run(sim, copy_of(before), probe, seed).splitlines() if l.startswith("{")]
+        tail = answers[2 * index:]
+        points = [(a["x"], a["y"]) for a in tail[:-1] if a.get("ok")]
+        if len(points) == len(where_of(cmd)) and tail and tail[-1].get("ok"):
+            steps = pointer_steps(cmd, points)
+    return stores_in(run(sim, copy_of(before), script_of(cmds, expand_at=index, steps=steps), seed))[index:]
+
+
+def copy_of(folder):
+    """A scratch copy of a store folder for one replay (the replays must all start alike)."""
+    copy = folder + ".replay"
+    shutil.rmtree(copy, ignore_errors=True)
+    shutil.copytree(folder, copy)
+    return copy
 
 
 def stores_in(output):
@@ -165,7 +224,7 @@ def round_(sim, work, index, seed, duration_hint):
         result["whole"] = "last answered"
     else:
         # The states the command in flight committed, frame by frame where it ran several.
-        replay = stores_in(run(sim, before, script_of(cmds, expand_at=len(seen)), seed))[len(seen):]
+        replay = replay_in_flight(sim, before, cmds, len(seen), seed)
         # A restart is two changes: the quit step (play time), then the new scene's start.
         if cmds[len(seen)]["cmd"] == "restart" if len(seen) < len(cmds) else False:
             replay.append(dict(last, **{k: final[k] for k in QUIT_KEYS if k in final}))

@@ -13,6 +13,7 @@
 #endif
 
 #include "controls.h"
+#include "engine/core/engine.h"
 #include "engine/store/tamper_store.h"
 #include "engine/ui/ui_pointer.h"
 #include "game/board/buy_button.h"

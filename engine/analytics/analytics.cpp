@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/analytics/local_analytics.h"
+#include "engine/core/engine.h"
 #include "engine/scene/component.h"
 #include "engine/log/log.h"
 #include "engine/scene/guard.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/analytics/analytics_backend.h"
-#include "engine/core/engine.h"
+#include "engine/core/service.h"
 #include "engine/scene/object.h"
 
 namespace eng {

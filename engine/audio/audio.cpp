@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/recording_audio_device.h"
+#include "engine/core/engine.h"
 
 namespace eng {
 

@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_device.h"
-#include "engine/core/engine.h"
+#include "engine/core/service.h"
 
 namespace eng {
 

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_source.h"
 
 #include "engine/audio/audio.h"
+#include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
 

@@ -40,6 +40,8 @@ Engine::Engine(std::unique_ptr<Store> store, std::optional<InstallSecret> secret
       tamper_(std::make_unique<TamperStore>(*store_, secret ? *secret : RandomSecret())),
       singletons_(std::make_unique<SingletonRegistry>()),
       scene_(std::make_unique<Scene>(this)) {
+  // Before any frame: the log a last session left is folded in and a new one started.
+  store_->Checkpoint();
   Engines().alive.push_back(this);
   Engines().current = this;
 }
@@ -88,8 +90,8 @@ void Engine::LoadSceneNow(const std::string& name) {
   CurrentScope current(this);
   pendingScene_.clear();
   // Outside a frame the build is a change of its own (the board restore, a first launch's keys),
-  // then a checkpoint; inside one it joins the frame's transaction and the checkpoint follows the
-  // frame's commit. (Destroyed in reverse: the commit lands before the checkpoint.)
+  // then a checkpoint; inside one it joins the frame's transaction and the checkpoint runs after
+  // the frame. (Destroyed in reverse: the commit lands before the checkpoint.)
   struct CheckpointAfter {
     Engine& e;
     ~CheckpointAfter() {
@@ -144,6 +146,7 @@ bool Engine::Tick(float unscaledStep) {
   if (quitRequested_) return false;
   CurrentScope current(this);
   Frame(unscaledStep);
+  AfterFrame();
   if (renderer_) renderer_->Render(*this);
   return !quitRequested_;
 }
@@ -158,10 +161,8 @@ void Engine::Frame(float unscaledStep) {
       e.inFrame_ = true;
     }
     ~FrameTransaction() {
-      e.inFrame_ = false;
       e.store_->CommitTransaction();
-      if (e.checkpointDue_) e.store_->Checkpoint();
-      e.checkpointDue_ = false;
+      e.inFrame_ = false;
     }
   } transaction(*this);
   input_.BeginFrame();
@@ -174,6 +175,15 @@ void Engine::Frame(float unscaledStep) {
   scene_->RunLateUpdates();
   RunPhase(Phase::Physics);
   EndOfFrame();
+}
+
+void Engine::AfterFrame() {
+  if (inFrame_) return;
+  if (checkpointDue_)
+    store_->Checkpoint();
+  else
+    store_->AfterFrame();
+  checkpointDue_ = false;
 }
 
 void Engine::EndOfFrame() {
@@ -212,11 +222,18 @@ void Engine::Quit() {
   }
   quitRequested_ = true;
   if (inFrame_)
-    checkpointDue_ = true;  // after the frame's commit
+    checkpointDue_ = true;  // after the frame
   else
     store_->Checkpoint();
 }
 
-void Engine::Pause() { store_->Checkpoint(); }
+void Engine::Pause() {
+  if (inFrame_) {
+    checkpointDue_ = true;
+    return;
+  }
+  store_->Checkpoint();
+  checkpointDue_ = false;
+}
 
 }  // namespace eng

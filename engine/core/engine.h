@@ -13,9 +13,13 @@
 //   8. physics and trigger contacts        (Phase::Physics)
 //   9. end of frame: text labels re-laid out (Phase::EndOfFrame), pending destroys carried
 //      out, then a requested scene load
-//  10. the store commits the frame's transaction: every set of steps 1-9 lands on disk together
-//      or not at all (a purchase's coins, counter and board); after a scene load or a quit it
-//      also checkpoints. Checkpoints never run inside a frame.
+//  10. the store commits the frame's transaction: every set of steps 1-9 lands together or not
+//      at all (a purchase's coins, counter and board). A commit writes and never waits for the
+//      disk: an app crash keeps it, a power cut may not (see the store's backend).
+// After the frame (AfterFrame) the store checkpoints, syncing to disk, when the frame loaded a
+// scene or quit (and once when the engine is made, before any frame); otherwise it syncs a
+// durable commit of the frame (a won level) and checkpoints a log grown long (Store::AfterFrame).
+// Nothing inside a frame ever waits for the disk.
 // Quit() runs OnApplicationQuit on every awake component once. A scene loaded with LoadSceneNow
 // outside a frame is one transaction of its own.
 //
@@ -25,6 +29,7 @@
 //   input   the driver feeds pointer and key events to input() whenever they arrive (between two
 //           Ticks); the frame's first step turns them into this frame's state
 //   frame   Frame(): the steps above
+//   after   AfterFrame(): the store's syncs and checkpoints, when due
 //   render  the attached FrameRenderer, if any, draws and presents the frame (headless: none)
 // Tick answers whether the game goes on; once Quit() was called it runs nothing and answers false.
 #include <functional>
@@ -118,17 +123,21 @@ class Engine {
   bool HasScene(const std::string& name) const { return FindBuilder(name) != nullptr; }
 
   // --- running ---
-  // One frame for a driver: the frame, then the attached renderer. `unscaledStep` is the frame's
-  // real duration in seconds (headless: exactly 1/60; the window and the browser: measured, capped
-  // by the clock). Answers false, running nothing, once quit was requested; false after the
-  // frame when the frame itself asked to quit.
+  // One frame for a driver: the frame, the after-frame step, then the attached renderer.
+  // `unscaledStep` is the frame's real duration in seconds (headless: exactly 1/60; the window
+  // and the browser: measured, capped by the clock). Answers false, running nothing, once quit
+  // was requested; false after the frame when the frame itself asked to quit.
   bool Tick(float unscaledStep = Clock::kHeadlessStep);
   // The renderer Tick calls after each frame (null: none). It must outlive its attachment.
   void AttachRenderer(FrameRenderer* renderer) { renderer_ = renderer; }
   FrameRenderer* renderer() const { return renderer_; }
 
-  // The frame's steps alone (tests step the engine with it; drivers call Tick).
+  // The frame's steps alone (tests and benchmarks step the engine with it; drivers call Tick).
   void Frame(float unscaledStep = Clock::kHeadlessStep);
+  // The store's work between frames: a checkpoint when the last frame loaded a scene or quit,
+  // else Store::AfterFrame. Tick runs it between the frame and its drawing; nothing inside a frame.
+  void AfterFrame();
+  bool inFrame() const { return inFrame_; }  // from the frame's first step to its commit's end
   // Ticks `count` frames, or until `seconds` of unscaled time have passed; both stop at a quit.
   void Frames(int count, float unscaledStep = Clock::kHeadlessStep);
   void RunFor(float seconds, float unscaledStep = Clock::kHeadlessStep);
@@ -156,7 +165,7 @@ class Engine {
   std::string pendingScene_;
   bool quitRequested_ = false;
   bool inFrame_ = false;
-  bool checkpointDue_ = false;  // a scene load or quit inside the frame: checkpoint after its commit
+  bool checkpointDue_ = false;  // a scene load or quit inside the frame: checkpoint after it
   FrameRenderer* renderer_ = nullptr;
 };
 

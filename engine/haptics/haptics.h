@@ -4,7 +4,7 @@
 // it lasts for the engine, across scene loads.
 #include <memory>
 
-#include "engine/core/engine.h"
+#include "engine/core/service.h"
 #include "engine/haptics/haptic_clip.h"
 #include "engine/haptics/haptics_device.h"
 

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "engine/base/math.h"
-#include "engine/core/engine.h"
+#include "engine/core/service.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/shapes.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The scene's sky and ambient light: the material the renderer draws behind everything.
 // Reach it with Engine::Current().Get<Sky>(); it lasts for the engine, across scene loads.
-#include "engine/core/engine.h"
+#include "engine/core/service.h"
 #include "engine/render/material.h"
 
 namespace eng {

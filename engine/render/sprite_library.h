@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/core/service.h"
 #include "engine/render/texture.h"
 
 namespace eng {

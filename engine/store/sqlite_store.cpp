@@ -189,11 +189,9 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file, Acc
     if (rc != SQLITE_OK) return fail(IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen, sqlite3_errmsg(db));
     if (mode != "wal")
       LogWarning("Save store " + Quoted(file) + ": write-ahead log not available, using journal mode " + mode);
-    // See the header for what NORMAL keeps through a crash and a power cut. FULL would add an
-    // fsync to every frame that writes, far too slow for a write per board change; a won level
-    // asks for it (MakeCommitDurable). Checkpoints are ours to place: the automatic one only
-    // guards a session that never loads a scene.
-    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=8192;", nullptr, nullptr, nullptr);
+    // See the header for what NORMAL keeps through a crash and a power cut: a commit never
+    // waits for the disk, a checkpoint does, and checkpoints are the engine's to place.
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return fail(Failure::CannotOpen, sqlite3_errmsg(db));
   }
 
@@ -219,7 +217,18 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file, Acc
     result.error = "Save store " + Quoted(file) + " is damaged: " + why;
     return result;
   }
-  if (!readOnly) sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  rc = store->Load(why);
+  if (rc != SQLITE_OK) {
+    result.failure = IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen;
+    result.error = "Save store " + Quoted(file) + (IsDamage(rc) ? " is damaged: " : " cannot be read: ") + why;
+    return result;
+  }
+  if (!readOnly) {
+    sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    // In place of SQLite's automatic checkpoint (it would run inside a commit): the log's length
+    // is noted after each commit and a long log asks the engine for a checkpoint.
+    sqlite3_wal_hook(store->db_, &SqliteStore::OnLogWritten, store.get());
+  }
   result.store = std::move(store);
   return result;
 }
@@ -229,24 +238,24 @@ SqliteStore::SqliteStore(sqlite3* db, std::filesystem::path file, bool readOnly)
 
 SqliteStore::~SqliteStore() {
   // Last chance for sets that could not land earlier (the disk may have room again).
-  depth_ = 0;
-  if (!pending_.empty() && !readOnly_) WritePending();
-  sqlite3_finalize(get_);
+  if (!readOnly_) WriteBeforeClosing();
+  sqlite3_finalize(begin_);
   sqlite3_finalize(set_);
-  sqlite3_finalize(has_);
+  sqlite3_finalize(commit_);
   sqlite3_close_v2(db_);
 }
 
 bool SqliteStore::Prepare(std::string& error) {
+  // Kept for the store's life: a commit is then binds and steps, no SQL parsing.
   const struct {
     sqlite3_stmt** stmt;
     const char* sql;
   } statements[] = {
-      {&get_, "SELECT type, value FROM entries WHERE key = ?1"},
+      {&begin_, "BEGIN IMMEDIATE"},
       {&set_,
        "INSERT INTO entries (key, type, value) VALUES (?1, ?2, ?3) "
        "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-      {&has_, "SELECT 1 FROM entries WHERE key = ?1"},
+      {&commit_, "COMMIT"},
   };
   for (const auto& s : statements) {
     if (sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr) != SQLITE_OK) {
@@ -257,144 +266,97 @@ bool SqliteStore::Prepare(std::string& error) {
   return true;
 }
 
-std::optional<int> SqliteStore::Lookup(std::string_view key) const {
-  BindText(get_, 1, key);
-  int rc = sqlite3_step(get_);
-  if (rc == SQLITE_ROW) return sqlite3_column_int(get_, 0);
-  if (rc != SQLITE_DONE)
-    LogError("Save store " + Quoted(file_) + ": could not read \"" + std::string(key) + "\": " +
-             sqlite3_errmsg(db_));
-  return std::nullopt;
-}
-
-const SqliteStore::Value* SqliteStore::Pending(std::string_view key) const {
-  auto it = pending_.find(key);
-  return it == pending_.end() ? nullptr : &it->second;
-}
-
-int SqliteStore::GetInt(std::string_view key, int def) const {
-  if (const Value* v = Pending(key)) return std::holds_alternative<std::int32_t>(*v) ? std::get<std::int32_t>(*v) : def;
-  ResetOnExit reset{get_};
-  if (Lookup(key) != int(Type::Int)) return def;
-  sqlite3_int64 v = sqlite3_column_int64(get_, 1);
-  // Only this store writes the file, but an edited file must not wrap around.
-  if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max()) return def;
-  return int(v);
-}
-
-float SqliteStore::GetFloat(std::string_view key, float def) const {
-  if (const Value* v = Pending(key)) return std::holds_alternative<float>(*v) ? std::get<float>(*v) : def;
-  ResetOnExit reset{get_};
-  if (Lookup(key) != int(Type::Float)) return def;
-  sqlite3_int64 bits = sqlite3_column_int64(get_, 1);
-  if (bits < 0 || bits > std::numeric_limits<std::uint32_t>::max()) return def;
-  return std::bit_cast<float>(std::uint32_t(bits));
-}
-
-std::string SqliteStore::GetString(std::string_view key, std::string_view def) const {
-  if (const Value* v = Pending(key))
-    return std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string(def);
-  ResetOnExit reset{get_};
-  if (Lookup(key) != int(Type::String)) return std::string(def);
-  const void* text = sqlite3_column_blob(get_, 1);
-  int size = sqlite3_column_bytes(get_, 1);
-  return text ? std::string(static_cast<const char*>(text), std::size_t(size)) : std::string();
-}
-
-bool SqliteStore::HasKey(std::string_view key) const {
-  if (Pending(key)) return true;
-  ResetOnExit reset{has_};
-  BindText(has_, 1, key);
-  int rc = sqlite3_step(has_);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-    LogError("Save store " + Quoted(file_) + ": could not read \"" + std::string(key) + "\": " +
-             sqlite3_errmsg(db_));
-  return rc == SQLITE_ROW;
-}
-
-std::optional<StoreType> SqliteStore::TypeOf(std::string_view key) const {
-  if (const Value* v = Pending(key)) return StoreType(v->index());
-  ResetOnExit reset{get_};
-  switch (Lookup(key).value_or(-1)) {
-    case int(Type::Int): return StoreType::Int;
-    case int(Type::Float): return StoreType::Float;
-    case int(Type::String): return StoreType::String;
-    default: return std::nullopt;  // missing, or a type this build does not write
-  }
-}
-
-std::vector<std::string> SqliteStore::Keys() const {
-  std::vector<std::string> keys;
+int SqliteStore::Load(std::string& error) {
   sqlite3_stmt* stmt = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key FROM entries ORDER BY key", -1, &stmt, nullptr) != SQLITE_OK) {
-    LogError("Save store " + Quoted(file_) + ": could not list keys: " + sqlite3_errmsg(db_));
-  } else {
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-      const unsigned char* text = sqlite3_column_text(stmt, 0);
-      const int size = sqlite3_column_bytes(stmt, 0);
-      keys.emplace_back(reinterpret_cast<const char*>(text), std::size_t(size));
+  int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM entries", -1, &stmt, nullptr);
+  while (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    rc = SQLITE_OK;
+    const auto* keyText = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
+    std::string key(keyText ? keyText : "", std::size_t(sqlite3_column_bytes(stmt, 0)));
+    const sqlite3_int64 number = sqlite3_column_int64(stmt, 2);
+    const bool isNumber = sqlite3_column_type(stmt, 2) == SQLITE_INTEGER;
+    // Only this store writes the file, but an edited row must neither wrap around nor stop the
+    // game: it reads as missing.
+    switch (sqlite3_column_int(stmt, 1)) {
+      case int(Type::Int):
+        if (isNumber && number >= std::numeric_limits<std::int32_t>::min() &&
+            number <= std::numeric_limits<std::int32_t>::max()) {
+          Hold(std::move(key), std::int32_t(number));
+          continue;
+        }
+        break;
+      case int(Type::Float):
+        if (isNumber && number >= 0 && number <= std::numeric_limits<std::uint32_t>::max()) {
+          Hold(std::move(key), std::bit_cast<float>(std::uint32_t(number)));
+          continue;
+        }
+        break;
+      case int(Type::String): {
+        const auto* text = static_cast<const char*>(sqlite3_column_blob(stmt, 2));
+        Hold(std::move(key), std::string(text ? text : "", std::size_t(sqlite3_column_bytes(stmt, 2))));
+        continue;
+      }
+      default: break;
     }
-    sqlite3_finalize(stmt);
+    LogWarning("Saved value \"" + key + "\" in " + Quoted(file_) + " is damaged; it reads as its default");
   }
-  for (const auto& [key, value] : pending_) keys.push_back(key);
-  std::sort(keys.begin(), keys.end());
-  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-  return keys;
+  if (rc == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc != SQLITE_OK) error = sqlite3_errmsg(db_);
+  sqlite3_finalize(stmt);
+  return rc;
 }
 
-void SqliteStore::Set(std::string_view key, Value value) {
-  auto it = pending_.find(key);
-  if (it == pending_.end())
-    pending_.emplace(std::string(key), std::move(value));
-  else
-    it->second = std::move(value);
-  newSinceFailure_ = true;
-  if (depth_ == 0) WritePending();  // no transaction open: the set lands on its own
+bool SqliteStore::LogLong() const { return logPages_ >= kLogPagesBeforeCheckpoint; }
+
+void SqliteStore::SyncLog() {
+  if (readOnly_) return;
+  // What synchronous=FULL does after a commit, here between frames: the log file itself synced.
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods ||
+      log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) != SQLITE_OK)
+    LogWarning("Save store " + Quoted(file_) + ": could not sync the log");
 }
 
-void SqliteStore::SetInt(std::string_view key, int value) { Set(key, std::int32_t(value)); }
-void SqliteStore::SetFloat(std::string_view key, float value) { Set(key, value); }
-void SqliteStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
-
-void SqliteStore::BeginTransaction() { ++depth_; }
-
-bool SqliteStore::CommitTransaction() {
-  if (depth_ > 0) --depth_;
-  if (depth_ > 0) return true;  // the outermost commit writes
-  if (pending_.empty()) return true;
-  // After a failure only new sets (or a checkpoint) try again, not every frame.
-  if (failing_ && !newSinceFailure_) return false;
-  return WritePending();
+int SqliteStore::OnLogWritten(void* self, sqlite3*, const char*, int pages) {
+  static_cast<SqliteStore*>(self)->logPages_ = pages;
+  return SQLITE_OK;
 }
 
-void SqliteStore::MakeCommitDurable() { durable_ = true; }
+std::string SqliteStore::Where() const { return "Save store " + Quoted(file_); }
 
-void SqliteStore::Checkpoint() {
-  if (depth_ > 0) return;  // never inside a frame
-  if (!pending_.empty()) WritePending();
+void SqliteStore::FoldLog() {
   if (readOnly_) return;
   int logPages = 0, copied = 0;
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-  if (rc != SQLITE_OK)
+  if (rc != SQLITE_OK) {
     LogWarning("Save store " + Quoted(file_) + ": checkpoint failed: " + sqlite3_errmsg(db_));
+    return;
+  }
+  if (copied == logPages) StartLog();
 }
 
-bool SqliteStore::Exec(const char* sql, std::string& error) {
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+void SqliteStore::StartLog() {
+  // The first commit into a new or folded log starts it over and syncs its header (so that a
+  // power cut cannot mix old and new pages). That commit is made here, at a checkpoint and so
+  // outside any frame: it rewrites the layout version with the same number, changing nothing.
+  const std::string sql = "PRAGMA user_version=" + std::to_string(kLayoutVersion);
+  sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);  // a failure shows at the next commit
+}
+
+bool SqliteStore::Step(sqlite3_stmt* stmt, std::string& error) {
+  ResetOnExit reset{stmt};
+  if (sqlite3_step(stmt) == SQLITE_DONE) return true;
   if (error.empty()) error = sqlite3_errmsg(db_);
   return false;
 }
 
-bool SqliteStore::WritePending() {
-  newSinceFailure_ = false;
+bool SqliteStore::Write(const Values& changes, std::string& refusal) {
   std::string error;
   bool ok = !readOnly_;
   if (!ok) error = "the file is open read-only";
-  const bool durable = durable_;
-  if (ok && durable) ok = Exec("PRAGMA synchronous=FULL", error);
-  if (ok) ok = Exec("BEGIN IMMEDIATE", error);
+  if (ok) ok = Step(begin_, error);
   if (ok) {
-    for (const auto& [key, value] : pending_) {
+    for (const auto& [key, value] : changes) {
       ResetOnExit reset{set_};
       BindText(set_, 1, key);
       switch (value.index()) {
@@ -417,29 +379,11 @@ bool SqliteStore::WritePending() {
         break;
       }
     }
-    if (ok) ok = Exec("COMMIT", error);
+    if (ok) ok = Step(commit_, error);
     if (!ok && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
-  if (durable && !readOnly_) {
-    std::string ignored;
-    Exec("PRAGMA synchronous=NORMAL", ignored);
-  }
-  if (ok) {
-    pending_.clear();
-    durable_ = false;
-    if (failing_) LogInfo("Save store " + Quoted(file_) + ": saving again");
-    failing_ = false;
-    return true;
-  }
-  // The sets stay in memory (gets keep seeing them) and are retried; the player is told once
-  // per run of failures.
-  if (!failing_) {
-    LogError("Save store " + Quoted(file_) + ": could not save (" + error + "); keeping " +
-             std::to_string(pending_.size()) + " changes in memory and trying again");
-    Notify(StoreNotice::CannotSave);
-  }
-  failing_ = true;
-  return false;
+  if (!ok) refusal = Where() + ": could not save (" + error + ")";
+  return ok;
 }
 
 bool SqliteStore::CheckIntegrity() const {

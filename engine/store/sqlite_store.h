@@ -3,36 +3,42 @@
 //
 // Table `entries(key TEXT PRIMARY KEY, type INTEGER, value)`: type 0 = int (value INTEGER),
 // 1 = float (value INTEGER holding the float's 32 bit pattern, so every float, NaN and -0
-// included, comes back bit for bit), 2 = string (value TEXT, any bytes).
+// included, comes back bit for bit), 2 = string (value TEXT, any bytes). The rows are read once
+// when the store opens and every get is answered from memory (a row this build cannot read is
+// named in a warning and reads as missing); this store is the file's only writer while open.
 //
-// Sets wait in memory until their transaction commits (see store.h); a commit writes them all
-// in one SQLite transaction. What survives what:
+// Sets wait in memory until their transaction commits (see buffered_store.h); a commit writes
+// them all in one SQLite transaction and never syncs (synchronous=NORMAL). What survives what:
 // - An app crash or SIGKILL loses nothing committed: a commit is in the OS once it returns
 //   (appended to the log with write()), and the log's checksums keep the file sound. It loses
 //   the sets of the frame in flight, whole.
-// - A power cut or OS crash can lose every commit since the last checkpoint (synchronous=NORMAL
-//   syncs the log only at checkpoints), back to a consistent earlier state, except a commit made
-//   durable (MakeCommitDurable: a won level), which syncs the log before it returns.
-// Checkpoints run when asked (scene loads, pauses, quit); SQLite's own automatic checkpoint is
-// only a safety valve for a session that never loads a scene (8192 log pages).
+// - A power cut or OS crash can lose every commit since the last sync of the log, back to a
+//   consistent earlier state. A won level (MakeCommitDurable) has the log synced right after
+//   the winning frame (AfterFrame): a power cut loses the won level only in the moment between
+//   that frame's commit and that sync.
+// The log is synced by that, and by checkpoints (each syncs the log, then the main file), which
+// run only when the engine asks: after a frame that loaded a scene or quit, at pauses, and
+// right after any frame once the log has grown past kLogPagesBeforeCheckpoint. SQLite's
+// automatic checkpoint, which would run inside a commit and so inside a frame, is off. Opening writes
+// nothing (a damaged log is kept aside first); the engine checkpoints the store it is given
+// before its first frame, so that no frame's commit is the one that starts a new log (which
+// syncs).
 //
 // Errors never throw into the game: Open reports failure in its result; a commit that SQLite
 // refuses is logged naming the file, its sets stay in memory and are retried, and the store
 // raises StoreNotice::CannotSave when saving starts failing.
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
-#include <variant>
 
-#include "engine/store/store.h"
+#include "engine/store/buffered_store.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace eng {
 
-class SqliteStore final : public Store {
+class SqliteStore final : public BufferedStore {
  public:
   enum class Failure {
     None,
@@ -49,6 +55,9 @@ class SqliteStore final : public Store {
 
   enum class Access { ReadWrite, ReadOnly };
 
+  // The log length (pages of the file's page size) past which the store asks for a checkpoint.
+  static constexpr int kLogPagesBeforeCheckpoint = 1000;
+
   // Opens an existing store file, or creates a missing one (laid out under a temporary name and
   // renamed into place, so "save.db" is never a half-made file). A read-only store reads the
   // saved game and keeps every set in memory. Never throws.
@@ -58,54 +67,34 @@ class SqliteStore final : public Store {
   SqliteStore(const SqliteStore&) = delete;
   SqliteStore& operator=(const SqliteStore&) = delete;
 
-  int GetInt(std::string_view key, int def = 0) const override;
-  float GetFloat(std::string_view key, float def = 0.0f) const override;
-  std::string GetString(std::string_view key, std::string_view def = {}) const override;
-  void SetInt(std::string_view key, int value) override;
-  void SetFloat(std::string_view key, float value) override;
-  void SetString(std::string_view key, std::string_view value) override;
-  bool HasKey(std::string_view key) const override;
-  std::vector<std::string> Keys() const override;
-  std::optional<StoreType> TypeOf(std::string_view key) const override;
-
-  void BeginTransaction() override;
-  bool CommitTransaction() override;
-  void MakeCommitDurable() override;
-  void Checkpoint() override;
-
   const std::filesystem::path& File() const { return file_; }
   bool readOnly() const { return readOnly_; }
-  bool failing() const { return failing_; }  // the last commit did not reach the file
   // SQLite's quick integrity check; false (with a logged error) when the file is damaged.
   bool CheckIntegrity() const;
 
  private:
+  bool Write(const Values& changes, std::string& refusal) override;
+  std::string Where() const override;
+  void FoldLog() override;
+  void SyncLog() override;
+  bool LogLong() const override;
+
   enum class Type { Int = 0, Float = 1, String = 2 };
-  using Value = std::variant<std::int32_t, float, std::string>;
 
   SqliteStore(sqlite3* db, std::filesystem::path file, bool readOnly);
   bool Prepare(std::string& error);
-  void Set(std::string_view key, Value value);
-  const Value* Pending(std::string_view key) const;
-  // Runs the lookup; the stored type number when the key is there (the row is left on get_).
-  std::optional<int> Lookup(std::string_view key) const;
-  // Writes every pending set in one transaction; true when they all landed.
-  bool WritePending();
-  bool Exec(const char* sql, std::string& error);
+  int Load(std::string& error);  // holds every row; SQLite's result code
+  bool Step(sqlite3_stmt* stmt, std::string& error);  // runs a statement that answers no rows
+  void StartLog();  // writes the log's first commit, so that no frame's commit has to
+  static int OnLogWritten(void* self, sqlite3* db, const char* name, int pages);
 
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
   bool readOnly_ = false;
-  // Kept for the store's life: a set is then one bind + step, no SQL parsing.
-  sqlite3_stmt* get_ = nullptr;
-  sqlite3_stmt* set_ = nullptr;
-  sqlite3_stmt* has_ = nullptr;
-
-  std::map<std::string, Value, std::less<>> pending_;  // sets not yet on disk, newest value per key
-  int depth_ = 0;              // open transactions (nested ones join the outermost)
-  bool durable_ = false;       // sync the log at the next commit
-  bool failing_ = false;       // the last attempt failed; CannotSave has been raised
-  bool newSinceFailure_ = false;  // sets arrived since the last failed attempt
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* set_ = nullptr;  // the upsert of one row
+  sqlite3_stmt* commit_ = nullptr;
+  int logPages_ = 0;  // pages in the log after the last commit (0 once a checkpoint folded it)
 };
 
 }  // namespace eng

@@ -11,8 +11,11 @@
 //   "set" between frames): it persists without anyone calling Commit.
 // - A commit that fails (disk full, read-only file) keeps its sets in memory, where gets still
 //   see them, and the next commit or checkpoint retries them; the store raises CannotSave once.
-// - Checkpoint folds the log into the main file and syncs it: at scene loads, pauses and quit,
-//   never inside a frame.
+// - A commit writes, it never waits for the disk: once it returns an app crash keeps it.
+// - Right after every frame the engine calls AfterFrame: a durable commit (a won level) that
+//   landed is synced to disk, and a log grown long is checkpointed.
+// - Checkpoint folds the log into the main file and syncs it to disk: after a frame that
+//   loaded a scene or quit, at pauses, and before the first frame; never inside a frame.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -49,7 +52,10 @@ class Store {
   // --- transactions (see the top of this file) ---
   virtual void BeginTransaction() {}       // nested Begin/Commit pairs join the outermost one
   virtual bool CommitTransaction() { return true; }  // false while sets are still waiting to land
-  virtual void MakeCommitDurable() {}      // this transaction's commit is synced to disk (a won level)
+  // This transaction's commit is to reach the disk (a won level): once it has landed, the next
+  // AfterFrame syncs it.
+  virtual void MakeCommitDurable() {}
+  virtual void AfterFrame() {}  // between frames: the durable commit's sync, a long log's checkpoint
   virtual void Checkpoint() {}
 
   // --- notices for the player, raised by the backend or by whoever opened it ---

@@ -81,6 +81,10 @@ std::optional<std::string> FindLogDamage(const std::filesystem::path& logFile) {
   const std::size_t tail = size - at;
   if (tail == 0) return std::nullopt;
   if (tail == kFrameHeaderSize && ofThisLog(at)) return std::nullopt;  // a kill between a frame's two writes
+  // A write cut short by a kill stops at the end of a page of the page cache (4 KiB or a
+  // multiple of it); the frame's header, where it got that far, is this log's.
+  constexpr std::size_t kCachePage = 4096;
+  if (size % kCachePage == 0 && (tail < 16 || ofThisLog(at))) return std::nullopt;
   return "the log ends inside a frame";
 }
 

@@ -5,8 +5,10 @@
 // first, and a log whose shape no crash produces is reported, to be kept aside:
 // - a header that is too short, of an unknown format, or fails its checksum;
 // - a frame that fails its checksum or belongs to no log, with frames of this log after it;
-// - a log that ends inside a frame, except right after a frame's 24-byte header (SQLite writes
-//   a frame's header and its page with two writes, so a kill between them leaves exactly that).
+// - a log that ends inside a frame, except where a kill can leave it: right after a frame's
+//   24-byte header (SQLite writes a frame's header and its page with two writes), or at a
+//   multiple of 4096 bytes inside a frame of this log (a write the kill cut short ends where the
+//   system's page cache pages end).
 // A log cut exactly at a frame boundary looks like a crash before a commit and is not reported.
 #include <filesystem>
 #include <optional>

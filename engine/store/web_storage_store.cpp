@@ -1,6 +1,5 @@
 #include "engine/store/web_storage_store.h"
 
-#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <cstring>
@@ -142,72 +141,32 @@ WebStorageStore::WebStorageStore(std::unique_ptr<StringStorage> storage, std::st
       if (text) damaged_[*key] = *text;
       continue;
     }
-    values_[*key] = std::move(*value);
+    Hold(*key, std::move(*value));
   }
 }
 
-WebStorageStore::~WebStorageStore() {
-  depth_ = 0;
-  if (!pending_.empty()) WritePending();
-}
+WebStorageStore::~WebStorageStore() { WriteBeforeClosing(); }
 
-const WebStorageStore::Value* WebStorageStore::Find(std::string_view key) const {
-  if (auto it = pending_.find(key); it != pending_.end()) return &it->second;
-  if (auto it = values_.find(key); it != values_.end()) return &it->second;
-  return nullptr;
-}
+std::string WebStorageStore::Where() const { return "The browser's storage"; }
 
-void WebStorageStore::Set(std::string_view key, Value value) {
-  auto it = pending_.find(key);
-  if (it == pending_.end())
-    pending_.emplace(std::string(key), std::move(value));
-  else
-    it->second = std::move(value);
-  newSinceFailure_ = true;
-  if (depth_ == 0) WritePending();  // no transaction open: the set lands on its own
-}
-
-void WebStorageStore::BeginTransaction() { ++depth_; }
-
-bool WebStorageStore::CommitTransaction() {
-  if (depth_ > 0) --depth_;
-  if (depth_ > 0) return true;  // the outermost commit writes
-  if (pending_.empty()) return true;
-  // After a refusal only new sets (or a checkpoint) try again, not every frame.
-  if (failing_ && !newSinceFailure_) return false;
-  return WritePending();
-}
-
-void WebStorageStore::Checkpoint() {
-  if (depth_ > 0) return;  // never inside a frame
-  if (!pending_.empty()) WritePending();
-}
-
-bool WebStorageStore::WritePending() {
-  newSinceFailure_ = false;
+bool WebStorageStore::Write(const Values& pending, std::string& refusal) {
   std::vector<StringStorage::Change> changes;
-  changes.reserve(pending_.size());
-  for (const auto& [key, value] : pending_) changes.push_back({ItemKey(prefix_, key), Encode(value)});
+  changes.reserve(pending.size());
+  for (const auto& [key, value] : pending) changes.push_back({ItemKey(prefix_, key), Encode(value)});
   const std::size_t made = storage_->Apply(changes);
   if (made == changes.size()) {
-    for (auto& [key, value] : pending_) {
-      values_.insert_or_assign(key, std::move(value));
-      damaged_.erase(key);
-    }
-    pending_.clear();
-    if (failing_) LogInfo("The browser's storage takes the saved values again");
-    failing_ = false;
+    for (const auto& [key, value] : pending) damaged_.erase(key);
     return true;
   }
 
   // Undo the part that landed, so the storage keeps the last whole commit: the removals go
   // first, freeing room, then the earlier texts go back (they fitted before).
   std::vector<StringStorage::Change> undo, restore;
-  auto pending = pending_.begin();
-  for (std::size_t i = 0; i < made; ++i, ++pending) {
+  auto change = pending.begin();
+  for (std::size_t i = 0; i < made; ++i, ++change) {
     undo.push_back({changes[i].key, std::nullopt});
-    const std::string& key = pending->first;
-    if (auto old = values_.find(key); old != values_.end())
+    const std::string& key = change->first;
+    if (auto old = held().find(key); old != held().end())
       restore.push_back({changes[i].key, Encode(old->second)});
     else if (auto text = damaged_.find(key); text != damaged_.end())
       restore.push_back({changes[i].key, text->second});
@@ -215,55 +174,9 @@ bool WebStorageStore::WritePending() {
   undo.insert(undo.end(), std::make_move_iterator(restore.begin()), std::make_move_iterator(restore.end()));
   if (storage_->Apply(undo) != undo.size())
     LogError("The browser's storage could not take back a part-saved frame; a reload may see part of it");
-
-  // The sets stay in memory (gets keep seeing them) and are tried again; the player is told
-  // once per run of refusals.
-  if (!failing_) {
-    LogError("The browser's storage refused the saved value " + Quoted(std::next(pending_.begin(), std::ptrdiff_t(made))->first) +
-             " (full or switched off); keeping " + std::to_string(pending_.size()) +
-             " changes in memory and trying again");
-    Notify(StoreNotice::CannotSave);
-  }
-  failing_ = true;
+  refusal = "The browser's storage refused the saved value " +
+            Quoted(std::next(pending.begin(), std::ptrdiff_t(made))->first) + " (full or switched off)";
   return false;
-}
-
-int WebStorageStore::GetInt(std::string_view key, int def) const {
-  const Value* v = Find(key);
-  const auto* i = v ? std::get_if<std::int32_t>(v) : nullptr;
-  return i ? *i : def;
-}
-
-float WebStorageStore::GetFloat(std::string_view key, float def) const {
-  const Value* v = Find(key);
-  const auto* f = v ? std::get_if<float>(v) : nullptr;
-  return f ? *f : def;
-}
-
-std::string WebStorageStore::GetString(std::string_view key, std::string_view def) const {
-  const Value* v = Find(key);
-  const auto* s = v ? std::get_if<std::string>(v) : nullptr;
-  return s ? *s : std::string(def);
-}
-
-void WebStorageStore::SetInt(std::string_view key, int value) { Set(key, std::int32_t(value)); }
-void WebStorageStore::SetFloat(std::string_view key, float value) { Set(key, value); }
-void WebStorageStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
-bool WebStorageStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
-
-std::vector<std::string> WebStorageStore::Keys() const {
-  std::vector<std::string> keys;
-  for (const auto& [k, v] : values_) keys.push_back(k);
-  for (const auto& [k, v] : pending_)
-    if (values_.find(k) == values_.end()) keys.push_back(k);
-  std::sort(keys.begin(), keys.end());
-  return keys;
-}
-
-std::optional<StoreType> WebStorageStore::TypeOf(std::string_view key) const {
-  const Value* v = Find(key);
-  if (!v) return std::nullopt;
-  return StoreType(v->index());  // the variant lists the types in StoreType's order
 }
 
 InstallSecret LoadOrCreateStoredSecret(StringStorage& storage, std::string_view key) {

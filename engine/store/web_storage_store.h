@@ -3,22 +3,18 @@
 // (localStorage in the browser build, platform/web/local_storage.h), one storage item per key
 // under a prefix.
 //
-// Transactions as in store.h: the sets of a transaction wait in memory and its commit writes
-// them to the storage in one call; a set with no transaction open is written at once. The
-// storage has no transactions of its own, so a commit the storage refuses part way (quota,
-// storage switched off) puts back the items it had already written: the storage keeps the last
-// whole commit. The refused sets stay in memory, where gets see them, and are tried again at
-// the next commit with new sets or at a checkpoint (a pause, a scene load); the store logs the
-// refusal naming the key and raises StoreNotice::CannotSave once per run of failures.
-// A commit the storage takes is as durable as the browser makes it: MakeCommitDurable adds
-// nothing.
+// Transactions as in buffered_store.h: a commit writes the waiting sets to the storage in one
+// call. The storage has no transactions of its own, so a commit the storage refuses part way
+// (quota, storage switched off) puts back the items it had already written: the storage keeps
+// the last whole commit, and the refusal names the key. A commit the storage takes is as
+// durable as the browser makes it: a durable commit adds nothing.
 //
 // Item text: "i" + decimal for an int, "f" + the float's 32 bits as 8 hex digits (every float,
 // NaN and -0 included, comes back bit for bit), "s" + the text for a string that is valid
 // UTF-8 without NUL, "b" + hex bytes for any other string (the storage holds text only).
 // A key that is not such clean text, or that starts with '#', is kept as "#" + its hex bytes.
 //
-// The items are read once when the store is made. A damaged item (unknown tag, bad number)
+// The items are read once when the store is made (every get is answered from memory). A damaged item (unknown tag, bad number)
 // reads as missing, so every get answers its default; it is named in a warning and left where
 // it is until a commit of that key lands.
 #include <map>
@@ -30,7 +26,7 @@
 #include <vector>
 
 #include "engine/store/install_secret.h"
-#include "engine/store/store.h"
+#include "engine/store/buffered_store.h"
 
 namespace eng {
 
@@ -53,29 +49,12 @@ class StringStorage {
   bool Set(std::string_view key, std::string_view value);  // one item; false when refused
 };
 
-class WebStorageStore final : public Store {
+class WebStorageStore final : public BufferedStore {
  public:
   WebStorageStore(std::unique_ptr<StringStorage> storage, std::string prefix);
   ~WebStorageStore() override;  // a last try for sets still waiting
 
-  int GetInt(std::string_view key, int def = 0) const override;
-  float GetFloat(std::string_view key, float def = 0.0f) const override;
-  std::string GetString(std::string_view key, std::string_view def = {}) const override;
-  void SetInt(std::string_view key, int value) override;
-  void SetFloat(std::string_view key, float value) override;
-  void SetString(std::string_view key, std::string_view value) override;
-  bool HasKey(std::string_view key) const override;
-  std::vector<std::string> Keys() const override;
-  std::optional<StoreType> TypeOf(std::string_view key) const override;
-
-  void BeginTransaction() override;
-  bool CommitTransaction() override;
-  void Checkpoint() override;
-
-  bool failing() const { return failing_; }  // the last commit did not reach the storage
-
   // The item text for a value and back (nothing when the text is damaged).
-  using Value = std::variant<std::int32_t, float, std::string>;
   static std::string Encode(const Value& value);
   static std::optional<Value> Decode(std::string_view text);
   // The storage key of a store key under `prefix`, and back (nothing when it is not one of ours).
@@ -83,20 +62,13 @@ class WebStorageStore final : public Store {
   static std::optional<std::string> StoreKey(std::string_view prefix, std::string_view itemKey);
 
  private:
-  void Set(std::string_view key, Value value);
-  const Value* Find(std::string_view key) const;  // pending first, then what the storage holds
-  // Writes every pending set in one call; true when they all landed.
-  bool WritePending();
+  bool Write(const Values& changes, std::string& refusal) override;
+  std::string Where() const override;
 
   std::unique_ptr<StringStorage> storage_;
   std::string prefix_;
-  std::map<std::string, Value, std::less<>> values_;   // what the storage holds (read once, then kept up)
-  std::map<std::string, Value, std::less<>> pending_;  // sets not yet in the storage, newest per key
   // Damaged items' texts as found, put back as they were when a refused commit is undone.
   std::map<std::string, std::string, std::less<>> damaged_;
-  int depth_ = 0;                 // open transactions (nested ones join the outermost)
-  bool failing_ = false;          // the last attempt was refused; CannotSave has been raised
-  bool newSinceFailure_ = false;  // sets arrived since the last refused attempt
 };
 
 // The per-install secret kept in the storage under `key` as 64 hex digits: made from the

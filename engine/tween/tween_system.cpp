@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/engine.h"
 #include "engine/render/material.h"
 #include "engine/tween/tween_internal.h"
 
 namespace eng {
+
+const Clock& TweenSystem::clock() const { return engine_.clock(); }
 
 using detail::TweenCore;
 

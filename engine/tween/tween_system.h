@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/core/service.h"
 
 namespace eng {
+
+class Clock;
 
 class Object;
 class Material;
@@ -47,7 +49,7 @@ class TweenSystem : public Service {
 
   // --- for the tween module ---
   void Add(const std::shared_ptr<detail::TweenCore>& core);  // starts counting from the next frame
-  const Clock& clock() const { return engine_.clock(); }
+  const Clock& clock() const;
 
  private:
   template <class Match, class Act>

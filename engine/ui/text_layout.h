@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/core/service.h"
 #include "engine/scene/object.h"
 
 namespace eng {

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/engine.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"

@@ -12,7 +12,7 @@
 // in Phase::Tweens (after every Update of the frame), so the board can ask pointerOverUi() in its
 // Update for the same frame's press.
 #include "engine/base/math.h"
-#include "engine/core/engine.h"
+#include "engine/core/service.h"
 #include "engine/scene/object.h"
 #include "engine/ui/button.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/math.h"
+#include "engine/core/engine.h"
 #include "engine/scene/game_object.h"
 #include "game/board/grid_controller.h"
 #include "game/core/game_manager.h"

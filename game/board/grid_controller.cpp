@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/saturating.h"
+#include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera.h"

@@ -5,6 +5,7 @@
 
 #include "engine/base/saturating.h"
 #include "engine/base/errors.h"
+#include "engine/core/engine.h"
 #include "engine/render/sky.h"
 #include "game/board/auto_merge.h"
 #include "game/board/buy_button.h"
@@ -55,8 +56,8 @@ void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scr
   levelNo = eng::SaturatingAdd(levelNo, 1);
   eng::Engine& engine = eng::Engine::Current();
   engine.tamperStore().SetInt("LevelNo", levelNo);
-  // A won level is what a player least wants to lose: this frame's commit is synced to disk,
-  // so not even a power cut takes it back.
+  // A won level is what a player least wants to lose: the store syncs this frame's commit to
+  // disk right after the frame, so a power cut can take it back only in that moment.
   engine.store().MakeCommitDurable();
   if (auto* menus = MenuManager::Ins().get()) menus->GiveChestRewards(gain, giftCount, scraperCount, scraperLevel);
   Invoke(&LevelSystem::WinScOpen, 1.0f);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/base/saturating.h"
+#include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "game/core/level_system.h"

@@ -8,6 +8,7 @@
 #include "engine/base/saturating.h"
 #include "engine/analytics/analytics.h"
 #include "engine/base/errors.h"
+#include "engine/core/engine.h"
 #include "engine/render/camera.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"

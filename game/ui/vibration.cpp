@@ -1,5 +1,6 @@
 #include "game/ui/vibration.h"
 
+#include "engine/core/engine.h"
 #include "engine/haptics/haptics.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls.h"
+#include "engine/core/engine.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/rect_node.h"
 #include "game/board/grid_controller.h"

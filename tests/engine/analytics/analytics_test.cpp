@@ -11,6 +11,7 @@
 
 #include "engine/analytics/local_analytics.h"
 #include "engine/analytics/never_ready_analytics.h"
+#include "engine/core/engine.h"
 #include "engine/log/log.h"
 
 namespace eng {

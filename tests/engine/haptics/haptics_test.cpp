@@ -1,3 +1,4 @@
+#include "engine/core/engine.h"
 #include "engine/haptics/haptics.h"
 
 #include <gtest/gtest.h>

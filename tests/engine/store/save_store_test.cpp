@@ -299,21 +299,32 @@ TEST(SaveStore, KeepsEveryDamagedFileAsideAndRaisesTheNotice) {
   }
 }
 
-TEST(SaveStore, TheLogTailAKillLeavesIsNotDamage) {
-  TempDir dir;
-  const auto file = dir / "save.db";
-  MakeSaveWithLog(file);
-  // SQLite writes a frame's header and page apart: a kill between them leaves one more header.
-  std::string log = ReadBytes(file.string() + "-wal");
-  const std::size_t frames = (log.size() - 32) / (24 + 4096);
-  ASSERT_EQ(log.size(), 32 + frames * (24 + 4096));
-  WriteBytes(file.string() + "-wal", log + log.substr(32, 24));
-  LogCapture log2;
-  auto store = OpenSaveStore(dir.path());
-  EXPECT_TRUE(store->notices().empty());
-  EXPECT_EQ(store->GetInt("LevelNo"), 9);
-  EXPECT_TRUE(Aside(dir.path()).empty());
-  EXPECT_TRUE(Aside(dir.path(), "-wal").empty());
+TEST(SaveStore, TheLogTailsAKillLeavesAreNotDamage) {
+  // SQLite writes a frame's header and page apart: a kill between them leaves one more header;
+  // a kill inside the page's write cuts it where a page of the page cache ends.
+  const struct {
+    const char* name;
+    bool cutAtCachePage;
+  } cases[] = {{"a frame header alone", false}, {"a header and part of its page", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const auto file = dir / "save.db";
+    MakeSaveWithLog(file);
+    std::string log = ReadBytes(file.string() + "-wal");
+    const std::size_t frames = (log.size() - 32) / (24 + 4096);
+    ASSERT_EQ(log.size(), 32 + frames * (24 + 4096));
+    std::string tail = log.substr(32, 24 + 4096);  // a frame of this log, as the next one
+    const std::size_t keep = c.cutAtCachePage ? (log.size() + 24 + 4095) / 4096 * 4096 - log.size() : 24;
+    ASSERT_LT(keep, tail.size());
+    WriteBytes(file.string() + "-wal", log + tail.substr(0, keep));
+    LogCapture log2;
+    auto store = OpenSaveStore(dir.path());
+    EXPECT_TRUE(store->notices().empty());
+    EXPECT_EQ(store->GetInt("LevelNo"), 9);
+    EXPECT_TRUE(Aside(dir.path()).empty());
+    EXPECT_TRUE(Aside(dir.path(), "-wal").empty());
+  }
 }
 
 }  // namespace

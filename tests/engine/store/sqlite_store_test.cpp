@@ -246,6 +246,36 @@ TEST(SqliteStore, KeepsEveryCompletedWriteWhenKilled) {
   }
 }
 
+// The rows are read once at open; a row edited into something this store never writes reads as
+// missing, named in a warning, and the other rows are still there.
+TEST(SqliteStore, AnEditedRowReadsAsMissingAndIsNamed) {
+  TempDir dir;
+  const auto file = dir / "save.db";
+  { SqliteStore::Open(file).store->SetInt("LevelNo", 7); }
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO entries VALUES ('wide', 0, 4294967296), ('word', 0, 'abc'),"
+                           "('bits', 1, -1), ('kind', 7, 1), ('board', 2, '1|0|')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  LogCapture log;
+  auto store = SqliteStore::Open(file).store;
+  ASSERT_TRUE(store);
+  for (const char* key : {"wide", "word", "bits", "kind"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(store->HasKey(key));
+    EXPECT_EQ(store->GetInt(key, -5), -5);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"" + std::string(key) + "\""));
+  }
+  EXPECT_EQ(store->GetInt("LevelNo"), 7);
+  EXPECT_EQ(store->GetString("board"), "1|0|");
+  EXPECT_EQ(store->Keys(), (std::vector<std::string>{"LevelNo", "board"}));
+}
+
 TEST(SqliteStore, ReportsAFileItCannotOpenWithoutCallingItDamaged) {
   TempDir dir;
   std::filesystem::create_directory(dir / "save.db");  // a folder where the file should be
