@@ -120,9 +120,16 @@ def main():
     p.add_argument("--repeats", type=int, default=5)
     p.add_argument("--size", default="720x1280")
     args = p.parse_args()
+    # The runs start in a scratch folder, so a relative path must be taken from here first.
+    args.game = os.path.abspath(args.game)
+    if not os.access(args.game, os.X_OK):
+        sys.exit(f"render_bench: no game at {args.game} (build it, or name it with --game)")
+    try:
+        width, height = (int(v) for v in args.size.split("x"))
+    except ValueError:
+        sys.exit(f"render_bench: --size wants WIDTHxHEIGHT, not {args.size!r}")
     if not shutil.which("Xvfb"):
         sys.exit("render_bench: needs Xvfb (package xvfb)")
-    width, height = (int(v) for v in args.size.split("x"))
     server, display = start_xvfb(width, height)
     env = dict(os.environ, DISPLAY=display)
     work = tempfile.mkdtemp(prefix="render_bench.")
