@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text_label.h"
+#include "platform/gl/gl_renderer.h"
 
 using nlohmann::json;
 
@@ -22,6 +23,11 @@ json RectJson(const eng::Rect& r) { return json::array({r.min.x, r.min.y, r.widt
 }  // namespace
 
 bool WindowDriver::Command(const std::string& cmd, const json& command, eng::Engine& engine, json& answer) {
+  if (cmd == "render_stats") {
+    const platform::RenderStats& s = window_.renderStats();
+    answer = json{{"ok", true}, {"frames", s.frames}, {"drawCalls", s.drawCalls}, {"bytesUploaded", s.bytesUploaded}};
+    return true;
+  }
   if (cmd != "screenshot") return false;
   auto file = command.find("file");
   if (file == command.end() || !file->is_string() || file->get<std::string>().empty())

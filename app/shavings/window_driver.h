@@ -7,6 +7,8 @@
 //    "images":[{"name":"...","sprite":"...","rect":[x,y,w,h]}...],
 //    "labels":[{"name":"...","text":"...","rect":[x,y,w,h],"covered":false}...]}
 // in drawing order; "covered" marks a label a later, mostly opaque picture hides whole.
+// "render_stats" answers what the renderer sent to the GL since the window opened:
+//   {"ok":true,"frames":N,"drawCalls":N,"bytesUploaded":N}
 #include <nlohmann/json.hpp>
 
 #include "platform/glfw/glfw_window.h"

@@ -1,16 +1,25 @@
 #include "engine/render/skinned_mesh_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/base/errors.h"
 
 namespace eng {
 
+// Stamps are unique across renderers and engines, so a new renderer at a freed one's address
+// never reads as unchanged.
+void SkinnedMeshRenderer::Restamp() {
+  static std::atomic<std::uint64_t> next{0};
+  stamp_ = next.fetch_add(1, std::memory_order_relaxed) + 1;
+  dirty_ = true;
+}
+
 void SkinnedMeshRenderer::SetMesh(MeshPtr mesh) {
   mesh_ = std::move(mesh);
   weights_.assign(mesh_ ? mesh_->blendShapes.size() : 0, 0.0f);
-  dirty_ = true;
+  Restamp();
 }
 
 int SkinnedMeshRenderer::blendShapeCount() const { return mesh_ ? mesh_->blendShapeCount() : 0; }
@@ -27,8 +36,11 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
   // Shapes added to the mesh after it was set start at 0.
   if (weights_.size() < mesh_->blendShapes.size()) weights_.resize(mesh_->blendShapes.size(), 0.0f);
   if (std::isnan(weight)) weight = 0;
-  weights_[static_cast<std::size_t>(index)] = std::clamp(weight, 0.0f, kMaxWeight);
-  dirty_ = true;
+  float& slot = weights_[static_cast<std::size_t>(index)];
+  weight = std::clamp(weight, 0.0f, kMaxWeight);
+  if (slot == weight) return;  // the same look: nothing to recompute or redraw
+  slot = weight;
+  Restamp();
 }
 
 float SkinnedMeshRenderer::GetBlendShapeWeight(int index) const {

@@ -2,7 +2,8 @@
 // A mesh deformed by blend-shape weights: each shape adds weight/100 of its deltas.
 // Weights are 0-100; SetBlendShapeWeight clamps to that range (NaN reads as 0), and an index
 // outside the mesh's shapes is an IndexError. The deformed vertices and normals are computed on
-// demand and cached until a weight or the mesh (its version) changes.
+// demand and cached until a weight or the mesh (its version) changes. A renderer that blends on
+// the GPU reads weights() and redraws from deformStamp(), uploading nothing while they stay.
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,11 @@ class SkinnedMeshRenderer : public Renderer {
   void SetBlendShapeWeight(int index, float weight);
   float GetBlendShapeWeight(int index) const;
 
+  const std::vector<float>& weights() const { return weights_; }  // one per shape set so far
+  // Changes whenever a weight changes value or another mesh is set; a copy keeps the stamp of the
+  // renderer it was copied from (it deforms alike). Mesh edits are told by the mesh's version.
+  std::uint64_t deformStamp() const { return stamp_; }
+
   const std::vector<Vec3>& deformedVertices() const;
   const std::vector<Vec3>& deformedNormals() const;  // the mesh normals plus shape normal deltas
 
@@ -34,7 +40,9 @@ class SkinnedMeshRenderer : public Renderer {
   void Refresh() const;
   void CheckIndex(int index) const;
   MeshPtr mesh_;
+  void Restamp();
   std::vector<float> weights_;
+  std::uint64_t stamp_ = 0;
   mutable std::vector<Vec3> vertices_, normals_;
   mutable bool dirty_ = true;
   mutable std::uint64_t meshVersion_ = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 
 #include "engine/base/errors.h"
 #include "engine/log/log.h"
@@ -30,65 +31,78 @@
 namespace platform {
 namespace {
 
-// Lit meshes: position, normal, colour, uv. A zero normal (a mesh without normals, particles)
-// draws unlit, and so does everything while uUnlit is set (outlines).
-const char* kLitVertex = R"(#version 300 es
+// Lit meshes: position, normal, colour, uv, and the deltas of up to two blend shapes (blended
+// here by uWeights, 0-1; a mesh without shapes leaves those attributes off, reading as zero).
+// The light is worked out per vertex for both sides of the face: a thin strip is lit on the side
+// facing the viewer. A zero normal (a mesh without normals, particles) draws unlit, and so does
+// everything while uUnlit is set (outlines).
+const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec3 aShape0;
+layout(location = 5) in vec3 aShape0Normal;
+layout(location = 6) in vec3 aShape1;
+layout(location = 7) in vec3 aShape1Normal;
 uniform mat4 uMvp;
 uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform vec2 uWeights;
 uniform vec4 uUvMain;    // scale xy, offset zw
 uniform vec4 uUvSecond;
-out vec3 vNormal;
-out vec4 vColor;
+uniform float uUnlit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 vFront;
+out vec4 vBack;
 out vec2 vUv;
 out vec2 vUv2;
 void main() {
-  gl_Position = uMvp * vec4(aPos, 1.0);
-  vNormal = uNormalMatrix * aNormal;
-  vColor = aColor;
+  vec3 pos = aPos + aShape0 * uWeights.x + aShape1 * uWeights.y;
+  vec3 normal = aNormal + aShape0Normal * uWeights.x + aShape1Normal * uWeights.y;
+  gl_Position = uMvp * vec4(pos, 1.0);
+  vec4 base = uColor * aColor;
+  vec3 n = uNormalMatrix * normal;
+  float len = length(n);
+  vec3 front = vec3(1.0), back = vec3(1.0);
+  if (len > 1e-4 && uUnlit < 0.5) {
+    float d = dot(n / len, uToLight);
+    front = uAmbient + uLightColor * max(d, 0.0);
+    back = uAmbient + uLightColor * max(-d, 0.0);
+  }
+  vFront = vec4(base.rgb * front, base.a);
+  vBack = vec4(base.rgb * back, base.a);
   vUv = aUv * uUvMain.xy + uUvMain.zw;
   vUv2 = aUv * uUvSecond.xy + uUvSecond.zw;
 }
 )";
 
-const char* kLitFragment = R"(#version 300 es
+// The colour lit for the side in view, times the main texture, cross-faded into the second by
+// uBlend. One program for every model: each program costs the software rasteriser a compile
+// per state it is drawn in, and the start-up waits for them.
+const char* kLitFragment = R"(
 precision mediump float;
-in vec3 vNormal;
-in vec4 vColor;
+in vec4 vFront;
+in vec4 vBack;
 in vec2 vUv;
 in vec2 vUv2;
-uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform sampler2D uTexture2;
 uniform float uBlend;
-uniform float uUnlit;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
   vec4 tex = texture(uTexture, vUv);
   if (uBlend > 0.0) tex = mix(tex, texture(uTexture2, vUv2), uBlend);
-  vec4 base = uColor * vColor * tex;
-  float len = length(vNormal);
-  vec3 light = vec3(1.0);
-  if (len > 1e-4 && uUnlit < 0.5) {
-    // Both sides of a thin strip are lit: the side facing the viewer takes the light.
-    vec3 n = vNormal / len;
-    if (!gl_FrontFacing) n = -n;
-    light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
-  }
-  fragColor = vec4(base.rgb * light, base.a);
+  fragColor = (gl_FrontFacing ? vFront : vBack) * tex;
 }
 )";
 
 // Screen-space triangles in pixels (the sky and the interface): colour times texture. Text
 // quads carry an outline colour, shown where the font atlas's widened coverage is and the
 // glyph itself is not.
-const char* kFlatVertex = R"(#version 300 es
+const char* kFlatVertex = R"(
 layout(location = 0) in vec2 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
@@ -106,7 +120,7 @@ void main() {
 }
 )";
 
-const char* kFlatFragment = R"(#version 300 es
+const char* kFlatFragment = R"(
 precision mediump float;
 in vec4 vColor;
 in vec2 vUv;
@@ -127,11 +141,20 @@ void main() {
 
 constexpr int kUiStride = 12;   // position 2, colour 4, uv 2, outline colour 4
 constexpr int kLitStride = 12;  // position 3, normal 3, colour 4, uv 2
+constexpr int kShapeStride = 6;  // per blend shape: position delta 3, normal delta 3
+constexpr int kGpuShapes = 2;    // blend shapes the vertex shader blends
+#ifdef __EMSCRIPTEN__
+constexpr auto kBeside = std::launch::deferred;  // the browser build has no threads
+#else
+constexpr auto kBeside = std::launch::async;
+#endif
 constexpr float kMeshOutlineWidth = 0.07f;  // world units round a highlighted model
 
+// Every source starts with the version line.
 GLuint Compile(GLenum kind, const char* source) {
   GLuint s = glCreateShader(kind);
-  glShaderSource(s, 1, &source, nullptr);
+  const char* parts[] = {"#version 300 es\n", source};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -164,8 +187,9 @@ GLuint Link(const char* vertex, const char* fragment) {
   return p;
 }
 
-void SetLitLayout() {
-  const GLsizei stride = kLitStride * sizeof(float);
+// The lit layout, with `shapes` blend shapes' deltas after each vertex's own attributes.
+void SetLitLayout(int shapes) {
+  const GLsizei stride = GLsizei((kLitStride + kShapeStride * shapes) * sizeof(float));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
@@ -174,6 +198,19 @@ void SetLitLayout() {
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+  for (int k = 0; k < kGpuShapes; ++k) {
+    const GLuint at = GLuint(4 + 2 * k);
+    if (k >= shapes) {
+      glDisableVertexAttribArray(at);
+      glDisableVertexAttribArray(at + 1);
+      continue;
+    }
+    const std::size_t offset = std::size_t(kLitStride + kShapeStride * k) * sizeof(float);
+    glEnableVertexAttribArray(at);
+    glVertexAttribPointer(at, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    glEnableVertexAttribArray(at + 1);
+    glVertexAttribPointer(at + 1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset + 3 * sizeof(float)));
+  }
 }
 
 // Linear filtering with mipmaps, repeat wrap (block patterns tile).
@@ -215,37 +252,41 @@ eng::Vec4 UvTransform(const eng::Material& m, std::initializer_list<const char*>
   return {1, 1, 0, 0};
 }
 
-// Builds interleaved vertices; answers false when the arrays disagree (the mesh is skipped).
+// Builds interleaved vertices, each followed by the deltas of the mesh's first `shapes` blend
+// shapes; answers false when the arrays disagree (the mesh is skipped).
 bool Interleave(const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
-                const std::vector<eng::Vec3>& normals, std::vector<float>& out) {
+                const std::vector<eng::Vec3>& normals, int shapes, std::vector<float>& out) {
   const std::size_t n = vertices.size();
   if ((!normals.empty() && normals.size() != n) || (!mesh.colors.empty() && mesh.colors.size() != n) ||
       (!mesh.uv.empty() && mesh.uv.size() != n))
     return false;
+  for (int k = 0; k < shapes; ++k) {
+    const eng::BlendShape& shape = mesh.blendShapes[std::size_t(k)];
+    if (shape.deltaVertices.size() != n || (!shape.deltaNormals.empty() && shape.deltaNormals.size() != n)) return false;
+  }
   if (mesh.indices.size() % 3 != 0) return false;
   for (std::uint32_t i : mesh.indices)
     if (i >= n) return false;
-  out.resize(n * kLitStride);
+  const std::size_t stride = std::size_t(kLitStride + kShapeStride * shapes);
+  out.resize(n * stride);
   for (std::size_t i = 0; i < n; ++i) {
-    float* v = &out[i * kLitStride];
+    float* v = &out[i * stride];
     const eng::Vec3 p = vertices[i];
     const eng::Vec3 nn = normals.empty() ? eng::Vec3(0) : normals[i];
     const eng::Color c = mesh.colors.empty() ? eng::Color{1, 1, 1, 1} : mesh.colors[i];
     const eng::Vec2 uv = mesh.uv.empty() ? eng::Vec2(0) : mesh.uv[i];
     const float vals[kLitStride] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, c.r, c.g, c.b, c.a, uv.x, uv.y};
     std::memcpy(v, vals, sizeof vals);
+    for (int k = 0; k < shapes; ++k) {
+      const eng::BlendShape& shape = mesh.blendShapes[std::size_t(k)];
+      const eng::Vec3 dp = shape.deltaVertices[i];
+      // Without normals of its own the mesh draws unlit, however its shapes would bend them.
+      const eng::Vec3 dn = shape.deltaNormals.empty() || normals.empty() ? eng::Vec3(0) : shape.deltaNormals[i];
+      const float deltas[kShapeStride] = {dp.x, dp.y, dp.z, dn.x, dn.y, dn.z};
+      std::memcpy(v + kLitStride + kShapeStride * k, deltas, sizeof deltas);
+    }
   }
   return true;
-}
-
-struct LitUniforms {
-  GLint mvp, normalMatrix, color, toLight, lightColor, ambient, uvMain, uvSecond, blend, unlit;
-};
-
-LitUniforms LitLocations(GLuint p) {
-  auto at = [p](const char* n) { return glGetUniformLocation(p, n); };
-  return {at("uMvp"),     at("uNormalMatrix"), at("uColor"), at("uToLight"), at("uLightColor"),
-          at("uAmbient"), at("uUvMain"),       at("uUvSecond"), at("uBlend"), at("uUnlit")};
 }
 
 float Luminance(eng::Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
@@ -268,18 +309,49 @@ struct GlRenderer::Draw {
   Bound main, second;
   eng::Vec4 uvMain{1, 1, 0, 0}, uvSecond{1, 1, 0, 0};
   float blend = 0;
+  eng::Vec2 weights{0, 0};  // of the blend shapes the vertex shader blends, 0-1
 };
 
 GlRenderer::GlRenderer(const RendererOptions& options) : wantedSamples_(std::max(options.samples, 1)) {
-  font_ = std::make_unique<FontAtlas>(options.fontFile);
-  litProgram_ = Link(kLitVertex, kLitFragment);
-  flatProgram_ = Link(kFlatVertex, kFlatFragment);
-  glUseProgram(litProgram_);
-  glUniform1i(glGetUniformLocation(litProgram_, "uTexture"), 0);
-  glUniform1i(glGetUniformLocation(litProgram_, "uTexture2"), 1);
+  // The font bakes beside the shader compiles: both are a good part of the first frame's wait.
+  std::future<std::unique_ptr<FontAtlas>> font =
+      std::async(kBeside, [file = options.fontFile] { return std::make_unique<FontAtlas>(file); });
+  try {
+    LitProgram& p = lit_;
+    p.id = Link(kLitVertex, kLitFragment);
+    auto at = [&p](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.mvp = at("uMvp");
+    p.normalMatrix = at("uNormalMatrix");
+    p.color = at("uColor");
+    p.uvMain = at("uUvMain");
+    p.uvSecond = at("uUvSecond");
+    p.blend = at("uBlend");
+    p.weights = at("uWeights");
+    p.unlit = at("uUnlit");
+    p.toLight = at("uToLight");
+    p.lightColor = at("uLightColor");
+    p.ambient = at("uAmbient");
+    glUseProgram(p.id);
+    glUniform1i(at("uTexture"), 0);
+    glUniform1i(at("uTexture2"), 1);
+    flatProgram_ = Link(kFlatVertex, kFlatFragment);
+  } catch (...) {
+    glDeleteProgram(lit_.id);
+    font.wait();
+    throw;
+  }
+  flatScreen_ = glGetUniformLocation(flatProgram_, "uScreen");
+  flatDepth_ = glGetUniformLocation(flatProgram_, "uDepth");
   glUseProgram(flatProgram_);
   glUniform1i(glGetUniformLocation(flatProgram_, "uTexture"), 0);
   glUseProgram(0);
+  try {
+    font_ = font.get();
+  } catch (...) {
+    glDeleteProgram(lit_.id);
+    glDeleteProgram(flatProgram_);
+    throw;
+  }
   whiteTexture_ = MakeTexture(1, 1, {255, 255, 255, 255});
   // A name with no picture shows as a magenta and black checker: impossible to miss.
   std::vector<std::uint8_t> checker;
@@ -307,7 +379,7 @@ GlRenderer::GlRenderer(const RendererOptions& options) : wantedSamples_(std::max
   glBindVertexArray(streamVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamIbo_);
-  SetLitLayout();
+  SetLitLayout(0);
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
   glBindVertexArray(uiVao_);
@@ -343,7 +415,7 @@ GlRenderer::~GlRenderer() {
   glDeleteBuffers(1, &streamIbo_);
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteBuffers(1, &uiVbo_);
-  glDeleteProgram(litProgram_);
+  glDeleteProgram(lit_.id);
   glDeleteProgram(flatProgram_);
 }
 
@@ -395,12 +467,18 @@ void GlRenderer::PrepareTarget(int width, int height) {
   loggedSamples_ = true;
 }
 
-void GlRenderer::BindResultForReading() const { glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_); }
+void GlRenderer::BindResultForReading() const {
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveIntoWindow_ == 0 ? resolveFbo_ : 0);
+}
 
 void GlRenderer::Render(eng::Engine& engine, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
   if (wantedSamples_ > 1) PrepareTarget(width, height);
+  // What the GL has bound is not known across frames: others (a screenshot) bind in between.
+  boundProgram_ = boundVao_ = boundTextures_[0] = boundTextures_[1] = 0;
+  glUseProgram(0);
+  glBindVertexArray(0);
   glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
   glViewport(0, 0, width, height);
   glDepthMask(GL_TRUE);
@@ -408,17 +486,67 @@ void GlRenderer::Render(eng::Engine& engine, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   DrawScene(engine, width, height);
   DrawParticles(engine);
-  DrawUi(engine, width, height);
+  // The interface goes on after the resolve: its quads are upright rectangles and its text is
+  // smoothed by the atlas, so multisampling them would only multiply their blending.
   if (msaaFbo_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (resolveIntoWindow_ != 0) {
+      // Straight into the window, where its format matches ours; tried on the first frame (an
+      // error query waits for the GL, so only then).
+      if (resolveIntoWindow_ < 0)
+        while (glGetError() != GL_NO_ERROR) {}
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+      if (resolveIntoWindow_ < 0) {
+        resolveIntoWindow_ = glGetError() == GL_NO_ERROR ? 1 : 0;
+        eng::LogInfo(std::string("renderer: resolving ") + (resolveIntoWindow_ ? "into the window" : "off screen, then copying"));
+      }
+    }
+    if (resolveIntoWindow_ == 0) {
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveIntoWindow_ ? 0 : resolveFbo_);
+  }
+  DrawUi(engine, width, height);
+  if (msaaFbo_ && !resolveIntoWindow_) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  ++stats_.frames;
   if (++frames_ % 120 == 0) PruneMeshes();  // textures too
+}
+
+void GlRenderer::UseProgram(unsigned id) {
+  if (id == boundProgram_) return;
+  glUseProgram(id);
+  boundProgram_ = id;
+}
+
+void GlRenderer::BindVertexArray(unsigned id) {
+  if (id == boundVao_) return;
+  glBindVertexArray(id);
+  boundVao_ = id;
+}
+
+void GlRenderer::BindTexture(int unit, unsigned id) {
+  if (boundTextures_[unit] == id) return;
+  glActiveTexture(GLenum(GL_TEXTURE0 + unit));
+  glBindTexture(GL_TEXTURE_2D, id);
+  glActiveTexture(GL_TEXTURE0);
+  boundTextures_[unit] = id;
+}
+
+void GlRenderer::DrawElements(int count) {
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+  ++stats_.drawCalls;
+}
+
+void GlRenderer::BufferData(unsigned target, std::size_t bytes, const void* data, unsigned usage) {
+  glBufferData(target, GLsizeiptr(bytes), data, usage);
+  stats_.bytesUploaded += bytes;
 }
 
 void GlRenderer::DrawSky(eng::Engine& engine, int width, int height) {
@@ -445,12 +573,12 @@ void GlRenderer::DrawSky(eng::Engine& engine, int width, int height) {
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(flatProgram_);
-  glUniform2f(glGetUniformLocation(flatProgram_, "uScreen"), w, h);
-  glUniform1f(glGetUniformLocation(flatProgram_, "uDepth"), 1);
+  UseProgram(flatProgram_);
+  glUniform2f(flatScreen_, w, h);
+  glUniform1f(flatDepth_, 1);
   uiTexture_ = whiteTexture_;
   FlushUi();
-  glUniform1f(glGetUniformLocation(flatProgram_, "uDepth"), 0);
+  glUniform1f(flatDepth_, 0);
   glDepthMask(GL_TRUE);
 }
 
@@ -474,6 +602,8 @@ unsigned GlRenderer::Gpu(const std::shared_ptr<eng::Texture>& texture) {
              texture->pixels.size() == w * h * 4;
   if (!g.usable) return missingTexture_;  // malformed: the checker until it changes
   UploadPixels(g.id, texture->width, texture->height, texture->pixels.data());
+  boundTextures_[0] = g.id;  // UploadPixels left it bound to unit 0
+  stats_.bytesUploaded += texture->pixels.size();
   return g.id;
 }
 
@@ -489,8 +619,8 @@ GlRenderer::Bound GlRenderer::Resolve(eng::Engine& engine, const eng::TextureHan
 }
 
 bool GlRenderer::Fill(GpuMesh& g, const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
-                      const std::vector<eng::Vec3>& normals) {
-  if (!Interleave(mesh, vertices, normals, scratch_)) {
+                      const std::vector<eng::Vec3>& normals, int shapes) {
+  if (!Interleave(mesh, vertices, normals, shapes, scratch_)) {
     g.indexCount = 0;  // malformed: drawn as nothing until the mesh changes
     return false;
   }
@@ -498,16 +628,15 @@ bool GlRenderer::Fill(GpuMesh& g, const eng::Mesh& mesh, const std::vector<eng::
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    SetLitLayout();
   }
-  glBindVertexArray(g.vao);
+  BindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STATIC_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
-               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  SetLitLayout(shapes);
+  g.shapes = shapes;
+  BufferData(GL_ARRAY_BUFFER, scratch_.size() * sizeof(float), scratch_.data(), GL_STATIC_DRAW);
+  BufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * sizeof(std::uint32_t), mesh.indices.data(),
+             GL_STATIC_DRAW);
   g.indexCount = int(mesh.indices.size());
   return true;
 }
@@ -523,7 +652,10 @@ const GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<eng::Mesh>& 
   GpuMesh& g = it->second;
   g.owner = mesh;
   g.version = mesh->version();
-  Fill(g, *mesh, mesh->vertices, mesh->normals);
+  // A mesh with few enough shapes carries them, so every renderer of it shares these buffers
+  // whatever its weights.
+  const int shapes = mesh->blendShapeCount() <= kGpuShapes ? mesh->blendShapeCount() : 0;
+  Fill(g, *mesh, mesh->vertices, mesh->normals, shapes);
   return &g;
 }
 
@@ -531,14 +663,15 @@ const GlRenderer::GpuMesh* GlRenderer::UploadSkin(const eng::SkinnedMeshRenderer
   const eng::MeshPtr& mesh = r.sharedMesh();
   GpuSkin& s = skins_[&r];
   s.lastUsed = frames_;
-  std::vector<float> weights(std::size_t(std::max(r.blendShapeCount(), 0)));
-  for (std::size_t i = 0; i < weights.size(); ++i) weights[i] = r.GetBlendShapeWeight(int(i));
-  // The same mesh, version and weights deform to the same vertices, whichever renderer asks.
-  if (s.gpu.vao && s.mesh.lock() == mesh && s.version == mesh->version() && s.weights == weights) return &s.gpu;
+  if (s.gpu.vao && s.mesh.lock() == mesh && s.version == mesh->version() && s.stamp == r.deformStamp()) return &s.gpu;
   s.mesh = mesh;
   s.version = mesh->version();
-  s.weights = std::move(weights);
-  Fill(s.gpu, *mesh, r.deformedVertices(), r.deformedNormals());
+  s.stamp = r.deformStamp();
+  try {
+    Fill(s.gpu, *mesh, r.deformedVertices(), r.deformedNormals(), 0);
+  } catch (const eng::DataError&) {
+    s.gpu.indexCount = 0;  // shapes that disagree with the mesh: drawn as nothing until it changes
+  }
   return &s.gpu;
 }
 
@@ -571,6 +704,9 @@ void GlRenderer::PruneMeshes() {
       ++it;
     }
   }
+  // Deleted names may come back from glGen* for something else.
+  boundVao_ = boundTextures_[0] = boundTextures_[1] = 0;
+  glBindVertexArray(0);
 }
 
 void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
@@ -584,7 +720,10 @@ void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
   const eng::Vec3 forward = camera->gameObject().forward();
   const float now = float(engine.clock().time());
 
-  std::vector<Draw> opaque, transparent;
+  std::vector<Draw>& opaque = opaque_;
+  std::vector<Draw>& transparent = transparent_;
+  opaque.clear();
+  transparent.clear();
   for (eng::Renderer* r : engine.scene().FindAll<eng::Renderer>()) {
     if (!r->visible()) continue;
     const eng::MaterialPtr material = r->sharedMaterial();
@@ -622,10 +761,19 @@ void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
       if (!d.gpu || d.gpu->indexCount == 0) continue;
       d.mesh = mr->mesh.get();
     } else if (auto* sr = dynamic_cast<eng::SkinnedMeshRenderer*>(r)) {
-      if (!sr->sharedMesh() || sr->sharedMesh()->indices.empty()) continue;
-      d.gpu = UploadSkin(*sr);
+      const eng::MeshPtr& mesh = sr->sharedMesh();
+      if (!mesh || mesh->indices.empty()) continue;
+      if (mesh->blendShapeCount() <= kGpuShapes) {
+        // Blended in the vertex shader: the mesh's shared buffers and this renderer's weights.
+        d.gpu = Upload(mesh);
+        const std::vector<float>& w = sr->weights();
+        for (std::size_t k = 0; k < w.size() && k < std::size_t(kGpuShapes); ++k)
+          d.weights[int(k)] = w[k] / eng::SkinnedMeshRenderer::kMaxWeight;
+      } else {
+        d.gpu = UploadSkin(*sr);
+      }
       if (d.gpu->indexCount == 0) continue;
-      d.mesh = sr->sharedMesh().get();
+      d.mesh = mesh.get();
     } else {
       continue;  // other renderers (lines) are not drawn here
     }
@@ -640,39 +788,36 @@ void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
   });
 
   const eng::Sky& sky = engine.Get<eng::Sky>();
-  const LitUniforms u = LitLocations(litProgram_);
-  glUseProgram(litProgram_);
   const eng::Vec3 toLight = -glm::normalize(lightDirection);
-  glUniform3f(u.toLight, toLight.x, toLight.y, toLight.z);
-  glUniform3f(u.lightColor, lightColor.r, lightColor.g, lightColor.b);
-  glUniform3f(u.ambient, sky.ambientLight.r, sky.ambientLight.g, sky.ambientLight.b);
-  glUniform1f(u.unlit, 0);
+  const LitProgram& p = lit_;
+  UseProgram(p.id);
+  glUniform3f(p.toLight, toLight.x, toLight.y, toLight.z);
+  glUniform3f(p.lightColor, lightColor.r, lightColor.g, lightColor.b);
+  glUniform3f(p.ambient, sky.ambientLight.r, sky.ambientLight.g, sky.ambientLight.b);
+  glUniform1f(p.unlit, 0);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // clockwise faces are the front ones in this left-handed world
 
-  auto submit = [&](const Draw& d) {
-    glBindVertexArray(d.gpu->vao);
-    glDrawElements(GL_TRIANGLES, d.gpu->indexCount, GL_UNSIGNED_INT, nullptr);
-  };
   auto drawOne = [&](const Draw& d) {
+    UseProgram(p.id);
     const eng::Mat4 mvp = viewProjection * d.model;
     const glm::mat3 basis(d.model);
     const float det = glm::determinant(basis);
     const glm::mat3 normalMatrix = std::fabs(det) > 1e-12f ? glm::transpose(glm::inverse(basis)) : basis;
-    glUniformMatrix4fv(u.mvp, 1, GL_FALSE, &mvp[0][0]);
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-    glUniform4f(u.color, d.color.r, d.color.g, d.color.b, d.color.a);
-    glUniform4f(u.uvMain, d.uvMain.x, d.uvMain.y, d.uvMain.z, d.uvMain.w);
-    glUniform4f(u.uvSecond, d.uvSecond.x, d.uvSecond.y, d.uvSecond.z, d.uvSecond.w);
-    glUniform1f(u.blend, d.blend);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, d.second.id);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, d.main.id);
-    submit(d);
+    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, &mvp[0][0]);
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    glUniform4f(p.color, d.color.r, d.color.g, d.color.b, d.color.a);
+    glUniform2f(p.weights, d.weights.x, d.weights.y);
+    glUniform4f(p.uvMain, d.uvMain.x, d.uvMain.y, d.uvMain.z, d.uvMain.w);
+    glUniform4f(p.uvSecond, d.uvSecond.x, d.uvSecond.y, d.uvSecond.z, d.uvSecond.w);
+    glUniform1f(p.blend, d.blend);
+    BindTexture(0, d.main.id);
+    BindTexture(1, d.second.id);
+    BindVertexArray(d.gpu->vao);
+    DrawElements(d.gpu->indexCount);
   };
   // The outline: the model blown up about its centre by a fixed width, back faces only, flat
   // in the outline colour, so a rim shows round the model wherever nothing is in front.
@@ -685,29 +830,38 @@ void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
     const eng::Mat4 hull = d.model * glm::translate(eng::Mat4(1), b.center) * glm::scale(eng::Mat4(1), grow) *
                            glm::translate(eng::Mat4(1), -b.center);
     const eng::Mat4 mvp = viewProjection * hull;
-    glUniformMatrix4fv(u.mvp, 1, GL_FALSE, &mvp[0][0]);
-    glUniform4f(u.color, color.r, color.g, color.b, 1);
-    glUniform1f(u.blend, 0);
-    glUniform4f(u.uvMain, 1, 1, 0, 0);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-    submit(d);
+    glUniformMatrix4fv(p.mvp, 1, GL_FALSE, &mvp[0][0]);
+    glUniform4f(p.color, color.r, color.g, color.b, 1);
+    glUniform2f(p.weights, d.weights.x, d.weights.y);
+    glUniform4f(p.uvMain, 1, 1, 0, 0);
+    glUniform1f(p.blend, 0);
+    BindTexture(0, whiteTexture_);
+    BindVertexArray(d.gpu->vao);
+    DrawElements(d.gpu->indexCount);
   };
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   for (const Draw& d : opaque) drawOne(d);
 
-  glUniform1f(u.unlit, 1);
-  glCullFace(GL_FRONT);
+  bool outlining = false;
   for (const Draw& d : opaque) {
     const eng::Outline* outline = d.renderer->gameObject().GetComponentInParent<eng::Outline>();
-    if (outline && outline->shown()) drawOutline(d, outline->color, kMeshOutlineWidth * outline->width / 4);
+    if (!outline || !outline->shown()) continue;
+    if (!outlining) {
+      UseProgram(p.id);
+      glUniform1f(p.unlit, 1);
+      glCullFace(GL_FRONT);
+      outlining = true;
+    }
+    drawOutline(d, outline->color, kMeshOutlineWidth * outline->width / 4);
   }
-  glCullFace(GL_BACK);
-  glUniform1f(u.unlit, 0);
+  if (outlining) {
+    glCullFace(GL_BACK);
+    glUniform1f(p.unlit, 0);
+  }
 
   // The sky fills what the opaque models left; then the transparent ones over both.
   DrawSky(engine, width, height);
-  glUseProgram(litProgram_);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_CULL_FACE);
   glEnable(GL_BLEND);
@@ -715,7 +869,6 @@ void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {
   glDepthMask(GL_FALSE);
   for (const Draw& d : transparent) drawOne(d);
   glDepthMask(GL_TRUE);
-  glBindVertexArray(0);
 }
 
 void GlRenderer::DrawParticles(eng::Engine& engine) {
@@ -745,31 +898,30 @@ void GlRenderer::DrawParticles(eng::Engine& engine) {
     }
   }
   if (scratchIndices_.empty()) return;
-  const LitUniforms u = LitLocations(litProgram_);
-  glUseProgram(litProgram_);
+  // Zero normals: the particles draw unlit.
+  const LitProgram& p = lit_;
+  UseProgram(p.id);
   const eng::Mat4 mvp = camera->viewProjectionMatrix();
   const glm::mat3 identity(1);
-  glUniformMatrix4fv(u.mvp, 1, GL_FALSE, &mvp[0][0]);
-  glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, &identity[0][0]);
-  glUniform4f(u.color, 1, 1, 1, 1);
-  glUniform4f(u.uvMain, 1, 1, 0, 0);
-  glUniform1f(u.blend, 0);
-  glUniform1f(u.unlit, 1);
-  glBindTexture(GL_TEXTURE_2D, particleTexture_);
+  glUniformMatrix4fv(p.mvp, 1, GL_FALSE, &mvp[0][0]);
+  glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &identity[0][0]);
+  glUniform4f(p.color, 1, 1, 1, 1);
+  glUniform2f(p.weights, 0, 0);
+  glUniform4f(p.uvMain, 1, 1, 0, 0);
+  glUniform1f(p.blend, 0);
+  BindTexture(0, particleTexture_);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  glBindVertexArray(streamVao_);
+  BindVertexArray(streamVao_);
   glBindBuffer(GL_ARRAY_BUFFER, streamVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(scratch_.size() * sizeof(float)), scratch_.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(scratchIndices_.size() * sizeof(std::uint32_t)),
-               scratchIndices_.data(), GL_STREAM_DRAW);
-  glDrawElements(GL_TRIANGLES, GLsizei(scratchIndices_.size()), GL_UNSIGNED_INT, nullptr);
-  glBindVertexArray(0);
+  BufferData(GL_ARRAY_BUFFER, scratch_.size() * sizeof(float), scratch_.data(), GL_STREAM_DRAW);
+  BufferData(GL_ELEMENT_ARRAY_BUFFER, scratchIndices_.size() * sizeof(std::uint32_t), scratchIndices_.data(),
+             GL_STREAM_DRAW);
+  DrawElements(int(scratchIndices_.size()));
   glDepthMask(GL_TRUE);
-  glUniform1f(u.unlit, 0);
 }
 
 void GlRenderer::PushTriangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Color col) {
@@ -795,13 +947,12 @@ void GlRenderer::SetUiTexture(unsigned id) {
 
 void GlRenderer::FlushUi() {
   if (uiVerts_.empty()) return;
-  glBindVertexArray(uiVao_);
+  BindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiVerts_.size() * sizeof(float)), uiVerts_.data(), GL_STREAM_DRAW);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, uiTexture_);
+  BufferData(GL_ARRAY_BUFFER, uiVerts_.size() * sizeof(float), uiVerts_.data(), GL_STREAM_DRAW);
+  BindTexture(0, uiTexture_);
   glDrawArrays(GL_TRIANGLES, 0, GLsizei(uiVerts_.size() / kUiStride));
-  glBindVertexArray(0);
+  ++stats_.drawCalls;
   uiVerts_.clear();
 }
 
@@ -855,13 +1006,14 @@ void GlRenderer::DrawUi(eng::Engine& engine, int width, int height) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  glUseProgram(flatProgram_);
-  glUniform2f(glGetUniformLocation(flatProgram_, "uScreen"), float(width), float(height));
+  UseProgram(flatProgram_);
+  glUniform2f(flatScreen_, float(width), float(height));
   uiVerts_.clear();
   uiTexture_ = whiteTexture_;
   DrawWorldLabels(engine);
   for (eng::Canvas* c : roots) DrawUiTree(c->gameObject(), c->scaleFactor(), {1, 1});
   FlushUi();
+  BindVertexArray(0);
 }
 
 void GlRenderer::DrawUiTree(const eng::GameObject& object, float scale, eng::Vec2 nodeScale) {

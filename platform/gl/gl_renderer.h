@@ -1,7 +1,8 @@
 #pragma once
 // A small GL ES 3.0 renderer (WebGL2-compatible) that reads the scene each frame:
 //  - the sky;
-//  - every visible mesh renderer, lit by one directional light plus the sky's ambient light:
+//  - every visible mesh renderer, lit per vertex by one directional light plus the sky's ambient
+//    light (the faces are flat or finely divided, so per pixel would show nothing more):
 //    the material's "_Color" x the mesh's vertex colours x its main texture ("_MainTex",
 //    "_BaseMap" or "_Texture"), cross-faded into "_SecondTex" by "_BlendAmount"; the main
 //    texture's transform from "_MainTexTiling", "_BaseMap_ST", "_MainTex_ST" or "_Tiling"
@@ -13,8 +14,10 @@
 //  - world text labels, facing the camera; then every canvas: images (their sprite, named ones
 //    resolved through the engine's SpriteLibrary) and text labels in the TrueType font with an
 //    outline in the contrasting shade, scaled with their node.
-// Textures are filtered linearly with mipmaps. Needs a current GL ES 3.0 context for its whole
-// life (made and destroyed on that thread).
+// Textures are filtered linearly with mipmaps. Meshes with up to two blend shapes are deformed in
+// the vertex shader: a skinned surface uploads nothing when its weights change. Opaque models are
+// drawn near to far, and state (program, textures, vertex array) is bound only when it changes.
+// Needs a current GL ES 3.0 context for its whole life (made and destroyed on that thread).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -40,6 +43,13 @@ namespace platform {
 
 class FontAtlas;
 
+// What the renderer sent to the GL, counted since it was made (a benchmark reads the difference).
+struct RenderStats {
+  std::uint64_t frames = 0;
+  std::uint64_t drawCalls = 0;
+  std::uint64_t bytesUploaded = 0;  // vertex, index and texture data
+};
+
 struct RendererOptions {
   std::filesystem::path fontFile;  // the TrueType font of every label
   int samples = 4;                 // multisampling; 1 draws straight into the window
@@ -55,7 +65,8 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   // Draws one frame of the engine's scene into the window's framebuffer (width x height
-  // pixels): drawn multisampled off screen, resolved, then copied to the window.
+  // pixels): the models drawn multisampled off screen and resolved into the window (or, where
+  // the window's format differs, off screen and then copied), the interface over them.
   void Render(eng::Engine& engine, int width, int height);
   // Binds the last frame's finished picture as the framebuffer to read pixels from.
   void BindResultForReading() const;
@@ -65,6 +76,7 @@ class GlRenderer {
   eng::Vec3 lightDirection{0.4f, -0.77f, 0.5f};
   eng::Color lightColor{0.9f, 0.9f, 0.88f, 1};
 
+  const RenderStats& stats() const { return stats_; }
   int cachedMeshCount() const { return static_cast<int>(meshes_.size()); }
   int cachedTextureCount() const { return static_cast<int>(textures_.size()); }
 
@@ -74,6 +86,7 @@ class GlRenderer {
     std::uint64_t version = 0;
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
+    int shapes = 0;  // blend shapes carried for the vertex shader (0 to kGpuShapes)
   };
   struct GpuTexture {
     std::weak_ptr<const eng::Texture> owner;  // tells a reused address from the same texture
@@ -86,13 +99,20 @@ class GlRenderer {
     unsigned id = 0;
     eng::Vec2 uvMin{0, 0}, uvMax{1, 1};
   };
-  // A skinned surface's deformed mesh on the GPU, re-uploaded only when its weights change.
+  // A skinned surface whose mesh has more shapes than the vertex shader blends: deformed on the
+  // CPU, re-uploaded only when its deform stamp or its mesh changes.
   struct GpuSkin {
     std::weak_ptr<const eng::Mesh> mesh;
     std::uint64_t version = 0;
-    std::vector<float> weights;
+    std::uint64_t stamp = 0;
     GpuMesh gpu;
     std::uint64_t lastUsed = 0;  // frame; entries unused for a while are dropped
+  };
+  // A lit program and its uniform locations, looked up once at link.
+  struct LitProgram {
+    unsigned id = 0;
+    int mvp = -1, normalMatrix = -1, color = -1, uvMain = -1, uvSecond = -1, blend = -1, weights = -1,
+        unlit = -1, toLight = -1, lightColor = -1, ambient = -1;
   };
   struct Draw;
 
@@ -107,8 +127,14 @@ class GlRenderer {
   const GpuMesh* UploadSkin(const eng::SkinnedMeshRenderer& renderer);
   // Fills a mesh's buffers from interleaved vertices; false when the arrays disagree.
   bool Fill(GpuMesh& g, const eng::Mesh& mesh, const std::vector<eng::Vec3>& vertices,
-            const std::vector<eng::Vec3>& normals);
+            const std::vector<eng::Vec3>& normals, int shapes);
   void PruneMeshes();
+  // Binds only what differs from what is bound (the GL calls cost even when they change nothing).
+  void UseProgram(unsigned id);
+  void BindVertexArray(unsigned id);
+  void BindTexture(int unit, unsigned id);
+  void DrawElements(int count);
+  void BufferData(unsigned target, std::size_t bytes, const void* data, unsigned usage);
   unsigned Gpu(const std::shared_ptr<eng::Texture>& texture);
   // What a handle shows: its pixels, or its named sprite; an unknown name is logged once and
   // drawn as the "missing" checker.
@@ -124,8 +150,13 @@ class GlRenderer {
   int wantedSamples_ = 4, samples_ = 1;
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
   int targetW_ = 0, targetH_ = 0;
+  int resolveIntoWindow_ = -1;  // the multisampled picture resolves into the window: 1 yes, 0 no, -1 untried
   bool loggedSamples_ = false;
-  unsigned litProgram_ = 0, flatProgram_ = 0;
+  LitProgram lit_;
+  unsigned flatProgram_ = 0;
+  int flatScreen_ = -1, flatDepth_ = -1;
+  unsigned boundProgram_ = 0, boundVao_ = 0, boundTextures_[2] = {0, 0};  // reset each frame
+  RenderStats stats_;
   unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;  // particles, per frame
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned whiteTexture_ = 0, missingTexture_ = 0, particleTexture_ = 0;
@@ -134,6 +165,7 @@ class GlRenderer {
   std::unordered_map<const eng::Texture*, GpuTexture> textures_;
   std::unordered_map<const eng::SkinnedMeshRenderer*, GpuSkin> skins_;
   std::set<std::string> reportedMissing_;  // sprite names already logged as unknown
+  std::vector<Draw> opaque_, transparent_;  // this frame's models, kept for their capacity
   std::vector<float> scratch_;   // interleaved vertices being built
   std::vector<std::uint32_t> scratchIndices_;
   std::vector<float> uiVerts_;   // x, y, colour rgba, u, v, outline rgba per vertex, triangles

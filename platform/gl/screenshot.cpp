@@ -1,9 +1,28 @@
 #include "platform/gl/screenshot.h"
 
 #include <GLES3/gl3.h>
+#include <zlib.h>
 
-#include <vector>
+#include <cstdlib>
 
+namespace {
+
+// zlib's fastest level in place of stb's own deflate, several times slower at any level: a
+// test's screenshot is read once, and the first frame of a --screenshot run waits for it.
+unsigned char* Deflate(unsigned char* data, int length, int* outLength, int /*quality*/) {
+  uLongf size = compressBound(uLong(length));
+  auto* out = static_cast<unsigned char*>(std::malloc(size));  // stb frees it with free()
+  if (!out || compress2(out, &size, data, uLong(length), Z_BEST_SPEED) != Z_OK) {
+    std::free(out);
+    return nullptr;
+  }
+  *outLength = int(size);
+  return out;
+}
+
+}  // namespace
+
+#define STBIW_ZLIB_COMPRESS Deflate
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -11,25 +30,32 @@
 
 namespace platform {
 
-void SaveFramebufferPng(const std::filesystem::path& file, int width, int height) {
-  if (width <= 0 || height <= 0) throw eng::Error("cannot save an empty framebuffer to " + file.string());
+FramePixels ReadFramebuffer(int width, int height) {
+  if (width <= 0 || height <= 0) throw eng::Error("cannot read an empty framebuffer");
   std::vector<unsigned char> rgba(std::size_t(width) * std::size_t(height) * 4);
   while (glGetError() != GL_NO_ERROR) {}  // earlier errors are not this read's
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  if (glGetError() != GL_NO_ERROR) throw eng::Error("reading the framebuffer for " + file.string() + " failed");
+  if (glGetError() != GL_NO_ERROR) throw eng::Error("reading the framebuffer failed");
   // GL rows run bottom-up; PNG rows top-down. Alpha is dropped: the window is opaque.
-  std::vector<unsigned char> rgb(std::size_t(width) * std::size_t(height) * 3);
+  FramePixels out{width, height, std::vector<unsigned char>(std::size_t(width) * std::size_t(height) * 3)};
   for (int y = 0; y < height; ++y) {
     const unsigned char* src = &rgba[std::size_t(height - 1 - y) * std::size_t(width) * 4];
-    unsigned char* dst = &rgb[std::size_t(y) * std::size_t(width) * 3];
+    unsigned char* dst = &out.rgb[std::size_t(y) * std::size_t(width) * 3];
     for (int x = 0; x < width; ++x) {
       dst[x * 3 + 0] = src[x * 4 + 0];
       dst[x * 3 + 1] = src[x * 4 + 1];
       dst[x * 3 + 2] = src[x * 4 + 2];
     }
   }
-  if (!stbi_write_png(file.string().c_str(), width, height, 3, rgb.data(), width * 3))
+  return out;
+}
+
+void SavePng(const std::filesystem::path& file, const FramePixels& pixels) {
+  // One filter for every row rather than the best of five tried on each.
+  stbi_write_force_png_filter = 1;  // each pixel less its left neighbour: flat runs pack well
+  if (pixels.width <= 0 || pixels.height <= 0 ||
+      !stbi_write_png(file.string().c_str(), pixels.width, pixels.height, 3, pixels.rgb.data(), pixels.width * 3))
     throw eng::Error("could not write the screenshot " + file.string());
 }
 

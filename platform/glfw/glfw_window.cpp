@@ -179,6 +179,8 @@ void GlfwWindow::Attach(eng::Engine* engine) {
   UpdateScreen(*engine_);
 }
 
+const RenderStats& GlfwWindow::renderStats() const { return renderer_->stats(); }
+
 bool GlfwWindow::closed() const { return glfwWindowShouldClose(window_); }
 
 void GlfwWindow::SetVsync(bool on) { glfwSwapInterval(on ? 1 : 0); }
@@ -194,15 +196,17 @@ void GlfwWindow::Render(eng::Engine& engine) {
   const int fw = framebufferWidth(), fh = framebufferHeight();
   renderer_->Render(engine, fw, fh);
   std::exception_ptr failure;
+  std::filesystem::path file;
+  FramePixels picture;
   if (!capture_.empty()) {
-    const std::filesystem::path file = std::move(capture_);
+    file = std::move(capture_);
     capture_.clear();
     try {
       renderer_->BindResultForReading();  // the resolved picture, not the multisampled one
-      SaveFramebufferPng(file, fw, fh);
+      picture = ReadFramebuffer(fw, fh);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    } catch (...) {
-      failure = std::current_exception();
+    } catch (const eng::Error& e) {
+      failure = std::make_exception_ptr(eng::Error(std::string(e.what()) + " for " + file.string()));
     }
   }
   glfwSwapBuffers(window_);
@@ -213,6 +217,14 @@ void GlfwWindow::Render(eng::Engine& engine) {
                                                                                        g_processStart)
                                     .count()) +
                  " ms after start-up");
+  }
+  // The picture is encoded once it is on screen.
+  if (!file.empty() && !failure) {
+    try {
+      SavePng(file, picture);
+    } catch (...) {
+      failure = std::current_exception();
+    }
   }
   glfwPollEvents();
   UpdateScreen(engine);

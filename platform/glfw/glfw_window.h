@@ -17,6 +17,7 @@ struct GLFWwindow;
 namespace platform {
 
 class GlRenderer;
+struct RenderStats;
 
 struct WindowOptions {
   int width = 720;                   // pixels; portrait by default
@@ -53,6 +54,7 @@ class GlfwWindow final : public eng::FrameRenderer {
   void Render(eng::Engine& engine) override;
 
   const WindowOptions& options() const { return options_; }
+  const RenderStats& renderStats() const;  // what the renderer sent to the GL so far
 
   // The framebuffer size in pixels (may differ from the window size on high-density screens).
   int framebufferWidth() const;

@@ -70,3 +70,30 @@ TEST(BlendShapes, NoMeshMeansNoShapes) {
   EXPECT_THROW(smr.SetBlendShapeWeight(0, 1), IndexError);
   EXPECT_TRUE(smr.deformedVertices().empty());
 }
+
+// A renderer redraws a surface only when its stamp moves: every change of look must move it,
+// and a weight set again to what it was must not (the game resets rest weights every frame).
+TEST(BlendShapes, DeformStampMovesOnlyWhenTheLookChanges) {
+  Engine engine;
+  auto& a = engine.scene().CreateObject("a").AddComponent<SkinnedMeshRenderer>(Face(), nullptr);
+  auto& b = engine.scene().CreateObject("b").AddComponent<SkinnedMeshRenderer>(Face(), nullptr);
+  EXPECT_NE(a.deformStamp(), b.deformStamp());  // fresh renderers never read as each other
+  std::uint64_t seen = a.deformStamp();
+  a.SetBlendShapeWeight(0, 30);
+  EXPECT_NE(a.deformStamp(), seen);
+  seen = a.deformStamp();
+  a.SetBlendShapeWeight(0, 30);
+  a.SetBlendShapeWeight(1, -4);  // clamps to the 0 it already was
+  EXPECT_EQ(a.deformStamp(), seen);
+  EXPECT_EQ(a.weights(), (std::vector<float>{30, 0}));
+  a.SetMesh(Face());
+  EXPECT_NE(a.deformStamp(), seen);
+  EXPECT_EQ(a.weights(), (std::vector<float>{0, 0}));
+  // A copy deforms alike, so it may share what was drawn for the original.
+  a.SetBlendShapeWeight(1, 70);
+  GameObject& copy = engine.scene().Instantiate(a.gameObject());
+  const auto* c = copy.GetComponent<SkinnedMeshRenderer>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->deformStamp(), a.deformStamp());
+  EXPECT_EQ(c->weights(), a.weights());
+}
