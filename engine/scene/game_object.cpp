@@ -8,16 +8,18 @@ namespace eng {
 
 GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
-GameObject::GameObject(Scene& scene, const GameObject& o)
-    : Object(o),
-      scene_(&scene),
-      name_(o.name_),
-      tag_(o.tag_),
-      layer_(o.layer_),
-      active_(o.active_),
-      localPosition_(o.localPosition_),
-      localRotation_(o.localRotation_),
-      localScale_(o.localScale_) {}
+GameObject::GameObject(Scene& scene, const GameObject& o) : Object(o), scene_(&scene) { TakeOwnDataOf(o); }
+
+void GameObject::TakeOwnDataOf(const GameObject& o) {
+  name_ = o.name_;
+  tag_ = o.tag_;
+  layer_ = o.layer_;
+  active_ = o.active_;
+  localPosition_ = o.localPosition_;
+  localRotation_ = o.localRotation_;
+  localScale_ = o.localScale_;
+  Moved();
+}
 
 GameObject::~GameObject() = default;
 

@@ -120,6 +120,8 @@ class GameObject final : public Object {
   friend class Component;
   GameObject(Scene& scene, std::string name);
   GameObject(Scene& scene, const GameObject& original);  // shallow copy of the object's own data
+  // The object's own data a copy takes from its original (a new copy and a reused one alike).
+  void TakeOwnDataOf(const GameObject& original);
 
   Component& Attach(std::unique_ptr<Component> c);
   void CollectSubtree(std::vector<GameObject*>& out);

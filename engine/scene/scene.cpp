@@ -234,14 +234,7 @@ bool Scene::ReviveInPlace(GameObject& root, const GameObject& original, GameObje
     for (std::size_t i = 0; i < mine.size(); ++i) {
       GameObject& o = *mine[i];
       const GameObject& from = *src[i];
-      o.name_ = from.name_;
-      o.tag_ = from.tag_;
-      o.layer_ = from.layer_;
-      o.active_ = from.active_;
-      o.localPosition_ = from.localPosition_;
-      o.localRotation_ = from.localRotation_;
-      o.localScale_ = from.localScale_;
-      o.Moved();
+      o.TakeOwnDataOf(from);
       for (std::size_t k = 0; k < o.components_.size(); ++k) {
         Component& c = *o.components_[k];
         const Component& fromC = *from.components_[k];
