@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/log/log.h"
+#include "engine/store/memory_store.h"
 #include "engine/scene/guard.h"
 #include "engine/scene/singleton_registry.h"
 

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/log/log.h"
+#include "engine/store/memory_store.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/store/wal_check.h"
 

@@ -3,8 +3,8 @@
 // A get answers the default when the key is missing or holds another type, and always sees the
 // sets made before it, committed or not.
 //
-// Transactions (every backend implements them; MemoryStore's no-op defaults suit a store that
-// loses everything when the process ends anyway):
+// Transactions (every backend implements them; MemoryStore, in memory_store.h, keeps its
+// batches in memory, as a store that loses everything when the process ends anyway):
 // - The engine opens one transaction per frame and commits it at the end of the frame, so the
 //   sets of one frame (a purchase's coins, counter, tier and board) land whole or not at all.
 // - A set with no transaction open is committed on its own at once (tools, tests, the runner's
@@ -21,8 +21,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <variant>
 #include <vector>
 
 namespace eng {
@@ -78,24 +76,6 @@ class StoreTransaction {
 
  private:
   Store& store_;
-};
-
-// In memory only: tests and the automation runner's fresh installs.
-class MemoryStore final : public Store {
- public:
-  int GetInt(std::string_view key, int def = 0) const override;
-  float GetFloat(std::string_view key, float def = 0.0f) const override;
-  std::string GetString(std::string_view key, std::string_view def = {}) const override;
-  void SetInt(std::string_view key, int value) override;
-  void SetFloat(std::string_view key, float value) override;
-  void SetString(std::string_view key, std::string_view value) override;
-  bool HasKey(std::string_view key) const override;
-  std::vector<std::string> Keys() const override;
-  std::optional<StoreType> TypeOf(std::string_view key) const override;
-
- private:
-  using Value = std::variant<std::int32_t, float, std::string>;
-  std::unordered_map<std::string, Value> values_;
 };
 
 }  // namespace eng

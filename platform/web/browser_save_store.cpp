@@ -6,6 +6,7 @@
 
 #include "engine/log/log.h"
 #include "engine/store/install_secret.h"
+#include "engine/store/memory_store.h"
 #include "engine/store/save_store.h"
 #include "engine/store/web_storage_store.h"
 #include "platform/web/local_storage.h"

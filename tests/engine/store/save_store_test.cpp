@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "engine/log/log.h"
+#include "engine/store/memory_store.h"
 #include "engine/store/sqlite_store.h"
 #include "tests/support/temp_dir.h"
 

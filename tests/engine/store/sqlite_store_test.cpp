@@ -14,6 +14,7 @@
 #include <random>
 
 #include "engine/log/log.h"
+#include "engine/store/memory_store.h"
 #include "engine/store/store.h"
 #include "engine/store/web_storage_store.h"
 #include "tests/engine/store/map_storage.h"

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/log/log.h"
+#include "engine/store/memory_store.h"
 #include "engine/store/sqlite_store.h"
 #include "tests/support/temp_dir.h"
 
