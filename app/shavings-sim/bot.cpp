@@ -11,6 +11,8 @@
 #include "game/board/grid_controller.h"
 #include "game/board/scraper.h"
 #include "game/core/game_manager.h"
+#include "game/core/health_cost.h"
+#include "game/economy/incremental.h"
 #include "game/scrape/block.h"
 #include "game/scrape/block_type.h"
 #include "game/scrape/stun_scrape_controller.h"
@@ -158,40 +160,62 @@ bool Bot::MergeOnePair() {
   return false;
 }
 
+bool Bot::BuyOne(Spend& spend) {
+  const json s = State();
+  const int coins = Coins(s);
+  const int empty = EmptyCells(Board(s));
+  if (coins < s["buy"]["price"].get<int>() || empty == 0) return false;
+  // The careful player arranges with the last free cell before it fills it.
+  if (options_.strategy == BotStrategy::Careful && empty == 1) {
+    if (MergeOnePair()) return true;
+    Arrange();
+  }
+  Do({{"cmd", "ui"}, {"name", "Buy"}});
+  const int paid = coins - Coins(State());
+  if (paid <= 0) return false;  // the game would not sell one
+  spend.purchases += 1;
+  spend.buy += paid;
+  while (MergeOnePair()) {
+  }
+  return true;
+}
+
 void Bot::BuyWhileAble(Spend& spend) {
-  for (;;) {
-    const json s = State();
-    const int coins = Coins(s);
-    const int empty = EmptyCells(Board(s));
-    if (coins < s["buy"]["price"].get<int>() || empty == 0) return;
-    // The careful player arranges with the last free cell before it fills it.
-    if (options_.strategy == BotStrategy::Careful && empty == 1) {
-      if (MergeOnePair()) continue;
-      Arrange();
-    }
-    Do({{"cmd", "ui"}, {"name", "Buy"}});
-    const int paid = coins - Coins(State());
-    if (paid <= 0) return;  // the game would not sell one
-    spend.purchases += 1;
-    spend.buy += paid;
-    while (MergeOnePair()) {
-    }
+  while (BuyOne(spend)) {
   }
 }
 
-void Bot::SpendOnUpgrades(Spend& spend) {
-  // One level of each upgrade in turn while any of them can be paid for.
-  for (bool bought = true; bought;) {
-    bought = false;
-    for (int i = 0; i < kUpgrades; ++i) {
-      const int before = Coins(State());
-      Do({{"cmd", "ui"}, {"name", "Upgrade" + std::to_string(i)}});
-      const int paid = before - Coins(State());
-      if (paid > 0) {
-        spend.upgrade += paid;
-        bought = true;
-      }
-    }
+bool Bot::UpgradeAt(int index, Spend& spend) {
+  // The panel takes no presses while the first-run guide keeps the first coins for scrapers.
+  const Incremental* panel = Incremental::Ins().get();
+  if (!panel || index < 0 || std::size_t(index) >= panel->IncButtons.size()) return false;
+  if (const eng::Button* button = panel->IncButtons[std::size_t(index)].get(); !button || !button->interactable)
+    return false;
+  const int before = Coins(State());
+  Do({{"cmd", "ui"}, {"name", "Upgrade" + std::to_string(index)}});
+  const int paid = before - Coins(State());
+  if (paid <= 0) return false;
+  spend.upgrade += paid;
+  return true;
+}
+
+bool Bot::UpgradeOnce(UpgradeEffect effect, Spend& spend) {
+  const Incremental* panel = Incremental::Ins().get();
+  if (!panel) return false;
+  for (std::size_t i = 0; i < panel->effects.size(); ++i)
+    if (panel->effects[i] == effect) return UpgradeAt(int(i), spend);
+  return false;
+}
+
+void Bot::BuyHealth(Spend& spend, int goal) {
+  // Saves for the cheapest health per coin rather than taking a dearer step it can pay for now.
+  for (;;) {
+    const GameManager* gm = GameManager::Ins().get();
+    const HealthStep step = gm ? CheapestStep(gm->HealthLaddersFor(goal)) : HealthStep::Purchase;
+    const bool bought = step == HealthStep::Purchase  ? BuyOne(spend)
+                        : step == HealthStep::Upgrade ? UpgradeOnce(UpgradeEffect::ScraperHealth, spend)
+                                                      : false;
+    if (!bought) return;
   }
 }
 
@@ -296,19 +320,25 @@ void Bot::Arrange() {
 }
 
 void Bot::Build(const json& state, Spend& spend) {
-  (void)state;
   while (OpenGifts() || MergeOnePair()) {
   }
-  BuyWhileAble(spend);
   if (options_.strategy == BotStrategy::Careful) {
-    SpendOnUpgrades(spend);
+    // The market's items are one-off and last for good; the boss hit matters on a boss level only;
+    // then health, cheapest first.
     SpendInMarket(spend);
+    if (state["level_type"] == "Boss")
+      while (UpgradeOnce(UpgradeEffect::BossDamage, spend)) {
+      }
+    BuyHealth(spend, state["chest_goal"].is_number() ? state["chest_goal"].get<int>() : 1);
     while (OpenGifts() || MergeOnePair()) {
     }
     Arrange();
-  } else if (EmptyCells(Board(State())) == 0) {
-    // A full board takes no more scrapers: the naive player taps the upgrades with what is left.
-    SpendOnUpgrades(spend);
+  } else {
+    // The naive player presses every button that lights up, in turn, until none does.
+    for (bool any = true; any;) {
+      any = BuyOne(spend);
+      for (int i = 0; i < kUpgrades; ++i) any = UpgradeAt(i, spend) || any;
+    }
   }
 }
 
@@ -356,9 +386,11 @@ json Bot::Play(std::uint64_t seed) {
       bool won = false;
       int highest = 0;
       long long value = 0;
+      json dropRows = json::array();
       while (!won) {
         if (drops >= options_.maxDropsPerLevel) {
           row["drops"] = drops;
+          row["per_drop"] = dropRows;
           levels.push_back(row);
           report["error"] = "level " + std::to_string(level) + " was not won in " + std::to_string(drops) + " drops";
           report["levels"] = levels;
@@ -374,8 +406,17 @@ json Bot::Play(std::uint64_t seed) {
         const std::vector<int> board = Board(s);
         highest = std::max(highest, *std::max_element(board.begin(), board.end()));
         value = std::max(value, BoardValue(board));
+        const std::vector<long long> health = CellHealth();
+        const int coins = Coins(s);
+        if (getenv("DBG_PAY")) { fprintf(stderr, "DROP level %d goal %s board", level, s["chest_goal"].dump().c_str()); for (int v : board) fprintf(stderr, " %d", v); fprintf(stderr, " need"); for (long long v : ColumnDamage()) fprintf(stderr, " %lld", v); fprintf(stderr, "\n");
+          if (const GameManager* gm = GameManager::Ins().get()) for (const auto& ref : gm->stunScrapeControllers) { fprintf(stderr, "  col:"); if (const StunScrapeController* c = ref.get()) for (const eng::GameObject* child : c->gameObject().children()) if (const Block* b = child->GetComponent<Block>(); b && b->isActive) fprintf(stderr, " %d%s", b->damage, b->type == BlockType::Sandik ? "C" : ""); fprintf(stderr, "\n"); }
+          std::vector<long long> h = CellHealth(); fprintf(stderr, "  health:"); for (long long v : h) fprintf(stderr, " %lld", v); fprintf(stderr, "\n"); }
         won = DropOnce(frames);
         ++drops;
+        // What each drop started from and what it paid (a failed one: its blocks and the payout).
+        dropRows.push_back({{"coins", coins},
+                            {"board_health", std::accumulate(health.begin(), health.end(), 0LL)},
+                            {"paid", Coins(State()) - coins}});
       }
       LeaveWinScreen();
       s = State();
@@ -390,6 +431,7 @@ json Bot::Play(std::uint64_t seed) {
       row["highest_scraper"] = highest;
       row["board_value"] = value;
       row["frames_per_drop"] = frames / drops;
+      row["per_drop"] = dropRows;
       levels.push_back(row);
     }
     report["completed"] = true;

@@ -5,16 +5,19 @@
 // what each level cost.
 //
 // Strategies:
-//   careful - opens gifts, merges equal pairs, buys while it can, spends what is left on upgrades
-//             and the market, and arranges its scrapers over the columns that still need chests.
-//   naive   - opens gifts, buys and merges, drops; never arranges or shops, and buys upgrades
-//             only once the board is full.
+//   careful - opens gifts, merges equal pairs, buys the market's items, the boss hit on a boss
+//             level, and health in the cheapest steps per coin (purchases or health upgrade
+//             levels, saving for the cheaper), and arranges its scrapers over the columns that
+//             still need chests.
+//   naive   - opens gifts, presses Buy and every upgrade in turn while any of them sells,
+//             merges, drops; never arranges or visits the market.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "game/tuning/upgrade_effect.h"
 #include "sim_runner.h"
 
 namespace sim {
@@ -37,9 +40,11 @@ class Bot {
   // Plays the levels and answers the report:
   //   {"strategy", "seed", "completed", "levels": [{"level", "type", "drops", "coins_before",
   //    "coins_after", "purchases", "buy_spend", "upgrade_spend", "market_spend", "automerge_spend",
-  //    "highest_scraper", "board_value", "frames_per_drop", "strength_need", "board_strength"}, ...]}
+  //    "highest_scraper", "board_value", "frames_per_drop", "strength_need", "board_strength",
+  //    "per_drop": [{"coins", "board_health", "paid"}, ...]}, ...]}
   // (strength_need: the damage in the chest goal's cheapest columns at the first drop;
-  // board_strength: the health of the strongest scrapers that fit over those columns then)
+  // board_strength: the health of the strongest scrapers that fit over those columns then;
+  // per_drop: the coins and the board's whole health at each Drop, and the coins it paid)
   // "completed" is false when a level was not won within maxDropsPerLevel drops or the game
   // stopped answering; "error" then says why.
   nlohmann::json Play(std::uint64_t seed);
@@ -55,8 +60,12 @@ class Bot {
   void Build(const nlohmann::json& state, Spend& spend);
   bool OpenGifts();
   bool MergeOnePair();
+  bool BuyOne(Spend& spend);  // false when the coins or the board allow no purchase
   void BuyWhileAble(Spend& spend);
-  void SpendOnUpgrades(Spend& spend);
+  bool UpgradeAt(int index, Spend& spend);               // one level of upgrade button `index`
+  bool UpgradeOnce(UpgradeEffect effect, Spend& spend);  // one level of the first upgrade of `effect`
+  // Health in the cheapest steps per coin (purchases or health upgrade levels) while they can be paid.
+  void BuyHealth(Spend& spend, int goal);
   void SpendInMarket(Spend& spend);
   void Arrange();
   // Drops and plays the drop out: true when the level was won. Adds the drop's frames.

@@ -6,8 +6,9 @@
 #include "engine/core/engine.h"
 #include "engine/scene/scene.h"
 
-float GrantedFactor(UpgradeEffect effect) {
-  float f = 1;
+namespace {
+
+const std::vector<EffectGrantor*>& Grantors() {
   // Inactive ones too: a closed market panel still grants what was bought.
   // The scrape asks every frame: the scene is searched again only after a component was added
   // (or a load), or when one of the grantors found has been destroyed since. A destroy elsewhere
@@ -29,6 +30,19 @@ float GrantedFactor(UpgradeEffect effect) {
     found.scene = &scene;
     found.added = scene.componentsAddedStamp();
   }
-  for (const EffectGrantor* g : found.grantors) f *= g->Factor(effect);
+  return found.grantors;
+}
+
+}  // namespace
+
+float GrantedFactor(UpgradeEffect effect) {
+  float f = 1;
+  for (const EffectGrantor* g : Grantors()) f *= g->Factor(effect);
   return f;
+}
+
+EffectLadder OfferedLadder(UpgradeEffect effect) {
+  for (const EffectGrantor* g : Grantors())
+    if (EffectLadder ladder = g->LadderOf(effect); !ladder.prices.empty()) return ladder;
+  return {};
 }

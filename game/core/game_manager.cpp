@@ -9,7 +9,10 @@
 #include "engine/log/log.h"
 #include "game/board/buy_button.h"
 #include "game/board/grid_controller.h"
+#include "game/board/grid.h"
+#include "game/board/scraper.h"
 #include "game/core/cam_follow.h"
+#include "game/core/effect_grantor.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
 #include "game/encounters/chest.h"
@@ -79,13 +82,13 @@ void GameManager::NoMoreScrapersAtStun() {
   }
 }
 
-double GameManager::Shortfall() const {
+GameManager::Shortfall GameManager::ShortfallNow() const {
   // What each column still had in the way: the blocks not yet passed (the one that wore the last
   // scraper down included), chest blocks included. A boss keeps its wounds from drop to drop, so
   // its health is left out: the retry already progresses there.
-  std::vector<double> left;
-  for (const eng::Ref<StunScrapeController>& ref : stunScrapeControllers) {
-    const StunScrapeController* column = ref.get();
+  std::vector<std::pair<double, int>> left;  // what a column had left, and its place
+  for (std::size_t index = 0; index < stunScrapeControllers.size(); ++index) {
+    const StunScrapeController* column = stunScrapeControllers[index].get();
     if (!column) continue;
     double sum = 0;
     bool reached = true;
@@ -104,7 +107,7 @@ double GameManager::Shortfall() const {
     if (!reached && !(sum > 0))
       for (const eng::Ref<Block>& b : column->blocks)
         if (const Block* block = b.get(); block && !block->isActive && block->damage > 0) sum = block->damage;
-    if (!reached) left.push_back(sum);
+    if (!reached) left.emplace_back(sum, int(index));
   }
   // The cheapest columns the missing chests could have come from.
   std::sort(left.begin(), left.end());
@@ -112,9 +115,79 @@ double GameManager::Shortfall() const {
   const LevelProperties* properties = LevelProperties::Ins().get();
   const int goal = properties ? properties->chestGoal : 1;
   const std::size_t missing = std::size_t(std::max(goal - openedChestCount, 0));
-  double shortfall = 0;
-  for (std::size_t i = 0; i < std::min(missing, left.size()); ++i) shortfall += left[i];
+  Shortfall shortfall;
+  for (std::size_t i = 0; i < std::min(missing, left.size()); ++i) {
+    shortfall.health += left[i].first;
+    shortfall.columns.push_back(left[i].second);
+  }
   return shortfall;
+}
+
+std::vector<double> GameManager::BoardColumnHealth() const {
+  // Board column k drops into the level's column k.
+  const InfList<int>& healths = dataOfScrapers.scraperHealts;
+  std::vector<double> base(stunScrapeControllers.size(), 0.0);
+  const GridController* board = GridController::Ins().get();
+  if (!board || healths.Count() == 0) return base;
+  const eng::GameObject& columns = board->gameObject();
+  for (std::size_t k = 0; k < base.size() && int(k) < columns.childCount(); ++k)
+    for (const Grid* cell : columns.child(int(k)).GetComponentsInChildren<Grid>())
+      if (const Scraper* scraper = cell->scraper.get()) base[k] += std::max(healths[std::max(scraper->level, 1) - 1], 0);
+  return base;
+}
+
+HealthLadders GameManager::HealthLaddersFor(int columns) const {
+  // The strongest board columns: where a player who arranges puts what the level asks.
+  const std::vector<double> base = BoardColumnHealth();
+  std::vector<int> order(base.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = int(k);
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return base[std::size_t(a)] > base[std::size_t(b)]; });
+  order.resize(std::size_t(std::clamp<int>(columns, 0, int(order.size()))));
+  return HealthLaddersOver(order);
+}
+
+HealthLadders GameManager::HealthLaddersOver(const std::vector<int>& columns) const {
+  HealthLadders ladders;
+  const InfList<int>& healths = dataOfScrapers.scraperHealts;
+  const BuyButton* buy = BuyButton::Ins().get();
+  const GridController* board = GridController::Ins().get();
+  if (healths.Count() == 0 || !buy || !board) return ladders;
+  const double factor = GrantedFactor(UpgradeEffect::ScraperHealth);
+  // The board as it dropped: its scrapers keep their levels and cells while they fall.
+  std::vector<int> levels;
+  for (const eng::Ref<Scraper>& s : board->scrapers)
+    if (const Scraper* scraper = s.get()) levels.push_back(std::max(scraper->level, 1));
+  std::sort(levels.begin(), levels.end());
+  const int topLevel = board->MaxScraperLevel();
+  const int cells = int(board->grids.size());
+  int gifts = 0;
+  for (const eng::Ref<Grid>& g : board->grids)
+    if (const Grid* cell = g.get(); cell && cell->gift.Alive()) ++gifts;
+  const std::vector<double> base = BoardColumnHealth();
+  double usedBase = 0;
+  for (int k : columns)
+    if (k >= 0 && std::size_t(k) < base.size()) usedBase += base[std::size_t(k)];
+  const int rows = base.empty() ? 0 : cells / int(base.size());
+  // Purchases add health only while one can be placed (a free cell, or a pair that merges into
+  // one), and only until those columns hold nothing but the top model.
+  bool placeable = int(levels.size()) + gifts < cells;
+  for (std::size_t i = 1; i < levels.size() && !placeable; ++i)
+    placeable = levels[i] == levels[i - 1] && levels[i] < topLevel;
+  ladders.buy = &dataOfBuyButton;
+  ladders.buyTier = buy->scraperLevel;
+  ladders.buyCounter = buy->buyCounter;
+  ladders.healthPerPurchase = std::max(healths[0], 0) * factor;
+  if (placeable) {
+    const double full = double(rows) * double(columns.size()) * std::max(healths[topLevel - 1], 0);
+    ladders.purchaseRoom = std::max(full - usedBase, 0.0) * factor;
+  }
+  // A level of the health upgrade strengthens every scraper in those columns.
+  EffectLadder upgrade = OfferedLadder(UpgradeEffect::ScraperHealth);
+  if (!upgrade.prices.empty() && upgrade.factor > 0) {
+    ladders.upgradePrices = std::move(upgrade.prices);
+    ladders.healthPerUpgrade = double(upgrade.perLevel) * usedBase * factor / upgrade.factor;
+  }
+  return ladders;
 }
 
 void GameManager::PayFailedDropMinimum() {
@@ -122,15 +195,18 @@ void GameManager::PayFailedDropMinimum() {
   if (!buy) return;
   LevelSystem& levels = *LevelSystem::Ins();
   double minimum = std::ceil(double(dataOfBuyButton.failedDropMinimum) * buy->priceNow);
-  // The shortfall in coins: the health it takes, bought as level-1 scrapers at today's price.
   // A boss keeps its wounds from drop to drop, so a failed boss drop already progresses: it pays
   // the minimum only.
   const LevelProperties* properties = LevelProperties::Ins().get();
   const bool boss = properties && properties->type == LevelProperties::LevelType::Boss;
   const double share = boss ? 0.0 : dataOfBuyButton.FailedDropShareOf(failedDrops_);
-  if (share > 0 && dataOfScrapers.scraperHealts.Count() > 0) {
-    const double perHealth = double(buy->priceNow) / std::max(dataOfScrapers.scraperHealts[0], 1);
-    minimum = std::max(minimum, std::ceil(share * Shortfall() * perHealth));
+  if (share > 0) {
+    // Priced on the columns that fell short, as the player's board stands over them.
+    const Shortfall shortfall = ShortfallNow();
+    const HealthLadders ladders = HealthLaddersOver(shortfall.columns);
+    const double cost = CostOfHealth(ladders, shortfall.health);
+    if (getenv("DBG_PAY")) fprintf(stderr, "PAY level %d share %.2f shortfall %.0f cost %.0f tier %d perPurchase %.1f room %.0f upg %zu first %d perUpg %.1f step %d\n", LevelSystem::Ins()->levelNo, share, shortfall.health, cost, ladders.buyTier, ladders.healthPerPurchase, ladders.purchaseRoom, ladders.upgradePrices.size(), ladders.upgradePrices.empty()?-1:ladders.upgradePrices[0], ladders.healthPerUpgrade, int(CheapestStep(ladders)));
+    minimum = std::max(minimum, std::ceil(share * cost * GrantedFactor(UpgradeEffect::Payout)));
   }
   minimum = std::min(minimum, 2.0e9);
   const double paid = double(levels.Coin()) - coinsAtDrop_;

@@ -8,6 +8,7 @@
 #include "engine/scene/mono_singleton.h"
 #include "engine/scene/object.h"
 #include "engine/time/routine.h"
+#include "game/core/health_cost.h"
 #include "game/scrape/data_of_blocks.h"
 #include "game/tuning/data_of_auto_merge.h"
 #include "game/tuning/data_of_buy_button.h"
@@ -57,18 +58,33 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   static bool BoardLocked();
 
   static constexpr float kReturnSeconds = 1.0f;
+  // The ladders the player buys health on now for `columns` of the level's columns, the
+  // strongest board columns above them: what purchases can still add there (while one can be
+  // placed) and what a level of the health upgrade adds to their scrapers.
+  HealthLadders HealthLaddersFor(int columns) const;
+  // The same for the level's columns at these places (board column k drops into column k).
+  HealthLadders HealthLaddersOver(const std::vector<int>& columns) const;
+  // The base health (no upgrades) of the scrapers of each board column, in the level's column order.
+  std::vector<double> BoardColumnHealth() const;
+
   static constexpr float kMenuBackDelay = 1.6f;
   static constexpr float kCameraBackDuration = 1.0f;
   static constexpr float kCameraBackDelay = 0.7f;
   static constexpr float kGiftLevelBias = 0.2f;
 
  private:
-  // A failed drop pays at least the minimum in scrapers and the share of its shortfall in coins
-  // (DataOfBuyButton; the share grows with the level's failed drops), counting what its blocks paid.
+  // A failed drop pays at least the minimum in scrapers and the share of what its shortfall costs
+  // in health the player can buy now (DataOfBuyButton; the share grows with the level's failed
+  // drops; the payout factor on top), counting what its blocks paid.
   void PayFailedDropMinimum();
+
   // The damage the failed drop fell short by: the cheapest unfinished columns for the chests still
-  // missing.
-  double Shortfall() const;
+  // missing, and their places.
+  struct Shortfall {
+    double health = 0;
+    std::vector<int> columns;
+  };
+  Shortfall ShortfallNow() const;
   int coinsAtDrop_ = 0;
   int failedDrops_ = 0;  // failed drops of this level since the scene loaded
   void BlockGiftClear();

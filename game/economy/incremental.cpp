@@ -169,6 +169,20 @@ float Incremental::Factor(UpgradeEffect effect) const {
   return f;
 }
 
+EffectLadder Incremental::LadderOf(UpgradeEffect effect) const {
+  for (std::size_t i = 0; i < effects.size() && i < perLevel.size(); ++i) {
+    const int index = static_cast<int>(i);
+    if (effects[i] != effect || AtTop(index)) continue;
+    EffectLadder ladder;
+    // Level L sells for Values[L]; the top level, MaxLevels - 1, sells nothing.
+    for (int level = INC_Levels[i]; level < MaxLevels[i] - 1; ++level) ladder.prices.push_back(PriceAt(priceLists[i], level));
+    ladder.perLevel = perLevel[i];
+    ladder.factor = 1 + perLevel[i] * static_cast<float>(INC_Levels[i] - 1);
+    return ladder;
+  }
+  return {};
+}
+
 // ---- the authored panel ----
 
 IncrementalPanel IncrementalPanel::FromJson(const nlohmann::json& json, const std::string& file, std::size_t ladders) {

@@ -56,6 +56,8 @@ class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor
   // The factor the bought levels put on `effect`, read from the save so that it holds before
   // the panel has started.
   float Factor(UpgradeEffect effect) const override;
+  // The first usable upgrade of `effect` not at its top: its prices from the next level on.
+  EffectLadder LadderOf(UpgradeEffect effect) const override;
 
   static std::string LevelKey(int index) { return kLevelKey + std::to_string(index); }
 

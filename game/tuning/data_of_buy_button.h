@@ -16,9 +16,10 @@ struct DataOfBuyButton {
   // A failed drop pays at least this many scrapers at the current price, so every retry can buy
   // progress (0: it pays only what its blocks paid).
   float failedDropMinimum = 0;
-  // A failed drop pays at least this share of what the health it fell short by costs in bought
-  // scrapers at the current price: a near miss buys little, a far one much, and every retry closes
-  // about that share of the gap (0: no such payout).
+  // A failed drop pays at least this share of what the health it fell short by costs the player
+  // now, in purchases or health upgrade levels, whichever is cheaper (game/core/health_cost.h): a
+  // near miss buys little, a far one much, and every retry closes about that share of the gap
+  // (0: no such payout).
   float failedDropShortfallShare = 0;
   // Each further failed drop of the same level pays this much more of the shortfall, up to all of
   // it: a first miss leaves most of the gap to the player, a level failed again and again pays its
