@@ -1,14 +1,16 @@
 #!/usr/bin/python3
-"""Fits the strength targets to what the careful player brings to each level's first drop.
+"""Fits the strength targets so that the careful player needs the drops each level type asks.
 
 balance-calibrate.py [--seeds N] [--levels N] [--rounds R] [--jobs J] [--work DIR] [--sim PATH]
 
-Plays seeds 1-N of the careful bot from a fresh install, takes the median over seeds of each
-level's board_strength / strength_need at the first drop, and moves that level's strength target
-so that median is the level type's aim (data/balance/calibration.json: board per need by level
-type, below 1 where the first drop should fall short; the first level fitted; the damping). A target only moves the levels after
-it, so a few rounds settle the curve from the front; the result is written into
-data/tuning/LevelScriptable.json's strengthTargets (plain data, reviewable in the diff).
+Plays seeds 1-N of the careful bot from a fresh install and, front to back, moves the strength
+target of each level whose median drops over the seeds fall outside its type's window
+(data/balance/calibration.json): too few, and the target rises towards the median board strength
+at the level's first drop over the type's aim (below 1: the first drop falls short); too many, or
+a seed that cannot win it, and it eases. A target moves every level after it, so a round fits a
+window of levels from the first one it moves and the next round plays again from there. The
+result is written into data/tuning/LevelScriptable.json's strengthTargets (plain data,
+reviewable in the diff).
 """
 import argparse
 import concurrent.futures
@@ -54,8 +56,12 @@ def main():
     aims = calibration["boardPerNeedByType"]
     first = int(calibration["firstLevel"])
     last = int(calibration["lastLevel"])
-    damping = float(calibration["damping"])
-    limits = calibration["medianDrops"]
+    window = int(calibration["levelsPerRound"])
+    windows = calibration["medianDrops"]
+
+    # What each level's target was found too easy (low) and too hard (high) at: once both are
+    # known the next try is between them, so a level settles instead of swinging.
+    low, high = {}, {}
 
     for round_no in range(1, args.rounds + 1):
         with open(LEVELS_JSON, encoding="utf-8") as f:
@@ -69,23 +75,36 @@ def main():
                 need, board = row.get("strength_need", 0), row.get("board_strength", 0)
                 if need > 0 and board > 0:
                     ratios.setdefault(row["level"], []).append(board / need)
-                    types[row["level"]] = row["type"]
+                types[row["level"]] = row["type"]
                 drops.setdefault(row["level"], []).append(row["drops"])
+        # A target moves the levels after it: only a window of levels from the first one moved is
+        # fitted in a round, the rest waits for the board those moves make.
+        moved_at = None
         for level in range(first, min(args.levels, last, len(targets)) + 1):
-            if level not in ratios:
-                continue
-            played = drops.get(level, [])
-            if len(played) < len(reports) or statistics.median(played) > limits["most"]:
-                # Some seeds never got past it, or most needed too many drops: the board cannot
-                # grow that far (a full board grows by upgrades only). Ease it, and leave the
-                # levels behind it for the next round.
-                targets[level - 1] = round(targets[level - 1] * float(calibration["ease"]), 1)
+            if moved_at is not None and level >= moved_at + window:
                 break
-            if statistics.median(played) >= limits["fewest"]:
+            if level not in drops:
+                break
+            played = drops[level]
+            fewest, most = windows.get(types[level], windows["Normal"])
+            now = targets[level - 1]
+            if len(played) < len(reports) or statistics.median(played) > most:
+                # Some seeds never got past it, or most needed too many drops: ease it, and leave
+                # the levels behind it for the next round.
+                high[level] = now
+                below = low.get(level, 0)
+                targets[level - 1] = round((below * now) ** 0.5 if below > 0 else now * float(calibration["ease"]), 1)
+                break
+            if statistics.median(played) >= fewest:
                 continue
-            wanted = statistics.median(ratios[level]) / float(aims.get(types[level], aims["Normal"]))
-            # The need is proportional to the level's target: move the target by the ratio, damped.
-            targets[level - 1] = round(targets[level - 1] * min(wanted, float(calibration["mostRaise"])) ** damping, 1)
+            low[level] = now
+            wanted = float(calibration["mostRaise"])
+            if level in ratios:
+                wanted = min(wanted, max(statistics.median(ratios[level]) / float(aims.get(types[level], aims["Normal"])),
+                                         float(calibration["leastRaise"])))
+            above = high.get(level, 0)
+            targets[level - 1] = round((above * now) ** 0.5 if above > now else now * wanted, 1)
+            moved_at = level if moved_at is None else moved_at
         asset["strengthTargets"]["list"] = targets
         with open(LEVELS_JSON, "w", encoding="utf-8") as f:
             json.dump(asset, f, indent=2, ensure_ascii=False)

@@ -38,7 +38,9 @@ void Scraper::LevelChanged() {
   const DataOfScrapers& data = GameManager::Ins()->dataOfScrapers;
   healt = Boosted(data.scraperHealts[level - 1], GrantedFactor(UpgradeEffect::ScraperHealth));
   scrapeSpeed = data.scrapeSpeeds[level - 1];
-  damageToBoss = data.damagesToBoss[level - 1] * GrantedFactor(UpgradeEffect::BossDamage);
+  // A scraper made stronger hits the boss harder too; the boss hit upgrade comes on top.
+  damageToBoss = data.damagesToBoss[level - 1] * GrantedFactor(UpgradeEffect::ScraperHealth) *
+                 GrantedFactor(UpgradeEffect::BossDamage);
 }
 
 void Scraper::OutlineOpen() {

@@ -8,8 +8,7 @@
 // The levels of an effect a grantor still sells.
 struct EffectLadder {
   std::vector<int> prices;  // the next level's price first; empty: nothing more for sale
-  float perLevel = 0;       // each level adds this share of the effect's base
-  float factor = 1;         // the grantor's own factor now
+  float gainShare = 0;      // the next level raises the effect by this share of what it is now
 };
 
 class EffectGrantor {

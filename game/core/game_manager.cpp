@@ -86,7 +86,8 @@ GameManager::Shortfall GameManager::ShortfallNow() const {
   // What each column still had in the way: the blocks not yet passed (the one that wore the last
   // scraper down included), chest blocks included. A boss keeps its wounds from drop to drop, so
   // its health is left out: the retry already progresses there.
-  std::vector<std::pair<double, int>> left;  // what a column had left, and its place
+  std::vector<std::pair<double, int>> left;  // what a column fell short by, and its place
+  const double factor = GrantedFactor(UpgradeEffect::ScraperHealth);
   for (std::size_t index = 0; index < stunScrapeControllers.size(); ++index) {
     const StunScrapeController* column = stunScrapeControllers[index].get();
     if (!column) continue;
@@ -107,7 +108,19 @@ GameManager::Shortfall GameManager::ShortfallNow() const {
     if (!reached && !(sum > 0))
       for (const eng::Ref<Block>& b : column->blocks)
         if (const Block* block = b.get(); block && !block->isActive && block->damage > 0) sum = block->damage;
-    if (!reached) left.emplace_back(sum, int(index));
+    if (reached) continue;
+    // Most misses are a last block too big for what the last scraper had left, not the sum of
+    // what remained: the column fell short by the health a rise of every scraper's would have
+    // taken to get through (what a health upgrade buys), at most what was left.
+    std::vector<double> pile = PileBaseOf(*column);
+    double pileHealth = 0;
+    for (double& h : pile) pileHealth += (h *= factor);
+    std::vector<int> damages;
+    for (const eng::Ref<Block>& b : column->blocks)
+      if (const Block* block = b.get()) damages.push_back(std::max(block->damage, 0));
+    const double rise = StunScrapeController::HealthFactorToPass(pile, damages);
+    if (std::isfinite(rise) && rise > 1) sum = std::min(sum, (rise - 1) * pileHealth);
+    left.emplace_back(sum, int(index));
   }
   // The cheapest columns the missing chests could have come from.
   std::sort(left.begin(), left.end());
@@ -123,16 +136,28 @@ GameManager::Shortfall GameManager::ShortfallNow() const {
   return shortfall;
 }
 
-std::vector<double> GameManager::BoardColumnHealth() const {
-  // Board column k drops into the level's column k.
+std::vector<double> GameManager::PileBaseOf(const StunScrapeController& column) const {
+  // The board column at the column's place among its siblings drops into it, cell by cell.
+  std::vector<double> pile;
   const InfList<int>& healths = dataOfScrapers.scraperHealts;
-  std::vector<double> base(stunScrapeControllers.size(), 0.0);
   const GridController* board = GridController::Ins().get();
-  if (!board || healths.Count() == 0) return base;
+  if (!board || healths.Count() == 0) return pile;
   const eng::GameObject& columns = board->gameObject();
-  for (std::size_t k = 0; k < base.size() && int(k) < columns.childCount(); ++k)
-    for (const Grid* cell : columns.child(int(k)).GetComponentsInChildren<Grid>())
-      if (const Scraper* scraper = cell->scraper.get()) base[k] += std::max(healths[std::max(scraper->level, 1) - 1], 0);
+  const int index = column.gameObject().siblingIndex();
+  if (index < 0 || index >= columns.childCount()) return pile;
+  for (const Grid* cell : columns.child(index).GetComponentsInChildren<Grid>())
+    if (const Scraper* scraper = cell->scraper.get()) pile.push_back(std::max(healths[std::max(scraper->level, 1) - 1], 0));
+  return pile;
+}
+
+std::vector<double> GameManager::BoardColumnHealth() const {
+  std::vector<double> base;
+  for (const eng::Ref<StunScrapeController>& ref : stunScrapeControllers) {
+    double sum = 0;
+    if (const StunScrapeController* column = ref.get())
+      for (double h : PileBaseOf(*column)) sum += h;
+    base.push_back(sum);
+  }
   return base;
 }
 
@@ -183,9 +208,9 @@ HealthLadders GameManager::HealthLaddersOver(const std::vector<int>& columns) co
   }
   // A level of the health upgrade strengthens every scraper in those columns.
   EffectLadder upgrade = OfferedLadder(UpgradeEffect::ScraperHealth);
-  if (!upgrade.prices.empty() && upgrade.factor > 0) {
+  if (!upgrade.prices.empty()) {
     ladders.upgradePrices = std::move(upgrade.prices);
-    ladders.healthPerUpgrade = double(upgrade.perLevel) * usedBase * factor / upgrade.factor;
+    ladders.healthPerUpgrade = double(upgrade.gainShare) * usedBase * factor;
   }
   return ladders;
 }

@@ -66,6 +66,8 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   HealthLadders HealthLaddersOver(const std::vector<int>& columns) const;
   // The base health (no upgrades) of the scrapers of each board column, in the level's column order.
   std::vector<double> BoardColumnHealth() const;
+  // The base health of the scrapers that drop into `column`, in the order they scrape.
+  std::vector<double> PileBaseOf(const StunScrapeController& column) const;
 
   static constexpr float kMenuBackDelay = 1.6f;
   static constexpr float kCameraBackDuration = 1.0f;

@@ -1,6 +1,7 @@
 #include "game/economy/incremental.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -164,9 +165,16 @@ float Incremental::Factor(UpgradeEffect effect) const {
   for (std::size_t i = 0; i < effects.size() && i < perLevel.size(); ++i) {
     if (effects[i] != effect) continue;
     const int level = std::max(store.GetInt(LevelKey(static_cast<int>(i))), 1);
-    f *= 1 + perLevel[i] * static_cast<float>(level - 1);
+    f *= LevelFactor(i, level);
   }
   return f;
+}
+
+float Incremental::LevelFactor(std::size_t i, int level) const {
+  const float share = i < perLevel.size() ? perLevel[i] : 0.0f;
+  const float levels = static_cast<float>(std::max(level, 1) - 1);
+  const bool compounds = i < compound.size() && compound[i];
+  return compounds ? std::pow(1 + share, levels) : 1 + share * levels;
 }
 
 EffectLadder Incremental::LadderOf(UpgradeEffect effect) const {
@@ -176,8 +184,8 @@ EffectLadder Incremental::LadderOf(UpgradeEffect effect) const {
     EffectLadder ladder;
     // Level L sells for Values[L]; the top level, MaxLevels - 1, sells nothing.
     for (int level = INC_Levels[i]; level < MaxLevels[i] - 1; ++level) ladder.prices.push_back(PriceAt(priceLists[i], level));
-    ladder.perLevel = perLevel[i];
-    ladder.factor = 1 + perLevel[i] * static_cast<float>(INC_Levels[i] - 1);
+    const float now = LevelFactor(i, INC_Levels[i]);
+    ladder.gainShare = (LevelFactor(i, INC_Levels[i] + 1) - now) / now;
     return ladder;
   }
   return {};
@@ -204,6 +212,7 @@ IncrementalPanel IncrementalPanel::FromJson(const nlohmann::json& json, const st
     if (!kind) u.Fail("effect", "\"" + effect + "\" is not scraperHealth, payout or bossDamage");
     up.effect = *kind;
     up.perLevel = u.FloatIn("perLevel", 0, 10);
+    if (u.Has("compound")) up.compound = u.Bool("compound");
     u.Done();
     p.upgrades.push_back(std::move(up));
   }
@@ -213,7 +222,11 @@ IncrementalPanel IncrementalPanel::FromJson(const nlohmann::json& json, const st
 nlohmann::ordered_json IncrementalPanel::ToJson() const {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const Upgrade& u : upgrades)
-    list.push_back({{"caption", u.caption}, {"effect", UpgradeEffectName(u.effect)}, {"perLevel", u.perLevel}});
+  {
+    nlohmann::ordered_json entry = {{"caption", u.caption}, {"effect", UpgradeEffectName(u.effect)}, {"perLevel", u.perLevel}};
+    if (u.compound) entry["compound"] = true;
+    list.push_back(std::move(entry));
+  }
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
   j["OnSprite"] = OnSprite;
   j["OffSprite"] = OffSprite;
@@ -254,6 +267,7 @@ Incremental& BuildUpgradePanel(eng::Scene& scene, eng::GameObject& canvas, const
   for (const IncrementalPanel::Upgrade& u : panel.upgrades) {
     inc.effects.push_back(u.effect);
     inc.perLevel.push_back(u.perLevel);
+    inc.compound.push_back(u.compound);
   }
   eng::Ref<Incremental> self(inc);
 

@@ -37,9 +37,11 @@ class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor
   std::vector<eng::Ref<eng::TextLabel>> incLevelTXTs;  // level label of upgrade i
   eng::TextureHandle OnSprite;                         // button image when the next level is affordable
   eng::TextureHandle OffSprite;                        // otherwise
-  // What upgrade i grants: its effect rises by perLevel[i] (a share) with every level past 1.
+  // What upgrade i grants: its effect rises by perLevel[i] (a share) with every level past 1, of
+  // its base, or of what it has reached when compound[i] (each level +5 % on top of the last).
   std::vector<UpgradeEffect> effects;
   std::vector<float> perLevel;
+  std::vector<bool> compound;
 
   // Reads every upgrade's saved level and shows its level and price, then CheckAllBTNs. A saved
   // level outside the ladder, or a ladder or label missing for a button, is logged as an error;
@@ -63,13 +65,15 @@ class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor
 
  private:
   int usable_ = 0;  // upgrades with a ladder and both labels: the first usable_ buttons
+  float LevelFactor(std::size_t i, int level) const;  // upgrade i's factor at `level`
   void Punch(eng::GameObject& button);
   bool AtTop(int i) const;
 };
 
 // The authored upgrade panel (data/tuning/Incremental.json):
 //   {"OnSprite": "...", "OffSprite": "...",
-//    "upgrades": [{"caption": "...", "effect": "scraperHealth|payout|bossDamage", "perLevel": 0.1}, ...]}
+//    "upgrades": [{"caption": "...", "effect": "scraperHealth|payout|bossDamage", "perLevel": 0.1,
+//                  "compound": false}, ...]}   ("compound" optional)
 // One entry per button; button i buys along PriceList<i>.json, so there are at most as many
 // entries as ladders.
 struct IncrementalPanel {
@@ -77,6 +81,7 @@ struct IncrementalPanel {
     std::string caption;  // shown above the level: says what the upgrade does
     UpgradeEffect effect = UpgradeEffect::ScraperHealth;
     float perLevel = 0;   // the effect's rise per level, as a share (0.1 = +10 %)
+    bool compound = false;  // each level's rise on top of the last (else all of the base)
   };
 
   std::string OnSprite;

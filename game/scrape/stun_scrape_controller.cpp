@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,35 @@ void StunScrapeController::Start() {
 }
 
 // ---- the drop ----
+
+namespace {
+
+bool PilePasses(const std::vector<double>& pile, const std::vector<int>& damages, double factor) {
+  std::size_t next = 0;
+  for (double health : pile) {
+    double left = health * factor;
+    while (next < damages.size() && left - damages[next] > 0) left -= damages[next++];
+    if (next == damages.size()) return true;
+  }
+  return next == damages.size();
+}
+
+}  // namespace
+
+double StunScrapeController::HealthFactorToPass(const std::vector<double>& pile, const std::vector<int>& damages) {
+  if (PilePasses(pile, damages, 1)) return 1;
+  double low = 1, high = 2;
+  // Passing only gets easier with more health: double until it passes, then halve the gap.
+  while (!PilePasses(pile, damages, high)) {
+    if (high > 1e9) return std::numeric_limits<double>::infinity();
+    low = high, high *= 2;
+  }
+  for (int i = 0; i < 40 && high - low > 1e-4 * low; ++i) {
+    const double mid = 0.5 * (low + high);
+    (PilePasses(pile, damages, mid) ? high : low) = mid;
+  }
+  return high;
+}
 
 void StunScrapeController::StartDrop() {
   eng::Scene& sc = scene();
