@@ -319,7 +319,7 @@ void Bot::Arrange() {
   }
 }
 
-void Bot::Build(const json& state, Spend& spend) {
+void Bot::Build(const json& state, Spend& spend, bool retry) {
   while (OpenGifts() || MergeOnePair()) {
   }
   if (options_.strategy == BotStrategy::Careful) {
@@ -328,6 +328,11 @@ void Bot::Build(const json& state, Spend& spend) {
     SpendInMarket(spend);
     if (state["level_type"] == "Boss")
       while (UpgradeOnce(UpgradeEffect::BossDamage, spend)) {
+      }
+    // A drop just failed: its pile needed more health on every scraper, which the health upgrade
+    // gives; whatever is left goes on health, cheapest first.
+    if (retry)
+      while (UpgradeOnce(UpgradeEffect::ScraperHealth, spend)) {
       }
     BuyHealth(spend, state["chest_goal"].is_number() ? state["chest_goal"].get<int>() : 1);
     while (OpenGifts() || MergeOnePair()) {
@@ -396,7 +401,7 @@ json Bot::Play(std::uint64_t seed) {
           report["levels"] = levels;
           return report;
         }
-        Build(State(), spend);
+        Build(State(), spend, drops > 0);
         s = State();
         if (drops == 0) {
           const Strength first = StrengthAtDrop(s["chest_goal"].is_number() ? s["chest_goal"].get<int>() : 1);
@@ -408,9 +413,6 @@ json Bot::Play(std::uint64_t seed) {
         value = std::max(value, BoardValue(board));
         const std::vector<long long> health = CellHealth();
         const int coins = Coins(s);
-        if (getenv("DBG_PAY")) { fprintf(stderr, "DROP level %d goal %s board", level, s["chest_goal"].dump().c_str()); for (int v : board) fprintf(stderr, " %d", v); fprintf(stderr, " need"); for (long long v : ColumnDamage()) fprintf(stderr, " %lld", v); fprintf(stderr, "\n");
-          if (const GameManager* gm = GameManager::Ins().get()) for (const auto& ref : gm->stunScrapeControllers) { fprintf(stderr, "  col:"); if (const StunScrapeController* c = ref.get()) for (const eng::GameObject* child : c->gameObject().children()) if (const Block* b = child->GetComponent<Block>(); b && b->isActive) fprintf(stderr, " %d%s", b->damage, b->type == BlockType::Sandik ? "C" : ""); fprintf(stderr, "\n"); }
-          std::vector<long long> h = CellHealth(); fprintf(stderr, "  health:"); for (long long v : h) fprintf(stderr, " %lld", v); fprintf(stderr, "\n"); }
         won = DropOnce(frames);
         ++drops;
         // What each drop started from and what it paid (a failed one: its blocks and the payout).

@@ -6,9 +6,9 @@
 //
 // Strategies:
 //   careful - opens gifts, merges equal pairs, buys the market's items, the boss hit on a boss
-//             level, and health in the cheapest steps per coin (purchases or health upgrade
-//             levels, saving for the cheaper), and arranges its scrapers over the columns that
-//             still need chests.
+//             level, after a failed drop the health upgrade, then health in the cheapest steps
+//             per coin (purchases or health upgrade levels, saving for the cheaper), and arranges
+//             its scrapers over the columns that still need chests.
 //   naive   - opens gifts, presses Buy and every upgrade in turn while any of them sells,
 //             merges, drops; never arranges or visits the market.
 #include <optional>
@@ -57,7 +57,7 @@ class Bot {
 
   nlohmann::json Do(const nlohmann::json& command);  // throws when the game refuses
   nlohmann::json State();
-  void Build(const nlohmann::json& state, Spend& spend);
+  void Build(const nlohmann::json& state, Spend& spend, bool retry);  // retry: after a failed drop
   bool OpenGifts();
   bool MergeOnePair();
   bool BuyOne(Spend& spend);  // false when the coins or the board allow no purchase

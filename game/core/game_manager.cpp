@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/analytics/analytics.h"
 #include "engine/core/engine.h"
@@ -86,7 +87,13 @@ GameManager::Shortfall GameManager::ShortfallNow() const {
   // What each column still had in the way: the blocks not yet passed (the one that wore the last
   // scraper down included), chest blocks included. A boss keeps its wounds from drop to drop, so
   // its health is left out: the retry already progresses there.
-  std::vector<std::pair<double, int>> left;  // what a column fell short by, and its place
+  struct Left {
+    double health;
+    int column;
+    double rise;
+    bool operator<(const Left& o) const { return health < o.health; }
+  };
+  std::vector<Left> left;  // what a column fell short by
   const double factor = GrantedFactor(UpgradeEffect::ScraperHealth);
   for (std::size_t index = 0; index < stunScrapeControllers.size(); ++index) {
     const StunScrapeController* column = stunScrapeControllers[index].get();
@@ -115,23 +122,27 @@ GameManager::Shortfall GameManager::ShortfallNow() const {
     std::vector<double> pile = PileBaseOf(*column);
     double pileHealth = 0;
     for (double& h : pile) pileHealth += (h *= factor);
-    std::vector<int> damages;
+    std::vector<int> damages;  // the way to the chest, as the column will respawn it
     for (const eng::Ref<Block>& b : column->blocks)
-      if (const Block* block = b.get()) damages.push_back(std::max(block->damage, 0));
+      if (const Block* block = b.get()) {
+        damages.push_back(std::max(block->damage, 0));
+        if (block->type == BlockType::Sandik) break;
+      }
     const double rise = StunScrapeController::HealthFactorToPass(pile, damages);
     if (std::isfinite(rise) && rise > 1) sum = std::min(sum, (rise - 1) * pileHealth);
-    left.emplace_back(sum, int(index));
+    left.push_back({sum, int(index), rise});
   }
   // The cheapest columns the missing chests could have come from.
-  std::sort(left.begin(), left.end());
+  std::stable_sort(left.begin(), left.end());
 
   const LevelProperties* properties = LevelProperties::Ins().get();
   const int goal = properties ? properties->chestGoal : 1;
   const std::size_t missing = std::size_t(std::max(goal - openedChestCount, 0));
   Shortfall shortfall;
   for (std::size_t i = 0; i < std::min(missing, left.size()); ++i) {
-    shortfall.health += left[i].first;
-    shortfall.columns.push_back(left[i].second);
+    shortfall.health += left[i].health;
+    shortfall.columns.push_back(left[i].column);
+    shortfall.rise = std::max(shortfall.rise, left[i].rise);
   }
   return shortfall;
 }
@@ -226,11 +237,15 @@ void GameManager::PayFailedDropMinimum() {
   const bool boss = properties && properties->type == LevelProperties::LevelType::Boss;
   const double share = boss ? 0.0 : dataOfBuyButton.FailedDropShareOf(failedDrops_);
   if (share > 0) {
-    // Priced on the columns that fell short, as the player's board stands over them.
+    // Priced on the columns that fell short as the player's board stands over them: the health
+    // upgrade levels that give their scrapers the rise that gets them through, or, with none for
+    // sale (or no scrapers there to raise), the health in the cheapest steps.
     const Shortfall shortfall = ShortfallNow();
     const HealthLadders ladders = HealthLaddersOver(shortfall.columns);
-    const double cost = CostOfHealth(ladders, shortfall.health);
-    if (getenv("DBG_PAY")) fprintf(stderr, "PAY level %d share %.2f shortfall %.0f cost %.0f tier %d perPurchase %.1f room %.0f upg %zu first %d perUpg %.1f step %d\n", LevelSystem::Ins()->levelNo, share, shortfall.health, cost, ladders.buyTier, ladders.healthPerPurchase, ladders.purchaseRoom, ladders.upgradePrices.size(), ladders.upgradePrices.empty()?-1:ladders.upgradePrices[0], ladders.healthPerUpgrade, int(CheapestStep(ladders)));
+    const EffectLadder upgrade = OfferedLadder(UpgradeEffect::ScraperHealth);
+    double cost = std::isfinite(shortfall.rise) ? CostOfRise(upgrade.prices, upgrade.gainShare, shortfall.rise)
+                                                : std::numeric_limits<double>::infinity();
+    cost = std::min(cost, CostOfHealth(ladders, shortfall.health));
     minimum = std::max(minimum, std::ceil(share * cost * GrantedFactor(UpgradeEffect::Payout)));
   }
   minimum = std::min(minimum, 2.0e9);

@@ -83,8 +83,9 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   // The damage the failed drop fell short by: the cheapest unfinished columns for the chests still
   // missing, and their places.
   struct Shortfall {
-    double health = 0;
-    std::vector<int> columns;
+    double health = 0;         // in the cheapest columns still short
+    std::vector<int> columns;  // their places
+    double rise = 1;           // the least rise of every scraper's health that gets them all through (infinity: none does)
   };
   Shortfall ShortfallNow() const;
   int coinsAtDrop_ = 0;

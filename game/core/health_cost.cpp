@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 
 namespace {
 // A gap of a million level-1 scrapers is past any level's need; the walk stops there.
@@ -32,6 +33,16 @@ HealthStep Cheapest(const HealthLadders& l, const Walk& w) {
 Walk Start(const HealthLadders& l) { return {std::max(l.buyTier, 0), std::max(l.buyCounter, 0), l.purchaseRoom}; }
 
 }  // namespace
+
+double CostOfRise(const std::vector<int>& prices, double gainShare, double rise) {
+  double cost = 0, reached = 1;
+  for (std::size_t level = 0; reached < rise; ++level) {
+    if (level >= prices.size() || !(gainShare > 0)) return std::numeric_limits<double>::infinity();
+    cost += double(std::max(prices[level], 0));
+    reached *= 1 + gainShare;
+  }
+  return cost;
+}
 
 HealthStep CheapestStep(const HealthLadders& ladders) { return Cheapest(ladders, Start(ladders)); }
 

@@ -27,6 +27,11 @@ struct HealthLadders {
 enum class HealthStep { None, Purchase, Upgrade };
 HealthStep CheapestStep(const HealthLadders& ladders);
 
+// The coins the health upgrade levels cost that raise every scraper's health by the factor
+// `rise` (each level by `gainShare` of what it is), bought along `prices` (the next level's price
+// first). Infinity when the ladder ends first.
+double CostOfRise(const std::vector<int>& prices, double gainShare, double rise);
+
 // The coins the cheapest whole steps that add `health` cost. Health neither ladder can still sell
 // costs nothing: there is nothing left to spend on.
 double CostOfHealth(const HealthLadders& ladders, double health);

@@ -68,10 +68,8 @@ TEST(Balance, TheCarefulPlayerWinsTheFirstLevelsAtOnceBossesInThreeToFiveAndNoLe
   for (const json& l : report["levels"]) EXPECT_LE(l["highest_scraper"].get<int>(), 10) << l["level"];
 }
 
-// Not met by the shipped tuning yet: levels 4-13 take two to four drops, but from level 14 on
-// the careful player stays ahead of the strength targets and wins most levels on the first drop.
-// Enabled once the curve gets there.
-TEST(Balance, DISABLED_TheCarefulPlayerNeedsAMedianOfTwoToThreeDropsFromLevelFour) {
+// The first drop of a level mostly falls short and its payout buys the way through.
+TEST(Balance, TheCarefulPlayerNeedsAMedianOfTwoToThreeDropsFromLevelFour) {
   const Figures f = Read(CarefulReport());
   const double median = Median(f.fromFour);
   EXPECT_GE(median, 2);

@@ -195,7 +195,7 @@ TEST_F(IncrementalUpgrades, EveryPressPunchesTheButtonAndItSettlesAtOneAndAQuart
 
 TEST_F(IncrementalUpgrades, TheDefaultLadderLengthAllowsNinetyEightPurchases) {
   const TuningSet authored = LoadTuning(AuthoredTuningDir());
-  const PriceList& ladder = authored.priceLists.at(0);
+  const PriceList& ladder = authored.priceLists.at(1);  // the coins ladder keeps the default length
   ASSERT_EQ(ladder.Values.size(), 100u);
   Open(INT_MAX, {ladder});
   long long spent = 0;

@@ -13,6 +13,7 @@
 #include "engine/store/store.h"
 #include "engine/ui/text_label.h"
 #include "game/core/effect_grantor.h"
+#include "game/core/game_manager.h"
 #include "game/economy/incremental.h"
 #include "game/economy/market_manager.h"
 #include "tests/game/board/board_fixture.h"
@@ -53,12 +54,16 @@ TEST_F(UpgradeEffects, AnUpgradeLevelRaisesItsEffectOnTheBoardAtOnceAndAfterARel
 
   panel.INC_BTN(health);
   panel.INC_BTN(health);
-  EXPECT_FLOAT_EQ(GrantedFactor(UpgradeEffect::ScraperHealth), 1 + 2 * share);
-  EXPECT_EQ(cell(0).scraper->healt, int(std::lround(BaseHealth(3) * (1 + 2 * share)))) << "the board's scraper too";
+  // Two levels: +share twice on the base, or the second on top of the first when it compounds.
+  const float two = panel.compound[std::size_t(health)] ? (1 + share) * (1 + share) : 1 + 2 * share;
+  EXPECT_FLOAT_EQ(GrantedFactor(UpgradeEffect::ScraperHealth), two);
+  EXPECT_EQ(cell(0).scraper->healt, int(std::lround(BaseHealth(3) * two))) << "the board's scraper too";
+  EXPECT_FLOAT_EQ(cell(0).scraper->damageToBoss, GameManager::Ins()->dataOfScrapers.damagesToBoss[2] * two)
+      << "a stronger scraper hits the boss harder";
 
   // The saved levels hold before the panel has started: the restored board is as strong.
   Relaunch();
-  EXPECT_EQ(cell(0).scraper->healt, int(std::lround(BaseHealth(3) * (1 + 2 * share))));
+  EXPECT_EQ(cell(0).scraper->healt, int(std::lround(BaseHealth(3) * two)));
 }
 
 TEST_F(UpgradeEffects, AMarketItemIsBoughtOnceShowsOwnedAndGrantsItsValue) {

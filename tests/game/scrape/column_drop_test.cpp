@@ -11,6 +11,7 @@
 #include "engine/scene/instance_pool.h"
 #include "game/board/buy_button.h"
 #include "game/board/trash.h"
+#include "game/core/health_cost.h"
 #include "game/encounters/boss.h"
 #include "game/scrape/block_type.h"
 
@@ -190,10 +191,11 @@ TEST_F(ColumnGame, AFailedDropPaysAtLeastTheMinimumInPurchases) {
   }
 }
 
-// A failed drop pays the data's share of the health it fell short by (the block that wore the
-// last scraper down and every block after it, chest block included) at the price of level-1
-// scrapers: no share, no such payout.
-TEST_F(ColumnGame, AFailedDropPaysAShareOfItsShortfall) {
+// A failed drop pays the data's share of what the health it fell short by costs the player now:
+// not the sum of what was left in the way, but the rise of its scrapers' health that would have
+// got them through (here a level-3 scraper, 48, lost on the first 40 with 36 left: it needs more
+// than 92, so 44, not the 80 left); no share, no such payout.
+TEST_F(ColumnGame, AFailedDropPaysAShareOfWhatItFellShortByCosts) {
   for (const float share : {0.0f, 0.5f, 2.0f}) {
     LaunchLevel();
     for (auto& kind : game().dataOfBlocks.list) kind.PARA = 0;  // only the shortfall pays
@@ -201,20 +203,23 @@ TEST_F(ColumnGame, AFailedDropPaysAShareOfItsShortfall) {
     game().dataOfBuyButton.failedDropShortfallShare = share;
     // The empty columns are dearer routes to a chest: the cheapest one counts.
     for (int c = 1; c < int(game().stunScrapeControllers.size()); ++c) Shape(c, {T::Tahta, T::Sandik}, 100);
-    Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 4);
-    Pile(0, {1}, 6);  // worn down on the second block: 4 + 4 + 4 still in the way
+    std::vector<Block*> b = Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 4);
+    b[3]->damage = b[4]->damage = 40;
+    Pile(0, {3});
     const int coins = levels().Coin();
-    const double perHealth = double(BuyButton::Ins()->priceNow) / game().dataOfScrapers.scraperHealts[0];
+    const double cost = CostOfHealth(game().HealthLaddersOver({0}), 44);
+    ASSERT_LT(cost, CostOfHealth(game().HealthLaddersOver({0}), 80));
     Drop();
     ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
     ASSERT_STREQ(game().phase(), "returning");
     engine->Frames(60);
-    EXPECT_EQ(levels().Coin(), coins + int(std::ceil(double(share) * 12 * perHealth))) << share;
+    EXPECT_EQ(levels().Coin(), coins + int(std::ceil(double(share) * cost))) << share;
   }
 }
 
 // Two chests wanted, one reached: the missing one is short by the cheapest column still short of
 // its chest, not by the column that got there (its chest is still marked active at the decision).
+// A column with no scrapers falls short by all it had in the way.
 TEST_F(ColumnGame, AFailedDropWithAChestReachedPaysForTheColumnThatFellShort) {
   LaunchLevel();
   LevelProperties::Ins()->chestGoal = 2;
@@ -222,18 +227,38 @@ TEST_F(ColumnGame, AFailedDropWithAChestReachedPaysForTheColumnThatFellShort) {
   game().dataOfBuyButton.failedDropMinimum = 0;
   game().dataOfBuyButton.failedDropShortfallShare = 0.5f;
   for (int c = 2; c < int(game().stunScrapeControllers.size()); ++c) Shape(c, {T::Tahta, T::Sandik}, 100);
-  Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 4);
-  Pile(0, {1}, 6);  // 4 + 4 + 4 still in the way
+  Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 4);  // no pile: 12 in the way
   Shape(1, {T::Tahta, T::Sandik}, 1);
-  Pile(1, {1}, 100);  // reaches its chest
+  Pile(1, {1});  // reaches its chest
   const int coins = levels().Coin();
-  const double perHealth = double(BuyButton::Ins()->priceNow) / game().dataOfScrapers.scraperHealts[0];
+  const double cost = CostOfHealth(game().HealthLaddersOver({0}), 12);
   Drop();
   ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended() && column(1).ended(); }));
   ASSERT_EQ(game().openedChestCount, 1);
   ASSERT_STREQ(game().phase(), "returning");
   engine->Frames(60);
-  EXPECT_EQ(levels().Coin(), coins + int(std::ceil(0.5 * 12 * perHealth)));
+  EXPECT_EQ(levels().Coin(), coins + int(std::ceil(0.5 * cost)));
+}
+
+// What more health costs, by where the board stands: purchases while one can be placed, the
+// health upgrade's levels on the scrapers of the columns asked for.
+TEST_F(ColumnGame, HealthIsPricedOnTheBoardAsItStands) {
+  LaunchLevel();
+  const int top = board().MaxScraperLevel();
+  const double topHealth = game().dataOfScrapers.scraperHealts[top - 1];
+  const int rows = int(board().grids.size()) / int(game().stunScrapeControllers.size());
+  Pile(0, std::vector<int>(std::size_t(rows), top));
+  HealthLadders l = game().HealthLaddersOver({0});
+  EXPECT_EQ(l.purchaseRoom, 0) << "a column of top models takes no more from purchases";
+  ASSERT_FALSE(l.upgradePrices.empty());
+  EXPECT_NEAR(l.healthPerUpgrade, 0.05 * rows * topHealth, 1e-6 * topHealth) << "the health upgrade: +5 % on them";
+  EXPECT_EQ(CheapestStep(l), HealthStep::Upgrade);
+  l = game().HealthLaddersOver({1});
+  EXPECT_GT(l.purchaseRoom, 0) << "an empty column takes purchases";
+  EXPECT_EQ(l.healthPerUpgrade, 0);
+  EXPECT_EQ(CheapestStep(l), HealthStep::Purchase);
+  EXPECT_NEAR(game().HealthLaddersFor(1).healthPerUpgrade, 0.05 * rows * topHealth, 1e-6 * topHealth)
+      << "asked by count: the strongest columns";
 }
 
 TEST_F(ColumnGame, TheLastScraperLostOnAChestBlockEndsTheColumnOnceWithoutTheChest) {
