@@ -85,8 +85,8 @@ void GameManager::NoMoreScrapersAtStun() {
 
 GameManager::Shortfall GameManager::ShortfallNow() const {
   // What each column still had in the way: the blocks not yet passed (the one that wore the last
-  // scraper down included), chest blocks included. A boss keeps its wounds from drop to drop, so
-  // its health is left out: the retry already progresses there.
+  // scraper down included), chest blocks included, or less (below). A boss keeps its wounds from
+  // drop to drop, so its health is left out: the retry already progresses there.
   struct Left {
     double health;
     int column;

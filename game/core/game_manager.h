@@ -80,8 +80,9 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   // drops; the payout factor on top), counting what its blocks paid.
   void PayFailedDropMinimum();
 
-  // The damage the failed drop fell short by: the cheapest unfinished columns for the chests still
-  // missing, and their places.
+  // The health the failed drop fell short by, in the cheapest unfinished columns for the chests
+  // still missing: the least rise of their scrapers' health that gets them through, or what was
+  // left in the way when that is less or there were no scrapers to raise.
   struct Shortfall {
     double health = 0;         // in the cheapest columns still short
     std::vector<int> columns;  // their places
