@@ -319,6 +319,54 @@ void Bot::Arrange() {
   }
 }
 
+void Bot::BuyBossHits(Spend& spend) {
+  // Both the boss hit and the health upgrade raise every hit on the boss: the careful player
+  // takes the one that raises them more per coin, while it can pay for it.
+  for (;;) {
+    const EffectLadder hit = OfferedLadder(UpgradeEffect::BossDamage);
+    const EffectLadder health = OfferedLadder(UpgradeEffect::ScraperHealth);
+    auto perCoin = [](const EffectLadder& l) {
+      return l.prices.empty() || l.prices.front() <= 0 ? 0.0 : double(l.gainShare) / l.prices.front();
+    };
+    const UpgradeEffect pick =
+        perCoin(hit) >= perCoin(health) ? UpgradeEffect::BossDamage : UpgradeEffect::ScraperHealth;
+    if (!UpgradeOnce(pick, spend)) return;
+  }
+}
+
+void Bot::OrderColumnsWeakestFirst() {
+  // The lowest scraper of a column scrapes first, and blocks grow towards the chest: the weakest
+  // goes first on the small blocks, the strongest keeps all its health for the big ones. Two
+  // scrapers swap through a free cell (a drag onto an equal one would merge them: those stay).
+  std::vector<int> board = Board(State());
+  const int rows = Rows(board);
+  const int columns = int(board.size()) / rows;
+  for (int c = 0; c < columns; ++c)
+    for (bool swapped = true; swapped;) {
+      swapped = false;
+      std::vector<long long> health = CellHealth();
+      for (int r = 0; r + 1 < rows && !swapped; ++r) {
+        const int low = c * rows + r;
+        // The next scraper above it in the column (empty cells between them do not matter).
+        int high = -1;
+        for (int up = r + 1; up < rows && high < 0; ++up)
+          if (board[std::size_t(c * rows + up)] > 0) high = c * rows + up;
+        if (board[std::size_t(low)] <= 0 || high < 0) continue;
+        if (board[std::size_t(low)] == board[std::size_t(high)] || health[std::size_t(low)] <= health[std::size_t(high)])
+          continue;
+        int spare = -1;
+        for (std::size_t i = 0; i < board.size() && spare < 0; ++i)
+          if (board[i] == 0 && ColumnOf(int(i), rows) != c) spare = int(i);
+        if (spare < 0) return;
+        Do({{"cmd", "drag"}, {"from", low}, {"to", spare}});
+        Do({{"cmd", "drag"}, {"from", high}, {"to", low}});
+        Do({{"cmd", "drag"}, {"from", spare}, {"to", high}});
+        board = Board(State());
+        swapped = true;
+      }
+    }
+}
+
 void Bot::Build(const json& state, Spend& spend, bool retry) {
   while (OpenGifts() || MergeOnePair()) {
   }
@@ -326,18 +374,21 @@ void Bot::Build(const json& state, Spend& spend, bool retry) {
     // The market's items are one-off and last for good; the boss hit matters on a boss level only;
     // then health, cheapest first.
     SpendInMarket(spend);
-    if (state["level_type"] == "Boss")
-      while (UpgradeOnce(UpgradeEffect::BossDamage, spend)) {
-      }
-    // A drop just failed: its pile needed more health on every scraper, which the health upgrade
-    // gives; whatever is left goes on health, cheapest first.
-    if (retry)
+    if (state["level_type"] == "Boss") BuyBossHits(spend);
+    // A drop just failed because every scraper needed more health, which the health upgrade
+    // gives: the careful player saves what it cannot pay yet for the next level of it. Otherwise
+    // health, cheapest first.
+    const GameManager* gm = GameManager::Ins().get();
+    if (retry && gm && gm->lastRemedy() == HealthStep::Upgrade) {
       while (UpgradeOnce(UpgradeEffect::ScraperHealth, spend)) {
       }
-    BuyHealth(spend, state["chest_goal"].is_number() ? state["chest_goal"].get<int>() : 1);
+    } else {
+      BuyHealth(spend, state["chest_goal"].is_number() ? state["chest_goal"].get<int>() : 1);
+    }
     while (OpenGifts() || MergeOnePair()) {
     }
     Arrange();
+    OrderColumnsWeakestFirst();
   } else {
     // The naive player presses every button that lights up, in turn, until none does.
     for (bool any = true; any;) {

@@ -5,10 +5,10 @@
 // what each level cost.
 //
 // Strategies:
-//   careful - opens gifts, merges equal pairs, buys the market's items, the boss hit on a boss
-//             level, after a failed drop the health upgrade, then health in the cheapest steps
+//   careful - opens gifts, merges equal pairs, buys the market's items, on a boss level the boss
+//             hit or health levels (the more per coin), after a failed drop the health upgrade, then health in the cheapest steps
 //             per coin (purchases or health upgrade levels, saving for the cheaper), and arranges
-//             its scrapers over the columns that still need chests.
+//             its scrapers over the columns that still need chests, weakest first in each.
 //   naive   - opens gifts, presses Buy and every upgrade in turn while any of them sells,
 //             merges, drops; never arranges or visits the market.
 #include <optional>
@@ -68,6 +68,8 @@ class Bot {
   void BuyHealth(Spend& spend, int goal);
   void SpendInMarket(Spend& spend);
   void Arrange();
+  void OrderColumnsWeakestFirst();
+  void BuyBossHits(Spend& spend);  // boss hit or health upgrade levels, the more per coin first  // in every column, the weakest scraper lowest (it scrapes first)
   // Drops and plays the drop out: true when the level was won. Adds the drop's frames.
   bool DropOnce(long long& frames);
   void LeaveWinScreen();

@@ -16,6 +16,7 @@
 #include "game/core/effect_grantor.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
+#include "game/encounters/boss.h"
 #include "game/encounters/chest.h"
 #include "game/scrape/block.h"
 #include "game/scrape/block_refs.h"
@@ -43,6 +44,8 @@ void GameManager::ButtonDrop() {
   isDropping = true;
   lastOutcome_ = Outcome::None;
   coinsAtDrop_ = LevelSystem::Ins()->Coin();
+  const Boss* boss = Boss::Ins().get();
+  bossHealthAtDrop_ = boss ? boss->health : 0;
   if (GridController* board = GridController::Ins().get()) board->isActive = false;
   activeStunsCount = int(stunScrapeControllers.size());
   openedChestCount = 0;
@@ -231,21 +234,31 @@ void GameManager::PayFailedDropMinimum() {
   if (!buy) return;
   LevelSystem& levels = *LevelSystem::Ins();
   double minimum = std::ceil(double(dataOfBuyButton.failedDropMinimum) * buy->priceNow);
-  // A boss keeps its wounds from drop to drop, so a failed boss drop already progresses: it pays
-  // the minimum only.
   const LevelProperties* properties = LevelProperties::Ins().get();
-  const bool boss = properties && properties->type == LevelProperties::LevelType::Boss;
-  const double share = boss ? 0.0 : dataOfBuyButton.FailedDropShareOf(failedDrops_);
-  if (share > 0) {
+  const Boss* boss = Boss::Ins().get();
+  const bool bossLevel = properties && properties->type == LevelProperties::LevelType::Boss;
+  const double share = dataOfBuyButton.FailedDropShareOf(failedDrops_);
+  const EffectLadder upgrade = OfferedLadder(UpgradeEffect::ScraperHealth);
+  if (share > 0 && bossLevel && boss && boss->health < bossHealthAtDrop_) {
+    // A boss keeps its wounds from drop to drop: the next drop has only what is left to take, and
+    // falls short by the rise of every hit (the health upgrade raises them) that takes it.
+    const double dealt = double(bossHealthAtDrop_) - double(boss->health);
+    const double rise = std::max(double(boss->health) / dealt, 1.0);
+    const double cost = rise > 1 ? CostOfRise(upgrade.prices, upgrade.gainShare, rise) : 0.0;
+    lastRemedy_ = HealthStep::Upgrade;
+    if (std::isfinite(cost)) minimum = std::max(minimum, std::ceil(share * cost * GrantedFactor(UpgradeEffect::Payout)));
+  } else if (share > 0) {
     // Priced on the columns that fell short as the player's board stands over them: the health
     // upgrade levels that give their scrapers the rise that gets them through, or, with none for
-    // sale (or no scrapers there to raise), the health in the cheapest steps.
+    // sale (or no scrapers there to raise), the health in the cheapest steps. A boss never
+    // reached counts as any other level.
     const Shortfall shortfall = ShortfallNow();
     const HealthLadders ladders = HealthLaddersOver(shortfall.columns);
-    const EffectLadder upgrade = OfferedLadder(UpgradeEffect::ScraperHealth);
-    double cost = std::isfinite(shortfall.rise) ? CostOfRise(upgrade.prices, upgrade.gainShare, shortfall.rise)
-                                                : std::numeric_limits<double>::infinity();
-    cost = std::min(cost, CostOfHealth(ladders, shortfall.health));
+    const double rise = std::isfinite(shortfall.rise) ? CostOfRise(upgrade.prices, upgrade.gainShare, shortfall.rise)
+                                                      : std::numeric_limits<double>::infinity();
+    const double health = CostOfHealth(ladders, shortfall.health);
+    const double cost = std::min(rise, health);
+    lastRemedy_ = rise <= health ? HealthStep::Upgrade : CheapestStep(ladders);
     minimum = std::max(minimum, std::ceil(share * cost * GrantedFactor(UpgradeEffect::Payout)));
   }
   minimum = std::min(minimum, 2.0e9);

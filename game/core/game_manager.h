@@ -53,6 +53,9 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   // "building", "dropping", "won" or "returning" (failed, the board not yet back).
   const char* phase() const;
   int decisions() const { return decisions_; }  // levels decided in this scene load
+  // What the last failed drop's payout was priced on, the way through it: health upgrade levels
+  // (every scraper, or every hit on the boss, needed more), purchases, or None (none priced yet).
+  HealthStep lastRemedy() const { return lastRemedy_; }
   // True while no purchase or merge may change the board: from Drop until the board is back (or
   // for good once the level is won). Answers false in a scene without a GameManager.
   static bool BoardLocked();
@@ -90,7 +93,9 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   };
   Shortfall ShortfallNow() const;
   int coinsAtDrop_ = 0;
+  float bossHealthAtDrop_ = 0;
   int failedDrops_ = 0;  // failed drops of this level since the scene loaded
+  HealthStep lastRemedy_ = HealthStep::None;
   void BlockGiftClear();
   Outcome lastOutcome_ = Outcome::None;
   int decisions_ = 0;

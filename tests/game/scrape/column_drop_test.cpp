@@ -11,6 +11,7 @@
 #include "engine/scene/instance_pool.h"
 #include "game/board/buy_button.h"
 #include "game/board/trash.h"
+#include "game/core/effect_grantor.h"
 #include "game/core/health_cost.h"
 #include "game/encounters/boss.h"
 #include "game/scrape/block_type.h"
@@ -337,22 +338,37 @@ TEST_F(ColumnGame, TheBossHoldsThePileUntilAHitKillsItThenTheColumnGoesOn) {
 
 // The boss keeps its wounds from drop to drop, so a failed boss drop pays the minimum and no share
 // of its shortfall.
-TEST_F(ColumnGame, AFailedBossDropPaysTheMinimumOnly) {
-  LaunchLevel(10);
-  ASSERT_EQ(LevelProperties::Ins()->type, LevelProperties::LevelType::Boss);
-  for (auto& kind : game().dataOfBlocks.list) kind.PARA = 0;
-  game().dataOfBuyButton.failedDropMinimum = 1;
-  game().dataOfBuyButton.failedDropShortfallShare = 0.5f;
-  for (int c = 1; c < int(game().stunScrapeControllers.size()); ++c) Shape(c, {T::Tahta, T::Sandik}, 100);
-  Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 40);
-  Pile(0, {1}, 6);
-  const int coins = levels().Coin();
-  const int price = BuyButton::Ins()->priceNow;
-  Drop();
-  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
-  ASSERT_STREQ(game().phase(), "returning");
-  engine->Frames(60);
-  EXPECT_EQ(levels().Coin(), coins + price);
+// A boss keeps its wounds: a failed drop that wounded it falls short by the rise of every hit
+// that takes what is left (here a quarter dealt, three quarters left: hits three times as hard),
+// priced in health upgrade levels; one that never reached it pays like any other level.
+TEST_F(ColumnGame, AFailedBossDropPaysForTheRiseOfHitsThatTakesWhatIsLeft) {
+  for (const bool wounded : {true, false}) {
+    LaunchLevel(10);
+    ASSERT_EQ(LevelProperties::Ins()->type, LevelProperties::LevelType::Boss);
+    for (auto& kind : game().dataOfBlocks.list) kind.PARA = 0;
+    game().dataOfBuyButton.failedDropMinimum = 1;
+    game().dataOfBuyButton.failedDropShortfallShare = 0.5f;
+    for (int c = 1; c < int(game().stunScrapeControllers.size()); ++c) Shape(c, {T::Tahta, T::Sandik}, 100);
+    Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 40);
+    Pile(0, {1}, 6);
+    const int coins = levels().Coin();
+    const int price = BuyButton::Ins()->priceNow;
+    Boss& boss = *Boss::Ins();
+    const float full = boss.health;
+    ASSERT_GT(full, 0);
+    Drop();
+    if (wounded) boss.Damage(full / 4);
+    ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
+    ASSERT_STREQ(game().phase(), "returning");
+    engine->Frames(60);
+    if (wounded) {
+      const EffectLadder health = OfferedLadder(UpgradeEffect::ScraperHealth);
+      const double rise = CostOfRise(health.prices, health.gainShare, 3.0);
+      EXPECT_EQ(levels().Coin(), coins + std::max(price, int(std::ceil(0.5 * rise))));
+    } else {
+      EXPECT_GT(levels().Coin(), coins + price) << "more than the minimum: the shortfall's share";
+    }
+  }
 }
 
 }  // namespace
