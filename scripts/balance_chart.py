@@ -58,6 +58,8 @@ def main(careful_path, naive_path, summary_path, chart_path):
     axes[0].set_ylabel("drops to win")
     axes[0].set_title("Drops per level (dotted: boss levels)")
     axes[1].set_ylabel("coins")
+    axes[1].set_yscale("symlog", linthresh=100)  # payouts span from tens to millions
+    axes[1].set_ylim(bottom=0)
     axes[1].set_title("Coins per level")
     axes[2].set_ylabel("level-1 scrapers' worth")
     axes[2].set_yscale("log")
