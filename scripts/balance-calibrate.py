@@ -5,9 +5,9 @@ balance-calibrate.py [--rounds R] [--seeds N] [--naive-seeds N] [--jobs J] [--wo
 
 Plays seeds 1-N of the careful bot and 1-M of the naive one (60 levels, fresh installs) and scores
 the result against data/balance/calibration.json: levels the careful player must win at once,
-its most drops on any level, each seed's median drops from a level on, the boss levels' median
-window, hard levels taking more drops than the normal ones of their band of ten, the naive
-player's most drops. Then, one at a time, it tries a move the score suggests - ease a level some
+its most drops on any level, each seed's median drops from a level on and every band of ten
+levels' median over all seeds, the boss levels' median window, hard levels taking more drops than
+the normal ones of their band, the naive player's most drops. Then, one at a time, it tries a move the score suggests - ease a level some
 seed needs too many drops for, raise one every seed wins at once, toughen or soften a boss (its
 health in DataOfBoss.json, not its blocks) - and keeps it only if the score falls. A target moves
 every level after it, so nothing but playing tells whether a move helps. The data files are
@@ -69,12 +69,17 @@ def score(careful, naive, aims):
             median = statistics.median(drops)
             if not low <= median <= high:
                 penalty += 10 * (low - median if median < low else median - high)
+    low, high = aims["bandMedianDrops"]
     for start in range(1, LEVELS + 1, 10):
         band = range(max(start, aims["seedMedianFrom"]), start + 10)
         normal = [d for lv in band for d, t in by_level.get(lv, []) if t == "Normal"]
         hard = [d for lv in band for d, t in by_level.get(lv, []) if t == "Hard"]
         if normal and hard and statistics.median(hard) <= statistics.median(normal):
             penalty += 3 * (statistics.median(normal) - statistics.median(hard) + 0.5)
+        pooled = [d for lv in band for d, _ in by_level.get(lv, [])]
+        if pooled and not low <= statistics.median(pooled) <= high:
+            median = statistics.median(pooled)
+            penalty += 3 * (low - median if median < low else median - high)
     for r in naive:
         if not r.get("completed"):
             penalty += 200
@@ -100,7 +105,7 @@ def moves(by_level, aims, boss_count):
         if max(drops) > aims["mostDrops"]:
             out.append(("level", level, 0.9))
         if median <= 1 and max(drops) <= 2:
-            out.append(("level", level, 1.25))
+            out += [("level", level, 1.1), ("level", level, 1.25)]
         if rows[0][1] == "Hard" and median <= 2:
             out.append(("level", level, 1.15))
     random.shuffle(out)

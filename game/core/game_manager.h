@@ -60,7 +60,6 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   // for good once the level is won). Answers false in a scene without a GameManager.
   static bool BoardLocked();
 
-  static constexpr float kReturnSeconds = 1.0f;
   // The ladders the player buys health on now for `columns` of the level's columns, the
   // strongest board columns above them: what purchases can still add there (while one can be
   // placed) and what a level of the health upgrade adds to their scrapers.
@@ -72,6 +71,7 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   // The base health of the scrapers that drop into `column`, in the order they scrape.
   std::vector<double> PileBaseOf(const StunScrapeController& column) const;
 
+  static constexpr float kReturnSeconds = 1.0f;
   static constexpr float kMenuBackDelay = 1.6f;
   static constexpr float kCameraBackDuration = 1.0f;
   static constexpr float kCameraBackDelay = 0.7f;

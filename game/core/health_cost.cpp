@@ -5,11 +5,9 @@
 #include <limits>
 
 namespace {
+
 // A gap of a million level-1 scrapers is past any level's need; the walk stops there.
 constexpr long long kMaxSteps = 1'000'000;
-}  // namespace
-
-namespace {
 
 // The ladders as the walk moves along them.
 struct Walk {
