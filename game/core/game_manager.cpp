@@ -233,7 +233,8 @@ void GameManager::PayFailedDropMinimum() {
   const BuyButton* buy = BuyButton::Ins().get();
   if (!buy) return;
   LevelSystem& levels = *LevelSystem::Ins();
-  double minimum = std::ceil(double(dataOfBuyButton.failedDropMinimum) * buy->priceNow);
+  const double minimum = std::min(std::ceil(double(dataOfBuyButton.failedDropMinimum) * buy->priceNow), 2.0e9);
+  double purse = 0, whole = 0;  // the share of what the way through costs, and all of it
   const LevelProperties* properties = LevelProperties::Ins().get();
   const Boss* boss = Boss::Ins().get();
   const bool bossLevel = properties && properties->type == LevelProperties::LevelType::Boss;
@@ -246,7 +247,10 @@ void GameManager::PayFailedDropMinimum() {
     const double rise = std::max(double(boss->health) / dealt, 1.0);
     const double cost = rise > 1 ? CostOfRise(upgrade.prices, upgrade.gainShare, rise) : 0.0;
     lastRemedy_ = HealthStep::Upgrade;
-    if (std::isfinite(cost)) minimum = std::max(minimum, std::ceil(share * cost * GrantedFactor(UpgradeEffect::Payout)));
+    if (std::isfinite(cost)) {
+      whole = std::ceil(cost * GrantedFactor(UpgradeEffect::Payout));
+      purse = std::ceil(share * whole);
+    }
   } else if (share > 0) {
     // Priced on the columns that fell short as the player's board stands over them: the health
     // upgrade levels that give their scrapers the rise that gets them through, or, with none for
@@ -259,12 +263,16 @@ void GameManager::PayFailedDropMinimum() {
     const double health = CostOfHealth(ladders, shortfall.health);
     const double cost = std::min(rise, health);
     lastRemedy_ = rise <= health ? HealthStep::Upgrade : CheapestStep(ladders);
-    minimum = std::max(minimum, std::ceil(share * cost * GrantedFactor(UpgradeEffect::Payout)));
+    whole = std::ceil(cost * GrantedFactor(UpgradeEffect::Payout));
+    purse = std::ceil(share * whole);
   }
-  minimum = std::min(minimum, 2.0e9);
-  const double paid = double(levels.Coin()) - coinsAtDrop_;
-  if (paid >= minimum) return;
-  levels.SetCoin(static_cast<int>(std::min(double(levels.Coin()) + (minimum - paid), 2.0e9)));
+  // The drop pays at least the minimum and the share of what the way through costs, counting what
+  // its blocks paid; but never past the coins that whole way costs (those kept from before count),
+  // so failing again and again without spending pays the minimum only.
+  const double before = double(coinsAtDrop_), paid = double(levels.Coin()) - before;
+  const double owed = std::max(minimum, std::min(purse, std::max(whole - before, 0.0)));
+  if (!(owed > paid)) return;
+  levels.SetCoin(static_cast<int>(std::min(before + owed, 2.0e9)));
   if (MenuManager* menus = MenuManager::Ins().get())
     if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
 }

@@ -195,26 +195,36 @@ TEST_F(ColumnGame, AFailedDropPaysAtLeastTheMinimumInPurchases) {
 // A failed drop pays the data's share of what the health it fell short by costs the player now:
 // not the sum of what was left in the way, but the rise of its scrapers' health that would have
 // got them through (here a level-3 scraper, 48, lost on the first 40 with 36 left: it needs more
-// than 92, so 44, not the 80 left); no share, no such payout.
+// than 92, so 44, not the 80 left). No share, no such payout; and never past the coins the whole
+// way costs, those kept from before counted, so failing again and again without spending pays
+// nothing more.
 TEST_F(ColumnGame, AFailedDropPaysAShareOfWhatItFellShortByCosts) {
-  for (const float share : {0.0f, 0.5f, 2.0f}) {
+  struct Case {
+    float share;
+    double held;  // coins in hand before the drop, as a share of the cost
+    double after;  // and after it
+  };
+  for (const Case c : {Case{0, 0, 0}, Case{0.5f, 0, 0.5}, Case{2, 0, 1}, Case{0.5f, 0.25, 0.75},
+                       Case{0.5f, 0.75, 1}, Case{0.5f, 1.5, 1.5}}) {
     LaunchLevel();
     for (auto& kind : game().dataOfBlocks.list) kind.PARA = 0;  // only the shortfall pays
     game().dataOfBuyButton.failedDropMinimum = 0;
-    game().dataOfBuyButton.failedDropShortfallShare = share;
+    game().dataOfBuyButton.failedDropShortfallShare = c.share;
     // The empty columns are dearer routes to a chest: the cheapest one counts.
-    for (int c = 1; c < int(game().stunScrapeControllers.size()); ++c) Shape(c, {T::Tahta, T::Sandik}, 100);
+    for (int col = 1; col < int(game().stunScrapeControllers.size()); ++col) Shape(col, {T::Tahta, T::Sandik}, 100);
     std::vector<Block*> b = Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 4);
     b[3]->damage = b[4]->damage = 40;
     Pile(0, {3});
-    const int coins = levels().Coin();
     const double cost = CostOfHealth(game().HealthLaddersOver({0}), 44);
     ASSERT_LT(cost, CostOfHealth(game().HealthLaddersOver({0}), 80));
+    ASSERT_EQ(cost, std::floor(cost)) << "whole prices";
+    // Costs of a few hundred coins here: a quarter of one rounds to within a coin.
+    levels().SetCoin(int(std::lround(c.held * cost)));
     Drop();
     ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
     ASSERT_STREQ(game().phase(), "returning");
     engine->Frames(60);
-    EXPECT_EQ(levels().Coin(), coins + int(std::ceil(double(share) * cost))) << share;
+    EXPECT_NEAR(levels().Coin(), c.after * cost, 1.0) << c.share << " held " << c.held;
   }
 }
 
@@ -231,14 +241,14 @@ TEST_F(ColumnGame, AFailedDropWithAChestReachedPaysForTheColumnThatFellShort) {
   Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 4);  // no pile: 12 in the way
   Shape(1, {T::Tahta, T::Sandik}, 1);
   Pile(1, {1});  // reaches its chest
-  const int coins = levels().Coin();
+  levels().SetCoin(0);
   const double cost = CostOfHealth(game().HealthLaddersOver({0}), 12);
   Drop();
   ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended() && column(1).ended(); }));
   ASSERT_EQ(game().openedChestCount, 1);
   ASSERT_STREQ(game().phase(), "returning");
   engine->Frames(60);
-  EXPECT_EQ(levels().Coin(), coins + int(std::ceil(0.5 * cost)));
+  EXPECT_EQ(levels().Coin(), int(std::ceil(0.5 * cost)));
 }
 
 // What more health costs, by where the board stands: purchases while one can be placed, the
@@ -351,7 +361,7 @@ TEST_F(ColumnGame, AFailedBossDropPaysForTheRiseOfHitsThatTakesWhatIsLeft) {
     for (int c = 1; c < int(game().stunScrapeControllers.size()); ++c) Shape(c, {T::Tahta, T::Sandik}, 100);
     Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 40);
     Pile(0, {1}, 6);
-    const int coins = levels().Coin();
+    levels().SetCoin(0);
     const int price = BuyButton::Ins()->priceNow;
     Boss& boss = *Boss::Ins();
     const float full = boss.health;
@@ -364,9 +374,9 @@ TEST_F(ColumnGame, AFailedBossDropPaysForTheRiseOfHitsThatTakesWhatIsLeft) {
     if (wounded) {
       const EffectLadder health = OfferedLadder(UpgradeEffect::ScraperHealth);
       const double rise = CostOfRise(health.prices, health.gainShare, 3.0);
-      EXPECT_EQ(levels().Coin(), coins + std::max(price, int(std::ceil(0.5 * rise))));
+      EXPECT_EQ(levels().Coin(), std::max(price, int(std::ceil(0.5 * rise))));
     } else {
-      EXPECT_GT(levels().Coin(), coins + price) << "more than the minimum: the shortfall's share";
+      EXPECT_GT(levels().Coin(), price) << "more than the minimum: the shortfall's share";
     }
   }
 }
