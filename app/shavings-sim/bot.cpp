@@ -180,11 +180,6 @@ bool Bot::BuyOne(Spend& spend) {
   return true;
 }
 
-void Bot::BuyWhileAble(Spend& spend) {
-  while (BuyOne(spend)) {
-  }
-}
-
 bool Bot::UpgradeAt(int index, Spend& spend) {
   // The panel takes no presses while the first-run guide keeps the first coins for scrapers.
   const Incremental* panel = Incremental::Ins().get();

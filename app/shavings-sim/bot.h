@@ -61,7 +61,6 @@ class Bot {
   bool OpenGifts();
   bool MergeOnePair();
   bool BuyOne(Spend& spend);  // false when the coins or the board allow no purchase
-  void BuyWhileAble(Spend& spend);
   bool UpgradeAt(int index, Spend& spend);               // one level of upgrade button `index`
   bool UpgradeOnce(UpgradeEffect effect, Spend& spend);  // one level of the first upgrade of `effect`
   // Health in the cheapest steps per coin (purchases or health upgrade levels) while they can be paid.

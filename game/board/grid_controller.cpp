@@ -90,6 +90,15 @@ Grid* GridController::GetEmptyGrid() const {
   return nullptr;
 }
 
+std::vector<Scraper*> GridController::ColumnScrapers(int column) const {
+  std::vector<Scraper*> pile;
+  const eng::GameObject& board = gameObject();
+  if (column < 0 || column >= board.childCount()) return pile;
+  for (Grid* cell : board.child(column).GetComponentsInChildren<Grid>())
+    if (Scraper* scraper = cell->scraper.get()) pile.push_back(scraper);
+  return pile;
+}
+
 int GridController::scraperCount() const {
   return static_cast<int>(std::count_if(scrapers.begin(), scrapers.end(), [](const auto& s) { return s.Alive(); }));
 }

@@ -45,6 +45,9 @@ class GridController : public eng::MonoSingleton<GridController> {
 
   // --- the board ---
   Grid* GetEmptyGrid() const;                // the first free cell in cell order, or null
+  // The scrapers of board column `column` (a child of the board), bottom cell first: the order
+  // they drop into the level's column at the same place. None past the last column.
+  std::vector<Scraper*> ColumnScrapers(int column) const;
   void AddScraper();                         // a purchase: a level-1 scraper on the first free cell
   // A new scraper of `level` on `grid` (not checked to be free), saved at once.
   Scraper& InstantiateScraperToGrid(Grid& grid, int level);

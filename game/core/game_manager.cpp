@@ -151,16 +151,13 @@ GameManager::Shortfall GameManager::ShortfallNow() const {
 }
 
 std::vector<double> GameManager::PileBaseOf(const StunScrapeController& column) const {
-  // The board column at the column's place among its siblings drops into it, cell by cell.
+  // The board column at the column's place among its siblings drops into it.
   std::vector<double> pile;
   const InfList<int>& healths = dataOfScrapers.scraperHealts;
   const GridController* board = GridController::Ins().get();
   if (!board || healths.Count() == 0) return pile;
-  const eng::GameObject& columns = board->gameObject();
-  const int index = column.gameObject().siblingIndex();
-  if (index < 0 || index >= columns.childCount()) return pile;
-  for (const Grid* cell : columns.child(index).GetComponentsInChildren<Grid>())
-    if (const Scraper* scraper = cell->scraper.get()) pile.push_back(std::max(healths[std::max(scraper->level, 1) - 1], 0));
+  for (const Scraper* scraper : board->ColumnScrapers(column.gameObject().siblingIndex()))
+    pile.push_back(std::max(healths[std::max(scraper->level, 1) - 1], 0));
   return pile;
 }
 
@@ -193,15 +190,8 @@ HealthLadders GameManager::HealthLaddersOver(const std::vector<int>& columns) co
   if (healths.Count() == 0 || !buy || !board) return ladders;
   const double factor = GrantedFactor(UpgradeEffect::ScraperHealth);
   // The board as it dropped: its scrapers keep their levels and cells while they fall.
-  std::vector<int> levels;
-  for (const eng::Ref<Scraper>& s : board->scrapers)
-    if (const Scraper* scraper = s.get()) levels.push_back(std::max(scraper->level, 1));
-  std::sort(levels.begin(), levels.end());
   const int topLevel = board->MaxScraperLevel();
   const int cells = int(board->grids.size());
-  int gifts = 0;
-  for (const eng::Ref<Grid>& g : board->grids)
-    if (const Grid* cell = g.get(); cell && cell->gift.Alive()) ++gifts;
   const std::vector<double> base = BoardColumnHealth();
   double usedBase = 0;
   for (int k : columns)
@@ -209,9 +199,7 @@ HealthLadders GameManager::HealthLaddersOver(const std::vector<int>& columns) co
   const int rows = base.empty() ? 0 : cells / int(base.size());
   // Purchases add health only while one can be placed (a free cell, or a pair that merges into
   // one), and only until those columns hold nothing but the top model.
-  bool placeable = int(levels.size()) + gifts < cells;
-  for (std::size_t i = 1; i < levels.size() && !placeable; ++i)
-    placeable = levels[i] == levels[i - 1] && levels[i] < topLevel;
+  const bool placeable = board->GetEmptyGrid() || board->GetOutoMergeList();
   ladders.buy = &dataOfBuyButton;
   ladders.buyTier = buy->scraperLevel;
   ladders.buyCounter = buy->buyCounter;

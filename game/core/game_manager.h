@@ -66,10 +66,6 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   HealthLadders HealthLaddersFor(int columns) const;
   // The same for the level's columns at these places (board column k drops into column k).
   HealthLadders HealthLaddersOver(const std::vector<int>& columns) const;
-  // The base health (no upgrades) of the scrapers of each board column, in the level's column order.
-  std::vector<double> BoardColumnHealth() const;
-  // The base health of the scrapers that drop into `column`, in the order they scrape.
-  std::vector<double> PileBaseOf(const StunScrapeController& column) const;
 
   static constexpr float kReturnSeconds = 1.0f;
   static constexpr float kMenuBackDelay = 1.6f;
@@ -92,6 +88,10 @@ class GameManager : public eng::MonoSingleton<GameManager> {
     double rise = 1;           // the least rise of every scraper's health that gets them all through (infinity: none does)
   };
   Shortfall ShortfallNow() const;
+  // The base health (no upgrades) of the scrapers of each board column, in the level's column order.
+  std::vector<double> BoardColumnHealth() const;
+  // The base health of the scrapers that drop into `column`, in the order they scrape.
+  std::vector<double> PileBaseOf(const StunScrapeController& column) const;
   int coinsAtDrop_ = 0;
   float bossHealthAtDrop_ = 0;
   int failedDrops_ = 0;  // failed drops of this level since the scene loaded

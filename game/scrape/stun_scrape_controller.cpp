@@ -95,9 +95,7 @@ void StunScrapeController::StartDrop() {
     const int index = gameObject().siblingIndex();
     eng::GameObject& boardObject = board->gameObject();
     if (index < boardObject.childCount()) {
-      for (Grid* cell : boardObject.child(index).GetComponentsInChildren<Grid>()) {
-        Scraper* scraper = cell->scraper.get();
-        if (!scraper) continue;
+      for (Scraper* scraper : board->ColumnScrapers(index)) {
         scrapers.emplace_back(*scraper);
         scraper->gameObject().SetParent(&holder, true);
       }
