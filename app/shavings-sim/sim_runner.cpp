@@ -142,7 +142,7 @@ Runner::~Runner() { Shutdown(); }
 
 void Runner::Boot() {
   engine_ = StartGame({.saveDir = options_.dataDir, .data = options_.data, .seed = options_.seed, .scene = options_.scene,
-                       .sound = options_.sound});
+                       .sound = options_.sound, .pictures = options_.pictures});
   if (options_.driver) options_.driver->Started(*engine_);
 }
 

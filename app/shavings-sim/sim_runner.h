@@ -44,6 +44,7 @@ struct Options {
   std::string scene = "MainScene";        // --scene: a demo scene of a stand-alone module instead
   bool echoLog = false;                   // also print the game's log lines (the browser's console)
   bool sound = false;                     // heard through OpenAL (the browser); otherwise only recorded
+  bool pictures = false;                  // drawn (the window, the browser): pictures painted at start
   Driver* driver = nullptr;               // outlives the runner
 };
 

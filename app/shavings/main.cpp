@@ -8,12 +8,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/store/data_dir.h"
-#include "game/art/icon_atlas.h"
 #include "game/scene/game_launch.h"
 #include "platform/headless/headless_loop.h"
 #ifdef SHAVINGS_HAS_WINDOW
@@ -66,7 +64,7 @@ int RunScript(std::istream& in, const std::filesystem::path& dataDir, std::uint6
   std::unique_ptr<sim::Runner> runner;
   try {
     runner = std::make_unique<sim::Runner>(
-        sim::Options{.dataDir = dataDir, .seed = seed, .data = std::move(data), .driver = &driver});
+        sim::Options{.dataDir = dataDir, .seed = seed, .data = std::move(data), .pictures = true, .driver = &driver});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shavings: %s\n", e.what());
     return 1;
@@ -142,20 +140,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // The pictures are painted beside the loading of the data and the window's start-up; the
-  // headless game never draws them.
-  std::thread painter;
-  if (!headless) painter = std::thread(PaintGameIcons);
-  struct JoinAtExit {
-    std::thread& t;
-    ~JoinAtExit() {
-      if (t.joinable()) t.join();
-    }
-  } joinAtExit{painter};
-  auto picturesReady = [&painter] {
-    if (painter.joinable()) painter.join();
-  };
-
   std::shared_ptr<const GameData> data;
   try {
     data = LoadGameData(assets);
@@ -179,7 +163,7 @@ int main(int argc, char** argv) {
 #endif
   std::unique_ptr<eng::Engine> game;
   try {
-    game = StartGame({.saveDir = dataDir, .data = data, .seed = seed, .sound = heard});
+    game = StartGame({.saveDir = dataDir, .data = data, .seed = seed, .sound = heard, .pictures = !headless});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shavings: %s\n", e.what());
     return 1;
@@ -203,7 +187,6 @@ int main(int argc, char** argv) {
       }
       std::printf("Shavings: %s; running the headless game for %d frames instead.\n", e.what(), frames);
     }
-    picturesReady();
     if (window && !script.empty()) {
       game.reset();  // the runner starts its own game, as shavings-sim does
       return RunScript(scriptFile, dataDir, seed, data, *window);

@@ -1,12 +1,9 @@
 #pragma once
 // The automation runner's commands against the real window: every game frame is drawn and
 // shown, and "screenshot" draws the current frame once more and saves it as a PNG. Its answer lists, beside the
-// file, where the visible pictures and labels are (pixels, origin bottom-left), so a check can
-// look at each of them in the picture:
-//   {"ok":true,"file":"...","width":W,"height":H,
-//    "images":[{"name":"...","sprite":"...","rect":[x,y,w,h]}...],
-//    "labels":[{"name":"...","text":"...","rect":[x,y,w,h],"covered":false}...]}
-// in drawing order; "covered" marks a label a later, mostly opaque picture hides whole.
+// file, where the visible pictures and labels are (screen_layout.h), so a check can look at
+// each of them in the picture:
+//   {"ok":true,"file":"...","width":W,"height":H,"images":[...],"labels":[...]}
 // "render_stats" answers what the renderer sent to the GL since the window opened:
 //   {"ok":true,"frames":N,"drawCalls":N,"bytesUploaded":N}
 #include <nlohmann/json.hpp>

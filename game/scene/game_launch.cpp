@@ -24,6 +24,7 @@ std::unique_ptr<eng::Engine> StartGame(const GameLaunch& launch) {
       eng::LogWarning(std::string("Audio: ") + e.what() + "; playing without sound");
     }
   }
+  if (launch.pictures) PaintGameIcons();
   RegisterGameSprites(*engine);
   RegisterScenes(*engine, launch.data);
   RegisterDemoScenes(*engine);

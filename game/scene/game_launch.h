@@ -1,6 +1,6 @@
 #pragma once
 // Starting the game on an engine, the same way for the window, the headless game and the
-// automation runner: the save store and install secret of the data folder, the local analytics
+// automation runner (and through it the browser): the save store and install secret of the data folder, the local analytics
 // writing there, the seed, and "MainScene" loaded.
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +18,9 @@ struct GameLaunch {
   // Heard through the platform's sound output (OpenAL), opened before the scene loads; without
   // one the game plays silently and says so once. Off: sounds are only recorded.
   bool sound = false;
+  // Something draws this game (the window, the browser): the pictures are painted before the
+  // scene loads. Headless runs need only their names.
+  bool pictures = false;
 };
 
 // An unknown scene name is an eng::Error naming it and the scenes there are.

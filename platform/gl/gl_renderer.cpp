@@ -583,7 +583,12 @@ void GlRenderer::DrawSky(eng::Engine& engine, int width, int height) {
 }
 
 unsigned GlRenderer::Gpu(const std::shared_ptr<eng::Texture>& texture) {
-  if (!texture || texture->pixels.empty()) return whiteTexture_;
+  if (!texture) return whiteTexture_;
+  // A texture with a size and no pixels was laid out and never painted: a start-up that forgot
+  // a step, which a white stand-in would hide.
+  if (texture->pixels.empty() && texture->width > 0 && texture->height > 0)
+    throw eng::Error("renderer: the texture \"" + texture->name + "\" was never painted");
+  if (texture->pixels.empty()) return whiteTexture_;
   auto it = textures_.find(texture.get());
   if (it != textures_.end()) {
     if (it->second.owner.lock() == texture && it->second.version == texture->version() && it->second.id)

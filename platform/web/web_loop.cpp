@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
+#include <string>
 
 #include "engine/base/errors.h"
 #include "engine/log/log.h"
@@ -34,6 +36,10 @@ EM_JS(void, shavings_listen_for_hiding, (void* loop), {
 
 EM_JS(void, shavings_first_frame, (), {
   if (Module["onFirstFrame"]) Module["onFirstFrame"]();
+});
+
+EM_JS(void, shavings_frame_failed, (const char* text), {
+  if (Module["onFailure"]) Module["onFailure"](UTF8ToString(text));
 });
 
 eng::Key KeyFromBrowser(const char* key) {
@@ -107,7 +113,16 @@ bool WebLoop::Step(double nowMs) {
   // The animation frame's own clock; the engine's clock caps a long stall (a hidden tab).
   const float step = lastMs_ < 0 ? eng::Clock::kHeadlessStep : float((nowMs - lastMs_) / 1000.0);
   lastMs_ = nowMs;
-  const bool goesOn = engine_.Tick(step);
+  bool goesOn = false;
+  try {
+    goesOn = engine_.Tick(step);
+  } catch (const std::exception& e) {
+    // What the engine's steps do not catch (a renderer that cannot draw) ends the game on the
+    // page, said to the player, rather than a frozen or wrongly drawn canvas.
+    eng::LogError(std::string("the game stopped: ") + e.what());
+    shavings_frame_failed(e.what());
+    return false;
+  }
   const double cost = emscripten_get_now() - started;
   meanFrameMs_ = frames_ == 0 ? cost : meanFrameMs_ + (cost - meanFrameMs_) * kFrameCostWeight;
   if (++frames_ == 1) shavings_first_frame();

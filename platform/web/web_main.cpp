@@ -3,7 +3,8 @@
 // "shavings", the frame loop on the page's animation frames, sound through Emscripten's OpenAL
 // on Web Audio (the page resumes it on the first touch), vibration through the browser,
 // and the page's test handle: shavings_command answers the automation runner's reading
-// commands ("state", "store", "where") with the runner's own JSON lines.
+// commands ("state", "store", "where", and "layout": where the visible pictures and labels are,
+// screen_layout.h) with the runner's own JSON lines.
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "game/scene/game_data.h"
 #include "platform/web/web_haptics_device.h"
 #include "platform/web/web_loop.h"
+#include "screen_layout.h"
 #include "sim_runner.h"
 
 namespace {
@@ -29,6 +31,21 @@ namespace {
 constexpr const char* kSaveName = "shavings";  // the prefix of the page's storage items
 constexpr std::uint64_t kSeed = 5489u;          // the native game's seed: the same numbers
 
+// The page's own command: the interface's layout on the canvas as the last frame drew it.
+class PageDriver : public sim::Driver {
+ public:
+  bool Command(const std::string& cmd, const nlohmann::json&, eng::Engine& engine, nlohmann::json& answer) override {
+    if (cmd != "layout") return false;
+    const eng::Vec2 screen{float(engine.input().screen.width), float(engine.input().screen.height)};
+    answer = sim::ScreenLayout(engine, screen);
+    answer["ok"] = true;
+    answer["width"] = engine.input().screen.width;
+    answer["height"] = engine.input().screen.height;
+    return true;
+  }
+};
+
+PageDriver g_driver;
 std::unique_ptr<sim::Runner> g_runner;
 std::unique_ptr<platform::WebLoop> g_loop;
 
@@ -59,8 +76,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* shavings_command(const char* line) {
   const json command = json::parse(line ? line : "", nullptr, /*allow_exceptions=*/false);
   if (command.is_object() && command.contains("cmd") && command["cmd"].is_string()) {
     const std::string cmd = command["cmd"].get<std::string>();
-    if (cmd != "state" && cmd != "store" && cmd != "where")
-      return Copy(json{{"ok", false}, {"error", "the page answers only \"state\", \"store\" and \"where\", not \"" + cmd + "\""}}
+    if (cmd != "state" && cmd != "store" && cmd != "where" && cmd != "layout")
+      return Copy(json{{"ok", false}, {"error", "the page answers only \"state\", \"store\", \"where\" and \"layout\", not \"" + cmd + "\""}}
                       .dump(-1, ' ', false, json::error_handler_t::replace));
   }
   return Copy(g_runner->HandleLine(line ? line : ""));
@@ -72,7 +89,8 @@ int main() {
   try {
     SynthesiseSounds("/data/sounds");
     g_runner = std::make_unique<sim::Runner>(sim::Options{
-        .dataDir = kSaveName, .seed = kSeed, .data = LoadGameData("/data"), .scene = "MainScene", .echoLog = true, .sound = true});
+        .dataDir = kSaveName, .seed = kSeed, .data = LoadGameData("/data"), .scene = "MainScene", .echoLog = true, .sound = true,
+        .pictures = true, .driver = &g_driver});
     g_runner->engine().Get<eng::Haptics>().SetDevice(std::make_unique<platform::WebHapticsDevice>());
     g_loop = std::make_unique<platform::WebLoop>(
         g_runner->engine(), platform::RendererOptions{.fontFile = "/data/fonts/Comfortaa-Bold.ttf", .samples = 4});

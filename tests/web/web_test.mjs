@@ -107,9 +107,13 @@ async function touchDrag(page, from, to) {
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await cdp.detach();
 }
-// Counts the distinct colours of a PNG, decoded by the page itself.
-async function colours(page, png) {
-  return page.evaluate(async (data) => {
+// What a player sees, checked as the native screenshot test checks its pictures: a screenshot of
+// the page, and the game's own answer of where each visible interface picture lies on the canvas
+// ("layout"); no picture may be a flat white rectangle (nearly every pixel of it white).
+async function lookAtPicture(page, what) {
+  const layout = await ask(page, { cmd: "layout" });
+  const png = await page.screenshot();
+  const faults = await page.evaluate(async ([data, layout]) => {
     const img = new Image();
     img.src = "data:image/png;base64," + data;
     await img.decode();
@@ -119,10 +123,29 @@ async function colours(page, png) {
     const g = c.getContext("2d");
     g.drawImage(img, 0, 0);
     const px = g.getImageData(0, 0, c.width, c.height).data;
-    const seen = new Set();
-    for (let i = 0; i < px.length && seen.size < 1000; i += 4 * 97) seen.add((px[i] << 16) | (px[i + 1] << 8) | px[i + 2]);
-    return seen.size;
-  }, png.toString("base64"));
+    // The game's pixels (origin bottom-left) -> the screenshot's (origin top-left).
+    const r = canvas.getBoundingClientRect(), s = img.width / window.innerWidth;
+    const kx = r.width / layout.width, ky = r.height / layout.height;
+    const out = [];
+    for (const image of layout.images) {
+      const [x, y, w, h] = image.rect;
+      const x0 = Math.max(0, Math.round((r.left + x * kx) * s)), x1 = Math.min(c.width, Math.round((r.left + (x + w) * kx) * s));
+      const y0 = Math.max(0, Math.round((r.top + (layout.height - y - h) * ky) * s));
+      const y1 = Math.min(c.height, Math.round((r.top + (layout.height - y) * ky) * s));
+      let white = 0, all = 0;
+      for (let py = y0; py < y1; py++)
+        for (let px_ = x0; px_ < x1; px_++, all++) {
+          const i = (py * c.width + px_) * 4;
+          white += px[i] >= 245 && px[i + 1] >= 245 && px[i + 2] >= 245;
+        }
+      if (all > 0 && white * 100 >= all * 92) out.push(`${image.name} ("${image.sprite}")`);
+    }
+    return out;
+  }, [png.toString("base64"), layout]);
+  const sprites = new Set(layout.images.map((i) => i.sprite).filter((s) => s));
+  check(layout.ok && sprites.size >= 5 && faults.length === 0,
+        `${what}: ${layout.images.length} interface pictures (${sprites.size} sprites), none a flat white rectangle` +
+        (faults.length ? `; white: ${faults.join(", ")}` : ""));
 }
 
 // The mean time between animation frames over a second, as the page sees it.
@@ -154,6 +177,8 @@ await step("phone: the first launch plays level 1 with touches", async () => {
   check(size[0] === 1170 && size[1] === 2532, `the canvas has the phone's device pixels (${size})`);
   let s = await state(page);
   check(s.level === 1 && s.phase === "building", `a first launch is level 1, building (${s.level}, ${s.phase})`);
+  await page.waitForTimeout(500);  // the guide's hand fades in
+  await lookAtPicture(page, "phone, first launch with the guide");
   const startBoard = JSON.stringify(s.board), startCoins = s.coins;
   const refused = await ask(page, { cmd: "ui", name: "Buy" });
   check(refused.ok === false && JSON.stringify((await state(page)).board) === startBoard,
@@ -193,9 +218,12 @@ await step("phone: the first launch plays level 1 with touches", async () => {
   const store = (await ask(page, { cmd: "store" })).store;
   check(store.LevelNo && store.LevelNo.value === 2, "the store lists LevelNo 2");
 
-  const shot = await page.screenshot();
-  const n = await colours(page, shot);
-  check(n > 8, `the screenshot is a picture, not one flat colour (${n} colours sampled)`);
+  await lookAtPicture(page, "phone, level 2");
+  const gear = await where(page, { ui: "Settings" });
+  await page.touchscreen.tap(gear.x, gear.y);
+  await page.waitForTimeout(800);
+  await lookAtPicture(page, "phone, settings open");
+  await page.touchscreen.tap(gear.x, gear.y);
 
   const cdp = await phone.newCDPSession(page);
   await cdp.send("Storage.clearDataForOrigin", { origin: url.replace(/\/$/, ""), storageTypes: "all" });
@@ -234,6 +262,7 @@ await step("desktop: letterboxed at 9:16 and a mouse click buys", async () => {
   await dpage.mouse.click(buy.x, buy.y);
   s = await until(dpage, "the bought scraper", (st) => JSON.stringify(st.board) !== board);
   check(true, `a mouse click on Buy placed a scraper ${JSON.stringify(s.board)}`);
+  await lookAtPicture(dpage, "desktop, after a purchase");
   figures["frame cost at level 1, desktop (ms)"] = (await dpage.evaluate(() => window.shavings.frameMs())).toFixed(2);
   figures["frame interval at level 1, desktop (ms)"] = (await frameInterval(dpage)).toFixed(1);
   check(dpage.errors.length === 0, "no console error on the desktop" + (dpage.errors.length ? ": " + dpage.errors.join(" | ") : ""));

@@ -2,6 +2,7 @@
 // and a name without one stops start-up naming it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 #include "engine/base/errors.h"
@@ -67,6 +68,23 @@ TEST(GamePictures, EverySpriteTheMainSceneUsesIsARealDrawing) {
     EXPECT_GT(c.opaque, c.total / 10) << name;
     EXPECT_LT(c.opaque, c.total) << name << " is a solid rectangle";
     EXPECT_GE(c.colours, 3u) << name;
+  }
+}
+
+// Each case in a process of its own (the test binary run again, not forked), where no other test
+// has painted the atlas yet: what a start-up leaves is what the platform that ran it draws.
+TEST(GamePicturesDeathTest, AStartUpThatDrawsPaintsThePicturesAndAHeadlessOneLeavesThemUnpainted) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  eng::testing::TempDir dir{"shavings-paint"};
+  for (const bool drawn : {false, true}) {
+    EXPECT_EXIT(
+        {
+          auto engine = StartGame({.saveDir = dir / "save", .data = LoadGameData(DefaultGameDataDir()), .pictures = drawn});
+          const eng::Sprite* gear = engine->Get<eng::SpriteLibrary>().Find("Icon_Settings");
+          std::_Exit(!gear ? 1 : gear->texture->pixels.empty() ? 2 : 3);
+        },
+        ::testing::ExitedWithCode(drawn ? 3 : 2), "")
+        << (drawn ? "drawn" : "headless");
   }
 }
 
