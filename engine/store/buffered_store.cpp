@@ -93,6 +93,13 @@ void BufferedStore::Checkpoint() {
   FoldLog();
 }
 
+void BufferedStore::ReportCannotSave(const std::string& why) {
+  if (failing_) return;
+  LogError(why);
+  Notify(StoreNotice::CannotSave);
+  failing_ = true;
+}
+
 void BufferedStore::WriteBeforeClosing() {
   depth_ = 0;
   if (!pending_.empty()) WritePending();

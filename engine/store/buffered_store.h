@@ -47,6 +47,10 @@ class BufferedStore : public Store {
   void Checkpoint() final;
 
   bool failing() const { return failing_; }  // the last write did not land
+  // The backend is known not to take writes right now (a full browser storage found when
+  // opened): logged and CannotSave raised now, as a refused write would; the next writes are
+  // tried as usual and "saving again" is logged when one lands.
+  void ReportCannotSave(const std::string& why);
 
  protected:
   // Writes `changes` whole or not at all. On refusal it sets `refusal` to a line naming the

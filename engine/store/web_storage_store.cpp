@@ -130,7 +130,8 @@ bool StringStorage::Set(std::string_view key, std::string_view value) {
 }
 
 WebStorageStore::WebStorageStore(std::unique_ptr<StringStorage> storage, std::string prefix)
-    : storage_(std::move(storage)), prefix_(std::move(prefix)) {
+    : storage_(std::move(storage)), prefix_(std::move(prefix)), mark_(prefix_ + "#mark") {
+  marked_ = storage_->Get(mark_).has_value();
   for (const std::string& item : storage_->Keys()) {
     const std::optional<std::string> key = StoreKey(prefix_, item);
     if (!key) continue;
@@ -150,12 +151,20 @@ WebStorageStore::~WebStorageStore() { WriteBeforeClosing(); }
 std::string WebStorageStore::Where() const { return "The browser's storage"; }
 
 bool WebStorageStore::Write(const Values& pending, std::string& refusal) {
+  if (marked_ && !storage_->Get(mark_)) cleared_ = true;
+  if (cleared_) {
+    refusal = "The browser's storage was cleared while the game was open; nothing more is saved this session, and "
+              "the next load starts afresh";
+    return false;
+  }
   std::vector<StringStorage::Change> changes;
-  changes.reserve(pending.size());
+  changes.reserve(pending.size() + 1);
   for (const auto& [key, value] : pending) changes.push_back({ItemKey(prefix_, key), Encode(value)});
+  if (!marked_) changes.push_back({mark_, std::string("1")});  // last: it never marks a part-written commit
   const std::size_t made = storage_->Apply(changes);
   if (made == changes.size()) {
     for (const auto& [key, value] : pending) damaged_.erase(key);
+    marked_ = true;
     return true;
   }
 
@@ -163,7 +172,7 @@ bool WebStorageStore::Write(const Values& pending, std::string& refusal) {
   // first, freeing room, then the earlier texts go back (they fitted before).
   std::vector<StringStorage::Change> undo, restore;
   auto change = pending.begin();
-  for (std::size_t i = 0; i < made; ++i, ++change) {
+  for (std::size_t i = 0; i < made && change != pending.end(); ++i, ++change) {
     undo.push_back({changes[i].key, std::nullopt});
     const std::string& key = change->first;
     if (auto old = held().find(key); old != held().end())
@@ -174,8 +183,10 @@ bool WebStorageStore::Write(const Values& pending, std::string& refusal) {
   undo.insert(undo.end(), std::make_move_iterator(restore.begin()), std::make_move_iterator(restore.end()));
   if (storage_->Apply(undo) != undo.size())
     LogError("The browser's storage could not take back a part-saved frame; a reload may see part of it");
-  refusal = "The browser's storage refused the saved value " +
-            Quoted(std::next(pending.begin(), std::ptrdiff_t(made))->first) + " (full or switched off)";
+  refusal = made < pending.size() ? "The browser's storage refused the saved value " +
+                                        Quoted(std::next(pending.begin(), std::ptrdiff_t(made))->first) +
+                                        " (full or switched off)"
+                                  : "The browser's storage refused the save's mark (full or switched off)";
   return false;
 }
 

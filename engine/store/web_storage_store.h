@@ -14,6 +14,11 @@
 // UTF-8 without NUL, "b" + hex bytes for any other string (the storage holds text only).
 // A key that is not such clean text, or that starts with '#', is kept as "#" + its hex bytes.
 //
+// The store marks the storage as its own with one item, prefix + "#mark", written with its
+// first commit. A storage cleared from outside while the store is open (the player clearing the
+// site's data) has lost the mark: from then on every commit is refused, so the next load is a
+// clean first launch rather than this session's later changes over nothing.
+//
 // The items are read once when the store is made (every get is answered from memory). A damaged item (unknown tag, bad number)
 // reads as missing, so every get answers its default; it is named in a warning and left where
 // it is until a commit of that key lands.
@@ -67,6 +72,9 @@ class WebStorageStore final : public BufferedStore {
 
   std::unique_ptr<StringStorage> storage_;
   std::string prefix_;
+  std::string mark_;      // the item that says the storage holds this store's items
+  bool marked_ = false;   // the mark was there when opened or has been written since
+  bool cleared_ = false;  // the mark went missing: cleared from outside, nothing more is written
   // Damaged items' texts as found, put back as they were when a refused commit is undone.
   std::map<std::string, std::string, std::less<>> damaged_;
 };

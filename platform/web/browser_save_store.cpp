@@ -22,12 +22,23 @@ std::string Prefix(const std::filesystem::path& dataDir) {
 }
 }  // namespace
 
+// A storage that is full (another page of the site took the room) or blocked never hides the
+// saved game: what can be read is played, the player is told that nothing is being saved, and
+// the writes are tried again as the game goes on.
 std::unique_ptr<Store> OpenSaveStore(const std::filesystem::path& dataDir) {
-  if (!platform::LocalStorage::Available()) {
+  using Access = platform::LocalStorage::Access;
+  const Access access = platform::LocalStorage::Probe();
+  if (access == Access::None) {
     LogError("The browser's storage is switched off for this site; progress will not be saved this session");
-    return std::make_unique<MemoryStore>();
+    auto store = std::make_unique<MemoryStore>();
+    store->Notify(StoreNotice::CannotSave);
+    return store;
   }
-  return std::make_unique<WebStorageStore>(std::make_unique<platform::LocalStorage>(), Prefix(dataDir) + "save/");
+  auto store = std::make_unique<WebStorageStore>(std::make_unique<platform::LocalStorage>(), Prefix(dataDir) + "save/");
+  if (access == Access::ReadOnly)
+    store->ReportCannotSave("The browser's storage for this site is full; the saved game plays, and progress is saved "
+                            "once there is room");
+  return store;
 }
 
 InstallSecret LoadOrCreateInstallSecret(const std::filesystem::path& dataDir) {

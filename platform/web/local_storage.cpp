@@ -10,14 +10,20 @@ namespace {
 
 // Strings cross as UTF-8 pointers; an answer is malloc'd on the C side of the heap and freed
 // here. Any exception (storage blocked, quota) is an absent answer or a refused write.
-EM_JS(int, shavings_storage_available, (), {
+// 0: no storage, 1: it reads but refuses a new item, 2: it reads and writes.
+EM_JS(int, shavings_storage_probe, (), {
+  try {
+    window.localStorage.getItem("shavings/probe");
+  } catch (e) {
+    return 0;
+  }
   try {
     const probe = "shavings/probe";
     window.localStorage.setItem(probe, "1");
     window.localStorage.removeItem(probe);
-    return 1;
+    return 2;
   } catch (e) {
-    return 0;
+    return 1;
   }
 });
 
@@ -78,7 +84,13 @@ std::optional<std::string> TakeString(char* text) {
 
 namespace platform {
 
-bool LocalStorage::Available() { return shavings_storage_available() != 0; }
+LocalStorage::Access LocalStorage::Probe() {
+  switch (shavings_storage_probe()) {
+    case 2: return Access::ReadWrite;
+    case 1: return Access::ReadOnly;
+    default: return Access::None;
+  }
+}
 
 std::optional<std::string> LocalStorage::Get(std::string_view key) const {
   return TakeString(shavings_storage_get(key.data(), int(key.size())));

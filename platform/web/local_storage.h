@@ -7,8 +7,10 @@ namespace platform {
 
 class LocalStorage final : public eng::StringStorage {
  public:
-  // False when the page has no usable localStorage (switched off, or blocked for this site).
-  static bool Available();
+  // What the page's localStorage allows this site now: nothing (switched off, or blocked),
+  // reading only (full: a new item is refused), or reading and writing.
+  enum class Access { None, ReadOnly, ReadWrite };
+  static Access Probe();
 
   std::optional<std::string> Get(std::string_view key) const override;
   std::size_t Apply(const std::vector<Change>& changes) override;  // one call into the page

@@ -225,9 +225,19 @@ await step("phone: the first launch plays level 1 with touches", async () => {
   await lookAtPicture(page, "phone, settings open");
   await page.touchscreen.tap(gear.x, gear.y);
 
+  // The site's data cleared with the game open, then a purchase: the next load is a first
+  // launch, not the purchase's coins over a cleared level.
   const cdp = await phone.newCDPSession(page);
   await cdp.send("Storage.clearDataForOrigin", { origin: url.replace(/\/$/, ""), storageTypes: "all" });
   await cdp.detach();
+  const boardBefore = JSON.stringify((await state(page)).board);
+  const buyAgain = await where(page, { ui: "Buy" });
+  await page.touchscreen.tap(buyAgain.x, buyAgain.y);
+  await until(page, "the purchase after the clearing", (st) => JSON.stringify(st.board) !== boardBefore);
+  await until(page, "the cannot-save notice", (st) => st.save_notices.includes("cannot_save"), 5);
+  check(page.errors.length > 0 && page.errors.every((e) => /cleared while the game was open/.test(e)),
+        "the cleared storage is named and refused: " + page.errors.join(" | "));
+  page.errors = [];
   await load(page, true);
   s = await state(page);
   check(s.level === 1 && s.coins === startCoins && JSON.stringify(s.board) === startBoard,
@@ -309,6 +319,31 @@ await step("desktop: a full storage is reported, and the page being hidden saves
   s = await state(dpage);
   check(s.coins === coins && JSON.stringify(s.board) !== board && s.save_notices.length === 0, `a reload keeps them (${s.coins}, notices ${JSON.stringify(s.save_notices)})`);
   check(dpage.errors.length === 0, "no console error after the storage has room" + (dpage.errors.length ? ": " + dpage.errors.join(" | ") : ""));
+});
+
+// --- a full storage when the page loads: the saved game is played, unsaved, with the notice ---
+await step("desktop: a storage found full still shows the saved game, and saves once there is room", async () => {
+  await dpage.evaluate(() => {
+    localStorage.setItem("shavings/save/LevelNo", "i7");
+    localStorage.setItem("shavings/save/Coin", "i900");
+    for (let size = 1 << 20, i = 0; size >= 1;) {
+      try { localStorage.setItem("filler/" + i++, "x".repeat(size)); } catch (e) { size >>= 1; }
+    }
+  });
+  dpage.errors = [];
+  await load(dpage, true);
+  let s = await state(dpage);
+  check(s.level === 7 && s.coins === 900 && s.save_notices.includes("cannot_save"),
+        `the saved level 7 and 900 coins play, with the notice (${s.level}, ${s.coins}, ${JSON.stringify(s.save_notices)})`);
+  check(dpage.errors.length === 1 && /full/.test(dpage.errors[0]), "the full storage is said once: " + dpage.errors.join(" | "));
+  await dpage.evaluate(() => { for (const key of Object.keys(localStorage)) if (key.startsWith("filler/")) localStorage.removeItem(key); });
+  const board = JSON.stringify(s.board);
+  const buy = await where(dpage, { ui: "Buy" });
+  await dpage.mouse.click(buy.x, buy.y);
+  s = await until(dpage, "the bought scraper", (st) => JSON.stringify(st.board) !== board);
+  const item = await dpage.evaluate(() => localStorage.getItem("shavings/save/Coin"));
+  check(item === "i" + s.coins, `with room again the purchase is saved (${item}, ${s.coins} coins)`);
+  dpage.errors = [];
 });
 
 await browser.close();

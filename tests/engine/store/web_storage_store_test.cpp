@@ -193,6 +193,49 @@ TEST(WebStorageStore, ARefusedLoneSetHoldsInMemoryAndLandsAtTheNextCheckpoint) {
   EXPECT_EQ(Open(items).GetInt("Coin"), 40);
 }
 
+TEST(WebStorageStore, AStorageClearedWhileOpenTakesNoMoreWritesSoTheNextLoadIsAFirstLaunch) {
+  Items items;
+  items.map["shavings/save/LevelNo"] = "i7";  // saved before the store marked its storage
+  items.map["shavings/save/Coin"] = "i900";
+  WebStorageStore store = Open(items);
+  store.SetInt("Coin", 910);  // the first write marks the storage
+  EXPECT_EQ(items.map.count("shavings/save/#mark"), 1u);
+  EXPECT_EQ(Open(items).Keys(), (std::vector<std::string>{"Coin", "LevelNo"})) << "the mark is no value";
+
+  LogCapture log;
+  items.map.clear();  // the player clears the site's data with the game open
+  store.BeginTransaction();
+  store.SetInt("Coin", 920);
+  store.SetInt("Upgrade", 1);
+  EXPECT_FALSE(store.CommitTransaction());
+  EXPECT_TRUE(items.map.empty()) << "no later change lands over the cleared storage";
+  EXPECT_EQ(store.GetInt("LevelNo"), 7) << "this session plays on";
+  EXPECT_EQ(store.notices(), std::vector<StoreNotice>{StoreNotice::CannotSave});
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "cleared"));
+  store.Checkpoint();  // a pause, then more play: still nothing
+  store.SetInt("Coin", 930);
+  EXPECT_TRUE(items.map.empty());
+  EXPECT_TRUE(Open(items).Keys().empty());
+}
+
+TEST(WebStorageStore, AStorageFoundFullIsReportedOnceAtOpenAndSavesOnceThereIsRoom) {
+  Items items;
+  items.map["shavings/save/LevelNo"] = "i7";
+  items.quota = items.Used();
+  WebStorageStore store = Open(items);
+  LogCapture log;
+  store.ReportCannotSave("full at open");
+  EXPECT_EQ(store.GetInt("LevelNo"), 7) << "the saved game is read";
+  store.SetInt("Coin", 40);
+  EXPECT_EQ(store.notices(), std::vector<StoreNotice>{StoreNotice::CannotSave}) << "told once, at open";
+  EXPECT_FALSE(Open(items).HasKey("Coin"));
+  items.quota = std::numeric_limits<std::size_t>::max();
+  store.Checkpoint();
+  EXPECT_FALSE(store.failing());
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "again"));
+  EXPECT_EQ(Open(items).GetInt("Coin"), 40);
+}
+
 TEST(StoredSecret, IsMadeOnceKeptAndReplacedWhenDamaged) {
   Items items;
   LogCapture log;
