@@ -30,8 +30,17 @@ EM_JS(void, shavings_canvas_rect, (const char* selector, double* out), {
 EM_JS(void, shavings_listen_for_hiding, (void* loop), {
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") _shavings_page_hidden(loop);
+    else _shavings_page_shown(loop);
   });
   window.addEventListener("pagehide", () => _shavings_page_hidden(loop));
+  window.addEventListener("pageshow", () => { if (document.visibilityState !== "hidden") _shavings_page_shown(loop); });
+});
+
+// The screen's safe-area insets on the canvas, in its pixels (left, top, right, bottom): the
+// page measures them on every layout (index.html); 0 where it has none.
+EM_JS(void, shavings_safe_insets, (double* out), {
+  const s = Module["safeInsets"] || [ 0, 0, 0, 0 ];
+  for (let i = 0; i < 4; ++i) HEAPF64[(out >> 3) + i] = s[i] || 0;
 });
 
 EM_JS(void, shavings_first_frame, (), {
@@ -61,6 +70,7 @@ constexpr double kFrameCostWeight = 1.0 / 60;  // the mean follows about a secon
 }  // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void shavings_page_hidden(void* loop) { static_cast<WebLoop*>(loop)->PageHidden(); }
+extern "C" EMSCRIPTEN_KEEPALIVE void shavings_page_shown(void* loop) { static_cast<WebLoop*>(loop)->PageShown(); }
 
 WebLoop::WebLoop(eng::Engine& engine, const RendererOptions& renderer, std::string canvas)
     : engine_(engine), canvas_(std::move(canvas)) {
@@ -99,17 +109,30 @@ void WebLoop::Start() {
   emscripten_request_animation_frame_loop(&WebLoop::OnAnimationFrame, this);
 }
 
-void WebLoop::PageHidden() { engine_.Pause(); }
+void WebLoop::PageHidden() {
+  hidden_ = true;
+  engine_.Pause();
+}
+
+void WebLoop::PageShown() {
+  hidden_ = false;
+  lastMs_ = -1;  // the time out of sight is no game time
+}
 
 int WebLoop::OnAnimationFrame(double nowMs, void* self) { return static_cast<WebLoop*>(self)->Step(nowMs); }
 
 bool WebLoop::Step(double nowMs) {
+  // A hidden page plays nothing (browsers mostly stop its frames anyway, not all of them).
+  if (hidden_) return true;
   const double started = emscripten_get_now();
   emscripten_get_canvas_element_size(canvas_.c_str(), &width_, &height_);
   width_ = std::max(width_, 1);
   height_ = std::max(height_, 1);
   engine_.input().screen.width = width_;
   engine_.input().screen.height = height_;
+  double insets[4];
+  shavings_safe_insets(insets);
+  engine_.input().screen.safeInsets = {float(insets[0]), float(insets[1]), float(insets[2]), float(insets[3])};
   // The animation frame's own clock; the engine's clock caps a long stall (a hidden tab).
   const float step = lastMs_ < 0 ? eng::Clock::kHeadlessStep : float((nowMs - lastMs_) / 1000.0);
   lastMs_ = nowMs;

@@ -32,9 +32,12 @@ class WebLoop final : public eng::FrameRenderer {
   // frames, then returns: the browser calls back, and each callback is one engine Tick. After
   // the first frame is drawn the page's Module.onFirstFrame() is called, if it has one. The
   // frames stop when the game has quit. From then on the page being hidden (visibilitychange to
-  // hidden, pagehide) pauses the engine: its store writes what still waits.
+  // hidden, pagehide) pauses the game: no frame runs, and its store writes what still waits;
+  // being shown again goes on from there (the page suspends and resumes the sound itself).
+  // Each frame takes the screen's safe-area insets the page measured (Module.safeInsets).
   void Start();
   void PageHidden();
+  void PageShown();
 
   // Draws the frame the engine's Tick has just run into the canvas.
   void Render(eng::Engine& engine) override;
@@ -64,6 +67,7 @@ class WebLoop final : public eng::FrameRenderer {
   int width_ = 1, height_ = 1;  // the canvas's pixels at the last frame
   long finger_ = -1;            // the identifier of the finger that is the pointer, -1 when none
   bool mouseHeld_ = false;
+  bool hidden_ = false;  // the page is out of sight: no frames
 };
 
 }  // namespace platform

@@ -194,6 +194,25 @@ await step("phone: the first launch plays level 1 with touches", async () => {
   await touchDrag(page, await where(page, { cell: cells[0] }), await where(page, { cell: cells[1] }));
   s = await until(page, "the merge", (st) => st.board.includes(2));
   check(s.board.filter((l) => l > 0).length === 1, `the touch drag merged them into a level 2 (${JSON.stringify(s.board)})`);
+  // Out of sight: no game frame runs and the sound is suspended; back in sight both go on.
+  const fake = (hidden) => page.evaluate((hidden) => {
+    if (hidden) Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+    else delete document.visibilityState;
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  const audioBefore = await page.evaluate(() => window.shavings.audioState());
+  await fake(true);
+  await page.waitForTimeout(300);
+  const hiddenFrame = (await state(page)).frame, hiddenAudio = await page.evaluate(() => window.shavings.audioState());
+  await page.waitForTimeout(500);
+  const laterFrame = (await state(page)).frame;
+  await fake(false);
+  await page.waitForTimeout(500);
+  const shownFrame = (await state(page)).frame, shownAudio = await page.evaluate(() => window.shavings.audioState());
+  check(audioBefore === "running" && hiddenAudio === "suspended" && laterFrame === hiddenFrame &&
+        shownAudio === "running" && shownFrame > laterFrame,
+        `hidden, the game pauses and its sound is suspended; shown, both go on (sound ${audioBefore} -> ${hiddenAudio} -> ` +
+        `${shownAudio}, frames ${hiddenFrame} -> ${laterFrame} -> ${shownFrame})`);
   figures["frame cost at level 1, phone (ms)"] = (await page.evaluate(() => window.shavings.frameMs())).toFixed(2);
   figures["frame interval at level 1, phone (ms)"] = (await frameInterval(page)).toFixed(1);
 
@@ -242,6 +261,32 @@ await step("phone: the first launch plays level 1 with touches", async () => {
   s = await state(page);
   check(s.level === 1 && s.coins === startCoins && JSON.stringify(s.board) === startBoard,
         `with the site's storage cleared it is a first launch again (${s.level}, ${s.coins}, ${JSON.stringify(s.board)})`);
+
+  // A notch of 59 and a home bar of 34 CSS pixels: every control and label inside the rest.
+  {
+    const cdp = await phone.newCDPSession(page);
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 59, bottom: 34 } });
+    await page.evaluate(() => window.dispatchEvent(new Event("resize")));
+    await page.waitForTimeout(500);
+    const L = await ask(page, { cmd: "layout" });
+    const top = L.height - 59 * 3, bottom = 34 * 3;
+    // Backdrops (a screen's whole background) may reach the edges; controls and text may not.
+    const parts = [...L.images.filter((i) => i.rect[3] < L.height / 2), ...L.labels.filter((l) => !l.covered)];
+    const outside = parts.filter((p) => p.rect[1] < bottom - 0.5 || p.rect[1] + p.rect[3] > top + 0.5).map((p) => p.name);
+    check(parts.length > 10 && outside.length === 0,
+          `with insets 59/34 the ${parts.length} controls and labels keep out of the notch and the home bar` +
+          (outside.length ? `; outside: ${outside.join(", ")}` : ""));
+    await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: {} });
+    await page.evaluate(() => window.dispatchEvent(new Event("resize")));
+    await cdp.detach();
+  }
+  // On its side the phone asks to be turned upright; upright the hint goes.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(200);
+  const sideways = await page.isVisible("#rotate");
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.waitForTimeout(200);
+  check(sideways && !(await page.isVisible("#rotate")), "on its side the phone shows the rotate hint, upright it does not");
 
   // A later level's cost, for the figures: the saved level number written before a reload.
   await page.evaluate(() => localStorage.setItem("shavings/save/LevelNo", "i30"));
