@@ -312,7 +312,8 @@ struct GlRenderer::Draw {
   eng::Vec2 weights{0, 0};  // of the blend shapes the vertex shader blends, 0-1
 };
 
-GlRenderer::GlRenderer(const RendererOptions& options) : wantedSamples_(std::max(options.samples, 1)) {
+GlRenderer::GlRenderer(const RendererOptions& options)
+    : wantedSamples_(std::max(options.samples, 1)), resolveIntoWindow_(options.resolveIntoWindow ? -1 : 0) {
   // The font bakes beside the shader compiles: both are a good part of the first frame's wait.
   std::future<std::unique_ptr<FontAtlas>> font =
       std::async(kBeside, [file = options.fontFile] { return std::make_unique<FontAtlas>(file); });
@@ -468,13 +469,22 @@ void GlRenderer::PrepareTarget(int width, int height) {
 }
 
 void GlRenderer::BindResultForReading() const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveIntoWindow_ == 0 ? resolveFbo_ : 0);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resultInWindow_ ? 0 : resolveFbo_);
 }
+
+void GlRenderer::SetSceneScale(float scale) { sceneScale_ = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.1f, 1.0f); }
 
 void GlRenderer::Render(eng::Engine& engine, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (wantedSamples_ > 1) PrepareTarget(width, height);
+  if (sceneScale_ < 1) {
+    RenderScaled(engine, width, height);
+    return;
+  }
+  if (wantedSamples_ > 1)
+    PrepareTarget(width, height);
+  else if (msaaFbo_)
+    ReleaseTarget();  // left from scaled frames
   // What the GL has bound is not known across frames: others (a screenshot) bind in between.
   boundProgram_ = boundVao_ = boundTextures_[0] = boundTextures_[1] = 0;
   glUseProgram(0);
@@ -514,6 +524,44 @@ void GlRenderer::Render(eng::Engine& engine, int width, int height) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
+  resultInWindow_ = !msaaFbo_ || resolveIntoWindow_ != 0;
+  FinishFrame();
+}
+
+void GlRenderer::RenderScaled(eng::Engine& engine, int width, int height) {
+  const int sw = std::max(1, int(std::lround(float(width) * sceneScale_)));
+  const int sh = std::max(1, int(std::lround(float(height) * sceneScale_)));
+  PrepareTarget(sw, sh);  // multisampled as asked, or with one sample
+  if (!msaaFbo_) {        // no off-screen target: the whole frame at full size
+    sceneScale_ = 1;
+    Render(engine, width, height);
+    return;
+  }
+  boundProgram_ = boundVao_ = boundTextures_[0] = boundTextures_[1] = 0;
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glViewport(0, 0, sw, sh);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawScene(engine, sw, sh);
+  DrawParticles(engine);
+  // Resolved at its own size, then stretched over the window with filtering.
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  DrawUi(engine, width, height);
+  resultInWindow_ = true;
+  FinishFrame();
+}
+
+void GlRenderer::FinishFrame() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   ++stats_.frames;
   if (++frames_ % 120 == 0) PruneMeshes();  // textures too

@@ -53,6 +53,9 @@ struct RenderStats {
 struct RendererOptions {
   std::filesystem::path fontFile;  // the TrueType font of every label
   int samples = 4;                 // multisampling; 1 draws straight into the window
+  // Try resolving the multisampled picture straight into the window (tested on the first
+  // frame). WebGL's drawing buffer never takes it, so the browser says no and copies.
+  bool resolveIntoWindow = true;
 };
 
 class GlRenderer {
@@ -70,6 +73,11 @@ class GlRenderer {
   void Render(eng::Engine& engine, int width, int height);
   // Binds the last frame's finished picture as the framebuffer to read pixels from.
   void BindResultForReading() const;
+  // The models' resolution as a share of the window's (0.1 to 1, default 1): below 1 they are
+  // drawn off screen at that size and stretched over the window, and the interface and its text
+  // are drawn after that at the window's full resolution, so they stay sharp.
+  void SetSceneScale(float scale);
+  float sceneScale() const { return sceneScale_; }
   int samples() const { return samples_; }  // what the multisampled target got (1: none)
 
   // Light travelling along this world direction (normalised when used).
@@ -145,12 +153,16 @@ class GlRenderer {
   void PushTriangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Color color);
 
   void PrepareTarget(int width, int height);
+  void RenderScaled(eng::Engine& engine, int width, int height);
+  void FinishFrame();
   void ReleaseTarget();
 
   int wantedSamples_ = 4, samples_ = 1;
   unsigned msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
   int targetW_ = 0, targetH_ = 0;
   int resolveIntoWindow_ = -1;  // the multisampled picture resolves into the window: 1 yes, 0 no, -1 untried
+  float sceneScale_ = 1;
+  bool resultInWindow_ = true;  // where the last frame's finished picture is: the window, or resolveFbo_
   bool loggedSamples_ = false;
   LitProgram lit_;
   unsigned flatProgram_ = 0;

@@ -51,6 +51,10 @@ EM_JS(void, shavings_frame_failed, (const char* text), {
   if (Module["onFailure"]) Module["onFailure"](UTF8ToString(text));
 });
 
+// The page's own choice of the models' pixel density (Module.sceneDensity, device pixels per CSS
+// pixel), or 0 for the default.
+EM_JS(double, shavings_scene_density, (), { return Number(Module["sceneDensity"]) || 0; });
+
 eng::Key KeyFromBrowser(const char* key) {
   const std::string k = key;
   if (k.size() == 1 && std::isalpha(static_cast<unsigned char>(k[0])))
@@ -66,6 +70,11 @@ eng::Key KeyFromBrowser(const char* key) {
 }
 
 constexpr double kFrameCostWeight = 1.0 / 60;  // the mean follows about a second of frames
+// The models are drawn at no more than 1.5 device pixels per CSS pixel, multisampled: on a
+// DPR-3 phone a quarter of the pixels, where software or a small GPU spends its frame, while
+// the interface and its text keep every device pixel. Past 1.5 the edges of the models (already
+// smoothed 4x) gain little a player sees at arm's length.
+constexpr double kSceneDensity = 1.5;
 
 }  // namespace
 
@@ -130,6 +139,11 @@ bool WebLoop::Step(double nowMs) {
   height_ = std::max(height_, 1);
   engine_.input().screen.width = width_;
   engine_.input().screen.height = height_;
+  double rect[4];
+  shavings_canvas_rect(canvas_.c_str(), rect);
+  const double dpr = rect[2] > 0 ? double(width_) / rect[2] : 1;
+  const double density = shavings_scene_density() > 0 ? shavings_scene_density() : kSceneDensity;
+  renderer_->SetSceneScale(float(std::min(1.0, density / std::max(dpr, 1e-3))));
   double insets[4];
   shavings_safe_insets(insets);
   engine_.input().screen.safeInsets = {float(insets[0]), float(insets[1]), float(insets[2]), float(insets[3])};

@@ -93,7 +93,7 @@ int main() {
         .pictures = true, .driver = &g_driver});
     g_runner->engine().Get<eng::Haptics>().SetDevice(std::make_unique<platform::WebHapticsDevice>());
     g_loop = std::make_unique<platform::WebLoop>(
-        g_runner->engine(), platform::RendererOptions{.fontFile = "/data/fonts/Comfortaa-Bold.ttf", .samples = 4});
+        g_runner->engine(), platform::RendererOptions{.fontFile = "/data/fonts/Comfortaa-Bold.ttf", .samples = 4, .resolveIntoWindow = false});
     g_loop->Start();
   } catch (const std::exception& e) {
     shavings_fail(e.what());

@@ -58,7 +58,8 @@ const browser = await chromium.launch({
 async function openPage(context) {
   const page = await context.newPage();
   page.errors = [];
-  page.on("console", (m) => { if (m.type() === "error") page.errors.push(m.text()); });
+  // WebGL reports a GL error as a warning: it counts as an error here.
+  page.on("console", (m) => { if (m.type() === "error" || /GL_INVALID|WebGL:/.test(m.text())) page.errors.push(m.text()); });
   page.on("pageerror", (e) => page.errors.push(String(e)));
   return page;
 }
