@@ -17,11 +17,26 @@
 
 namespace {
 
+std::string Place(std::string_view s, std::size_t pos) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < pos && i < s.size(); ++i) {
+    if (s[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
 // A small strict parser for exactly the level shape: no general JSON tree is built, so nesting
 // depth and size stay bounded whatever the input.
 class LevelParser {
  public:
-  explicit LevelParser(std::string_view text) : s_(text) {
+  // With `where`, the offset of every number is kept there, column by column.
+  explicit LevelParser(std::string_view text, std::vector<std::vector<std::size_t>>* where = nullptr)
+      : s_(text), where_(where) {
     if (s_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
   }
 
@@ -60,11 +75,13 @@ class LevelParser {
 
  private:
   std::string_view s_;
+  std::vector<std::vector<std::size_t>>* where_;
   std::size_t pos_ = 0;
 
   std::vector<int> Column(std::size_t index, long long& cells) {
     Expect('[', "expected '[' to open column " + std::to_string(index));
     std::vector<int> column;
+    if (where_) where_->emplace_back();
     SkipSpace();
     if (Take(']')) return column;
     for (;;) {
@@ -72,6 +89,7 @@ class LevelParser {
       if (++cells > kMaxLevelCells) Fail("the table has more than " + std::to_string(kMaxLevelCells) + " cells");
       if (static_cast<long long>(column.size()) >= kMaxLevelRows)
         Fail("column " + std::to_string(index) + " has more than " + std::to_string(kMaxLevelRows) + " rows");
+      if (where_) where_->back().push_back(pos_);
       column.push_back(Integer());
       SkipSpace();
       if (Take(']')) return column;
@@ -121,21 +139,12 @@ class LevelParser {
   }
 
   [[noreturn]] void Fail(const std::string& what) const {
-    std::size_t line = 1, column = 1;
-    for (std::size_t i = 0; i < pos_ && i < s_.size(); ++i) {
-      if (s_[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
     std::string found = pos_ >= s_.size() ? "the end of the text" : "";
     if (found.empty()) {
       const unsigned char ch = static_cast<unsigned char>(s_[pos_]);
       found = ch >= 0x20 && ch < 0x7f ? std::string("'") + static_cast<char>(ch) + "'" : "byte " + std::to_string(ch);
     }
-    throw eng::DataError("line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what + " (found " + found + ")");
+    throw eng::DataError(Place(s_, pos_) + ": " + what + " (found " + found + ")");
   }
 };
 
@@ -157,6 +166,19 @@ std::string FormatLevelTable(const Table2D<int>& table) {
 }
 
 std::optional<Table2D<int>> ParseLevelTable(std::string_view text) { return LevelParser(text).Parse(); }
+
+std::string LevelCellPlace(std::string_view text, int column, int row) {
+  std::vector<std::vector<std::size_t>> where;
+  try {
+    LevelParser(text, &where).Parse();
+  } catch (const eng::DataError&) {
+    // The cells before the fault still have their places.
+  }
+  if (column < 0 || row < 0 || static_cast<std::size_t>(column) >= where.size() ||
+      static_cast<std::size_t>(row) >= where[static_cast<std::size_t>(column)].size())
+    return Place(text, 0);
+  return Place(text, where[static_cast<std::size_t>(column)][static_cast<std::size_t>(row)]);
+}
 
 std::filesystem::path LevelFilePath(const std::filesystem::path& dir, int levelNo) {
   return dir / ("Seviye_" + std::to_string(levelNo) + ".json");

@@ -25,6 +25,10 @@ std::string FormatLevelTable(const Table2D<int>& table);
 // space allowed) is an eng::DataError telling where and what, without the rest of the text.
 std::optional<Table2D<int>> ParseLevelTable(std::string_view text);
 
+// Where cell (column, row) of a table parsed from `text` stands in it: "line L, column C"
+// (counting from 1); "line 1, column 1" when the text holds no such cell.
+std::string LevelCellPlace(std::string_view text, int column, int row);
+
 // dir / "Seviye_<n>.json", n in plain decimal: the only file names a level number can form.
 std::filesystem::path LevelFilePath(const std::filesystem::path& dir, int levelNo);
 

@@ -22,8 +22,6 @@ using nlohmann::json;
 
 constexpr int kMaxUniqueLevels = 100000;
 
-std::string MessagePath(int levelNo) { return "Resources/Levels/Seviye_" + std::to_string(levelNo) + ".json"; }
-
 [[noreturn]] void FailAt(const std::string& file, const std::string& path, const std::string& what) {
   throw eng::DataError(file + ": field '" + path + "': " + what);
 }
@@ -96,24 +94,32 @@ std::filesystem::path LevelScriptable::LevelFile(int levelNo) const { return Lev
 
 void LevelScriptable::BloklariYukle(eng::Random& random) {
   const int n = seviyeNumarasi;
+  const std::string path = LevelFile(n).string();
+  loadError.clear();
+  // Every failure is logged and kept in loadError, naming the file (and where in it), so the
+  // game and the tools can refuse to play or print a table that is not the file's.
+  auto failed = [&](const std::string& logLine, const std::string& why) {
+    eng::LogError(logLine);
+    loadError = why;
+  };
   std::optional<std::string> text;
   try {
     text = ReadLevelText(LevelFile(n));
   } catch (const std::exception& e) {
     // A file that is there but cannot be read is a failed load, not a missing level.
-    eng::LogError(std::string("JSON çözümlenirken hata: ") + e.what());
+    failed(std::string("JSON çözümlenirken hata: ") + e.what(), e.what());
     return;
   }
   if (!text) {
     SeviyeOlustur(random);
     BloklariKaydet();
-    eng::LogInfo("Dosya bulunamadı: " + MessagePath(n) + " yeni oluşturuldu");
+    eng::LogInfo("Dosya bulunamadı: " + path + " yeni oluşturuldu");
     return;
   }
   try {
     const std::optional<Table2D<int>> numbers = ParseLevelTable(*text);
     if (!numbers) {
-      eng::LogError("bloklarInt null veya geçersiz.");
+      failed("bloklarInt null veya geçersiz.", path + ": the table is null");
       return;
     }
     // The new table replaces the old one before it is filled: a bad number leaves the cells
@@ -123,22 +129,31 @@ void LevelScriptable::BloklariYukle(eng::Random& random) {
     bool hasChest = false;
     for (int c = 0; c < numbers->columns(); ++c)
       for (int r = 0; r < numbers->rows(); ++r) {
-        BLOKLAR->at(c, r) = IndisToTexture(numbers->at(c, r));
-        hasChest = hasChest || numbers->at(c, r) == int(BlockType::Sandik);
+        const int kind = numbers->at(c, r);
+        if (kind < 0 || kind >= static_cast<int>(texturKoleksiyonu.textures.size())) {
+          const std::string what = "texture index " + std::to_string(kind) + " is outside the texture list (" +
+                                   std::to_string(texturKoleksiyonu.textures.size()) + " textures)";
+          failed("JSON çözümlenirken hata: " + path + ": " + LevelCellPlace(*text, c, r) + ": " + what,
+                 path + ": " + LevelCellPlace(*text, c, r) + " (table column " + std::to_string(c) + ", row " +
+                     std::to_string(r) + "): " + what);
+          return;
+        }
+        BLOKLAR->at(c, r) = IndisToTexture(kind);
+        hasChest = hasChest || kind == int(BlockType::Sandik);
       }
     // A level is won by reaching chests: the game refuses a table without one, which could
     // never be won; the tools take it with a warning (a level being drawn has none yet).
     if (!hasChest) {
-      const std::string what = "Level " + std::to_string(n) + " (" + MessagePath(n) + ") has no chest, so it could never be won";
+      const std::string what = "Level " + std::to_string(n) + " (" + path + ") has no chest, so it could never be won";
       if (authoring) {
         eng::LogWarning(what);
       } else {
         BLOKLAR = std::move(before);
-        eng::LogError(what + "; its table is not loaded");
+        failed(what + "; its table is not loaded", what);
       }
     }
   } catch (const std::exception& e) {
-    eng::LogError(std::string("JSON çözümlenirken hata: ") + e.what());
+    failed(std::string("JSON çözümlenirken hata: ") + path + ": " + e.what(), path + ": " + e.what());
   }
 }
 

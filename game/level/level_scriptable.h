@@ -30,7 +30,7 @@
 class LevelScriptable {
  public:
   // --- Stored with the asset, in order ---
-  int BenzersizSeviyeSayisi = 50;  // number of unique levels; level numbers above it are clamped to it
+  int BenzersizSeviyeSayisi = 50;  // number of unique levels; numbers above it play the cycle (TableOf)
   InfList<int> BossLevels;         // level numbers that are boss levels
   InfList<int> HardLevels;         // level numbers that are hard levels
   eng::Curve satirSayisiEgrisi;    // row count over the level position
@@ -71,13 +71,16 @@ class LevelScriptable {
   std::filesystem::path levelsDir;  // holds Seviye_<n>.json
   bool authoring = false;           // true in the authoring tool: saving writes files
   std::filesystem::path assetFile;  // where the curve capture writes the asset back (tool only)
+  // Why the last BloklariYukle failed, naming the file and where in it; empty when it loaded (or
+  // synthesised a missing level). BLOKLAR then is not that level's table and must not be played.
+  std::string loadError;
 
   // --- Level table files ---
   void BloklariYukle(eng::Random& random);   // load the table of level seviyeNumarasi (synthesise when missing)
   void BloklariKaydet() const;               // save it (writes only when authoring)
   void KaydetButton() const { BloklariKaydet(); }
   void BloklariBaslat();                     // absent or 0-sized table -> 5 x 5 empty table
-  void SeviyeNumarasiDegisti(eng::Random& random);  // clamp to BenzersizSeviyeSayisi, then load
+  void SeviyeNumarasiDegisti(eng::Random& random);  // to the table it plays (TableOf), then load
   void SeviyeArttir(eng::Random& random);    // next level (at most the last unique one), then load
   void SeviyeAzalt(eng::Random& random);     // previous level (at least 1), then load
   void ConvertDatToJson();                   // old binary tables in sourceFolder -> level files

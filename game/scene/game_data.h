@@ -26,7 +26,8 @@ struct GameData {
   MarketAssets market;           // the market catalogue
 };
 
-// The data folder: $SHAVINGS_DATA when set, else the one this build was made from.
+// The data folder: $SHAVINGS_DATA when set, else the installed one beside the executable
+// (PREFIX/share/shavings for PREFIX/bin), else the one this build was made from.
 std::filesystem::path DefaultGameDataDir();
 
 // Loads every asset; a malformed or missing one is an eng::DataError naming the file and field.

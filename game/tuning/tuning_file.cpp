@@ -38,31 +38,33 @@ void AppendFloat(std::string& out, double d) {
 
 bool IsPlain(const nlohmann::ordered_json& v) { return !v.is_object() && !v.is_array(); }
 
-void Format(std::string& out, const nlohmann::ordered_json& v, int indent) {
-  const std::string pad(static_cast<std::size_t>(indent + 2), ' ');
-  const std::string close(static_cast<std::size_t>(indent), ' ');
+void Format(std::string& out, const nlohmann::ordered_json& v, int indent, const TuningLayout& layout) {
+  const std::string pad = layout.oneLine ? "" : std::string(static_cast<std::size_t>(indent + layout.indent), ' ');
+  const std::string close = layout.oneLine ? "" : std::string(static_cast<std::size_t>(indent), ' ');
+  const char* open = layout.oneLine ? "" : "\n";
+  const char* comma = layout.oneLine ? ", " : ",\n";
   if (v.is_object()) {
     if (v.empty()) {
       out += "{}";
       return;
     }
-    out += "{\n";
+    out += std::string("{") + open;
     bool first = true;
     for (const auto& [key, item] : v.items()) {
-      if (!first) out += ",\n";
+      if (!first) out += comma;
       first = false;
       out += pad + nlohmann::ordered_json(key).dump() + ": ";
-      Format(out, item, indent + 2);
+      Format(out, item, indent + layout.indent, layout);
     }
-    out += "\n" + close + "}";
+    out += open + close + "}";
   } else if (v.is_array()) {
     bool plain = true;
     for (const auto& item : v) plain = plain && IsPlain(item);
-    if (plain) {
+    if (v.empty() || layout.oneLine || (plain && !layout.arraysExpanded)) {
       out += "[";
       for (std::size_t i = 0; i < v.size(); ++i) {
         if (i) out += ", ";
-        Format(out, v[i], indent);
+        Format(out, v[i], indent, layout);
       }
       out += "]";
       return;
@@ -71,7 +73,7 @@ void Format(std::string& out, const nlohmann::ordered_json& v, int indent) {
     for (std::size_t i = 0; i < v.size(); ++i) {
       if (i) out += ",\n";
       out += pad;
-      Format(out, v[i], indent + 2);
+      Format(out, v[i], indent + layout.indent, layout);
     }
     out += "\n" + close + "]";
   } else if (v.is_number_float()) {
@@ -122,16 +124,40 @@ void ReadNamedTable(const std::filesystem::path& file, std::string_view key, std
   }
 }
 
-std::string FormatTuningJson(const nlohmann::ordered_json& value) {
+std::string FormatTuningJson(const nlohmann::ordered_json& value, const TuningLayout& layout) {
   std::string out;
-  Format(out, value, 0);
+  Format(out, value, 0, layout);
   return out;
 }
 
-void WriteTuningFile(const std::filesystem::path& file, const nlohmann::ordered_json& value) {
+TuningLayout DetectTuningLayout(std::string_view text) {
+  TuningLayout layout;
+  const std::size_t end = text.find_last_not_of(" \t\r\n");
+  layout.finalNewline = end == std::string_view::npos || end + 1 < text.size();
+  const std::string_view body = text.substr(0, end == std::string_view::npos ? 0 : end + 1);
+  if (body.find('\n') == std::string_view::npos) {
+    layout.oneLine = !body.empty();
+    return layout;
+  }
+  // The indent of the first indented line; arrays are expanded when a '[' ends a line and the
+  // next line holds a plain value rather than an object or an array.
+  const std::size_t second = body.find('\n') + 1;
+  const std::size_t first = body.find_first_not_of(' ', second);
+  if (first != std::string_view::npos && first > second && first - second <= 8) layout.indent = static_cast<int>(first - second);
+  for (std::size_t at = body.find("[\n"); at != std::string_view::npos; at = body.find("[\n", at + 1)) {
+    const std::size_t next = body.find_first_not_of(" \t\r\n", at + 1);
+    if (next != std::string_view::npos && body[next] != '{' && body[next] != '[' && body[next] != ']') {
+      layout.arraysExpanded = true;
+      break;
+    }
+  }
+  return layout;
+}
+
+void WriteTuningFile(const std::filesystem::path& file, const nlohmann::ordered_json& value, const TuningLayout& layout) {
   std::string text;
   try {
-    text = FormatTuningJson(value) + "\n";
+    text = FormatTuningJson(value, layout) + (layout.finalNewline ? "\n" : "");
   } catch (const nlohmann::json::exception& e) {
     throw eng::DataError(Where(file) + ": cannot be written: " + ParseMessage(e.what()));
   } catch (const eng::DataError& e) {

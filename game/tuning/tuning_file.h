@@ -23,10 +23,24 @@ nlohmann::json ReadTuningFile(const std::filesystem::path& file, std::uintmax_t 
 void ReadNamedTable(const std::filesystem::path& file, std::string_view key, std::uintmax_t maxBytes,
                     const std::function<std::string(TuningReader&)>& read);
 
+// How a file is laid out, so that a tool writes the layout it read and a one-value edit is a
+// one-line diff. The default is the layout the tools make new files in.
+struct TuningLayout {
+  int indent = 2;               // spaces per level of objects
+  bool arraysExpanded = false;  // arrays of plain values one entry a line (else on one line)
+  bool oneLine = false;         // the whole file on one line
+  bool finalNewline = true;
+};
+
+// The layout of a file's text (a guess from its first indent and its arrays).
+TuningLayout DetectTuningLayout(std::string_view text);
+
 // Writes `value` as FormatTuningJson text to a temporary file beside `file`, flushes it to disk
 // and renames it over `file`, so a failure at any point leaves the old file whole.
-void WriteTuningFile(const std::filesystem::path& file, const nlohmann::ordered_json& value);
+void WriteTuningFile(const std::filesystem::path& file, const nlohmann::ordered_json& value,
+                     const TuningLayout& layout = {});
 
-// Objects indented by two spaces, arrays of plain values on one line, floats in their shortest
-// single-precision form (0.1 rather than 0.10000000149011612). A non-finite number is a DataError.
-std::string FormatTuningJson(const nlohmann::ordered_json& value);
+// Objects indented by two spaces, arrays of plain values on one line (as `layout` says), floats
+// in their shortest single-precision form with a point (0.1 rather than 0.10000000149011612, 1.0
+// rather than 1). A non-finite number is a DataError.
+std::string FormatTuningJson(const nlohmann::ordered_json& value, const TuningLayout& layout = {});

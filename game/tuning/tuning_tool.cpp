@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -17,11 +19,13 @@
 #include "engine/store/data_dir.h"
 #include "game/tuning/inf_list_json.h"
 #include "game/tuning/invalid_operation_error.h"
+#include "game/tuning/tuning_file.h"
 #include "game/tuning/tuning_set.h"
 
 const char* const kTuningToolUsage =
     "usage: shavings-tuning [--table NAME] FILE OPERATION [FIELD] [VALUE...]\n"
-    "Runs an authoring operation on one tuning asset and writes it back in place.\n"
+    "Runs an authoring operation on one tuning asset and writes it back in place, in the layout\n"
+    "and key order the file had (an edit of one value changes one line).\n"
     "The table is told by the file name (DataOfScrapers.json, DataOfBuyButton.json,\n"
     "DataOfAutoMerge.json, DataOfGrids.json, DataOfBoss.json, LevelIncome.json,\n"
     "PriceList<N>.json), or by --table NAME (PriceList for a ladder).\n"
@@ -36,16 +40,24 @@ const char* const kTuningToolUsage =
     "  Show FIELD [N]               print entries 0 to N-1 as play reads them (writes nothing)\n"
     "On a price ladder (PriceList<N>.json):\n"
     "  MultipleValues [FACTOR]      multiply Values by TumListeyiCarp truncated toward zero\n"
-    "                               (FACTOR first sets TumListeyiCarp)\n"
+    "                               (FACTOR first sets TumListeyiCarp); a factor whose whole\n"
+    "                               part zeroes the prices, turns them negative or is 1 is\n"
+    "                               refused unless --force is given\n"
     "  ListeyiDevamEttirOran [N]    fill Values to Adet entries by the last integer ratio\n"
     "  ListeyiDevamEttirFark [N]    fill Values to Adet entries by the last difference\n"
     "                               (N first sets Adet)\n"
     "\n"
     "  --table NAME     the table the file holds, when its name does not tell\n"
+    "  --force          let MultipleValues zero, negate or keep a ladder\n"
+    "  --version        the tool's version\n"
     "  --data-dir PATH  accepted and ignored, like every Shavings executable\n"
     "  --help           this text\n"
     "Exit status: 0 done, 1 the file or the operation failed (the file is left as it was),\n"
     "2 bad command line.\n";
+
+#ifndef SHAVINGS_VERSION
+#define SHAVINGS_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -88,6 +100,50 @@ nlohmann::ordered_json TableJson(const Table& t) {
 
 void SaveTable(const Table& t, const std::filesystem::path& file) {
   std::visit([&](const auto& d) { d.Save(file); }, t);
+}
+
+// `value` with its objects' keys in the order `original` has them. A key `original` lacks (an
+// optional field left at its default) stays out unless the edit changed it from `before`, the
+// table as read; other new keys go at the end.
+nlohmann::ordered_json InOrderOf(const nlohmann::ordered_json& value, const nlohmann::ordered_json& original,
+                                 const nlohmann::ordered_json& before) {
+  static const nlohmann::ordered_json none;
+  if (value.is_object() && original.is_object()) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [key, item] : original.items())
+      if (value.contains(key)) out[key] = InOrderOf(value[key], item, before.is_object() && before.contains(key) ? before[key] : none);
+    for (const auto& [key, item] : value.items()) {
+      const bool unchanged = before.is_object() && before.contains(key) && before[key] == item;
+      if (!out.contains(key) && !unchanged) out[key] = item;
+    }
+    return out;
+  }
+  if (value.is_array() && original.is_array()) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < value.size(); ++i)
+      out.push_back(i < original.size() ? InOrderOf(value[i], original[i], before.is_array() && i < before.size() ? before[i] : none)
+                                        : value[i]);
+    return out;
+  }
+  return value;
+}
+
+// Rewrites an existing file in the layout and key order it had, so an edit of one value is a
+// diff of one line.
+void SaveLikeBefore(const Table& t, const std::filesystem::path& file, const std::string& originalText,
+                    const nlohmann::ordered_json& before) {
+  nlohmann::ordered_json original;
+  try {
+    original = nlohmann::ordered_json::parse(originalText);
+  } catch (const nlohmann::json::exception&) {
+    // It was read a moment ago; should it have changed since, the table's own order is used.
+  }
+  WriteTuningFile(file, InOrderOf(TableJson(t), original, before), DetectTuningLayout(originalText));
+}
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The infinite-list fields of each table, by name.
@@ -206,6 +262,7 @@ struct Command {
   std::string operation;
   std::vector<std::string> rest;
   std::optional<std::string> table;
+  bool force = false;
 };
 
 // Parses the command line; answers nothing when --help was asked for.
@@ -222,6 +279,8 @@ std::optional<Command> Parse(std::vector<std::string> args) {
     } else if (!optionsDone && a == "--table") {
       if (i + 1 >= args.size()) throw UsageError("--table needs a NAME");
       c.table = args[++i];
+    } else if (!optionsDone && a == "--force") {
+      c.force = true;
     } else if (!optionsDone && a.starts_with("--table=")) {
       c.table = a.substr(8);
     } else if (!optionsDone && a.size() > 1 && a[0] == '-' && !(a[1] >= '0' && a[1] <= '9') && a[1] != '.') {
@@ -305,6 +364,23 @@ std::string RunOnList(InfList<T>& list, const Command& c, const std::string& hea
   return text;
 }
 
+// MultipleValues multiplies by the whole part of the factor: a factor below 1 zeroes the ladder,
+// a negative one turns its prices negative, and one from 1 to 2 changes nothing. Each is refused
+// unless --force says it is meant.
+void RefuseALostLadder(const PriceList& ladder, const std::vector<int>& old, bool force) {
+  if (force || old.empty()) return;
+  const std::string factor = "TumListeyiCarp " + FloatText(ladder.TumListeyiCarp) + " is taken as its whole part " +
+                             std::to_string(static_cast<long long>(std::trunc(ladder.TumListeyiCarp)));
+  bool anyBefore = false, anyAfter = false, negative = false;
+  for (int v : old) anyBefore = anyBefore || v != 0;
+  for (int v : ladder.Values) anyAfter = anyAfter || v != 0, negative = negative || v < 0;
+  std::string why;
+  if (ladder.Values == old) why = ", so Values would not change";
+  else if (anyBefore && !anyAfter) why = ", so every price would become 0";
+  else if (negative) why = ", so the prices would turn negative";
+  if (!why.empty()) throw InvalidOperationError(factor + why + " (add --force if that is meant)");
+}
+
 TuningToolResult Run(const Command& c) {
   const std::string fileText = c.file.string();
   const std::string tableName = c.table ? *c.table : c.file.stem().string();
@@ -324,6 +400,7 @@ TuningToolResult Run(const Command& c) {
   // and reported as a command-line fault.
   std::optional<float> factor;
   std::optional<int> count;
+  if (c.force && op != "MultipleValues") throw UsageError("--force applies to MultipleValues only");
   if (op == "New") ExpectArgs(c.rest, 0, 0, op);
   if (op == "AddValues" || op == "ClearList") ExpectArgs(c.rest, 1, 1, op);
   if (op == "Show" || op == "AddElement") ExpectArgs(c.rest, 1, 2, op);
@@ -354,6 +431,7 @@ TuningToolResult Run(const Command& c) {
   }
 
   LoadInto(table, c.file);
+  const std::string originalText = FileText(c.file);
   const nlohmann::ordered_json before = TableJson(table);
   std::string summary;
   try {
@@ -372,7 +450,9 @@ TuningToolResult Run(const Command& c) {
       if (factor) ladder.TumListeyiCarp = *factor;
       if (count) ladder.Adet = *count;
       if (op == "MultipleValues") {
+        const std::vector<int> old = ladder.Values;
         ladder.MultipleValues();
+        RefuseALostLadder(ladder, old, c.force);
         summary = fileText + ": Values multiplied by TumListeyiCarp " + FloatText(ladder.TumListeyiCarp) + ", " +
                   std::to_string(n) + " entries";
       } else {
@@ -394,7 +474,7 @@ TuningToolResult Run(const Command& c) {
   }
 
   if (TableJson(table) != before) {
-    SaveTable(table, c.file);
+    SaveLikeBefore(table, c.file, originalText, before);
   } else {
     summary += " (file not rewritten)";
   }
@@ -407,6 +487,13 @@ TuningToolResult Run(const Command& c) {
 TuningToolResult RunTuningTool(std::vector<std::string> args) {
   TuningToolResult result;
   try {
+    for (const std::string& a : args) {
+      if (a == "--") break;
+      if (a == "--version") {
+        result.output = std::string("shavings-tuning ") + SHAVINGS_VERSION + "\n";
+        return result;
+      }
+    }
     std::optional<Command> command = Parse(std::move(args));
     if (!command) {
       result.output = kTuningToolUsage;

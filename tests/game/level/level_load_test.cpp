@@ -34,7 +34,8 @@ TEST_F(LevelLoad, ReadsTheFileIntoTheTableColumnByColumn) {
 TEST_F(LevelLoad, AMissingFileIsSynthesisedSavedAndReported) {
   asset.seviyeNumarasi = 4;
   asset.BloklariYukle(rng);
-  EXPECT_EQ(log.Find(eng::LogLevel::Info), std::vector<std::string>{"Dosya bulunamadı: Resources/Levels/Seviye_4.json yeni oluşturuldu"});
+  EXPECT_EQ(log.Find(eng::LogLevel::Info), std::vector<std::string>{"Dosya bulunamadı: " + (dir / "Seviye_4.json").string() + " yeni oluşturuldu"});
+  EXPECT_EQ(asset.loadError, "");
   ASSERT_TRUE(asset.BLOKLAR.has_value());
   EXPECT_EQ(asset.BLOKLAR->columns(), 4);
   EXPECT_EQ(asset.BLOKLAR->rows(), 6);
@@ -46,7 +47,7 @@ TEST_F(LevelLoad, InTheGameAMissingFileIsSynthesisedButNothingIsWritten) {
   asset.seviyeNumarasi = 4;
   asset.BloklariYukle(rng);
   EXPECT_EQ(asset.BLOKLAR->rows(), 6);
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Dosya bulunamadı: Resources/Levels/Seviye_4.json yeni oluşturuldu"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "Dosya bulunamadı: " + (dir / "Seviye_4.json").string() + " yeni oluşturuldu"));
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -55,6 +56,7 @@ TEST_F(LevelLoad, NullLeavesTheTableUnchanged) {
   const auto before = asset.BLOKLAR;
   asset.BloklariYukle(rng);
   EXPECT_EQ(log.Find(eng::LogLevel::Error), std::vector<std::string>{"bloklarInt null veya geçersiz."});
+  EXPECT_EQ(asset.loadError, (dir / "Seviye_1.json").string() + ": the table is null");
   EXPECT_EQ(asset.BLOKLAR, before);
 }
 
@@ -62,7 +64,10 @@ TEST_F(LevelLoad, ANumberOutsideTheTextureListLeavesTheCellsBeforeItFilled) {
   WriteLevel(1, "[[0,1],[2,12],[3,4]]");
   asset.BloklariYukle(rng);
   EXPECT_EQ(log.Find(eng::LogLevel::Error),
-            std::vector<std::string>{"JSON çözümlenirken hata: texture index 12 is outside the texture list (10 textures)"});
+            std::vector<std::string>{"JSON çözümlenirken hata: " + (dir / "Seviye_1.json").string() +
+                                     ": line 1, column 11: texture index 12 is outside the texture list (10 textures)"});
+  EXPECT_EQ(asset.loadError, (dir / "Seviye_1.json").string() +
+                                 ": line 1, column 11 (table column 1, row 1): texture index 12 is outside the texture list (10 textures)");
   ASSERT_EQ(asset.BLOKLAR->columns(), 3);
   EXPECT_EQ(asset.BLOKLAR->at(0, 1), "Tas");
   EXPECT_EQ(asset.BLOKLAR->at(1, 0), "Altin");
@@ -78,7 +83,8 @@ TEST_F(LevelLoad, TextThatDoesNotParseLeavesTheTableUnchanged) {
     asset.BloklariYukle(rng);
     const auto errors = log.Find(eng::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u) << text;
-    EXPECT_EQ(errors[0].rfind("JSON çözümlenirken hata: line 1, column ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].rfind("JSON çözümlenirken hata: " + (dir / "Seviye_1.json").string() + ": line 1, column ", 0), 0u) << errors[0];
+    EXPECT_EQ(asset.loadError, errors[0].substr(std::string("JSON çözümlenirken hata: ").size()));
     EXPECT_EQ(asset.BLOKLAR, before) << text;
   }
 }
@@ -89,6 +95,7 @@ TEST_F(LevelLoad, AFileThatCannotBeReadIsAFailedLoadNotAMissingLevel) {
   asset.BloklariYukle(rng);
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "JSON çözümlenirken hata: "));
   EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "not a regular file"));
+  EXPECT_EQ(asset.loadError, (dir / "Seviye_1.json").string() + ": not a regular file");
   EXPECT_EQ(asset.BLOKLAR, before);
 }
 
@@ -114,7 +121,7 @@ TEST_F(LevelLoad, AnEmptyCellIsSavedAsMinusOneAndComesBackAsALoadFailure) {
   asset.BloklariKaydet();
   EXPECT_EQ(ReadText(dir / "Seviye_1.json"), "[[0,-1,7]]");
   asset.BloklariYukle(rng);
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "JSON çözümlenirken hata: texture index -1 is outside the texture list"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, ": line 1, column 5: texture index -1 is outside the texture list"));
   EXPECT_EQ(asset.BLOKLAR->at(0, 0), "Tahta");
 }
 
@@ -266,9 +273,9 @@ TEST(LevelLoadLimits, ATableWithoutAChestOrBeyondTheBoundsIsAnErrorNamingTheLeve
     std::string text;
     const char* error;
   } cases[] = {
-      {"[]", "Level 2 (Resources/Levels/Seviye_2.json) has no chest, so it could never be won"},
-      {"[[]]", "Level 2 (Resources/Levels/Seviye_2.json) has no chest, so it could never be won"},
-      {"[[0,1,2],[0,0,6]]", "Level 2 (Resources/Levels/Seviye_2.json) has no chest, so it could never be won"},
+      {"[]", "Seviye_2.json) has no chest, so it could never be won"},
+      {"[[]]", "Seviye_2.json) has no chest, so it could never be won"},
+      {"[[0,1,2],[0,0,6]]", "Seviye_2.json) has no chest, so it could never be won"},
       {"[" + Repeat("[0,7],", 64) + "[0,7]]", "the table has more than 64 columns"},
       {"[[" + Repeat("0,", 1000) + "7]]", "column 0 has more than 1000 rows"},
   };
@@ -286,6 +293,7 @@ TEST(LevelLoadLimits, ATableWithoutAChestOrBeyondTheBoundsIsAnErrorNamingTheLeve
     const auto errors = log.Find(eng::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+    EXPECT_NE(asset.loadError.find(c.error), std::string::npos) << asset.loadError;
     EXPECT_EQ(asset.BLOKLAR, before) << "the table in hand is kept";
   }
 }
@@ -298,7 +306,8 @@ TEST(LevelLoadLimits, TheToolsTakeATableWithoutAChestWithAWarning) {
   WriteText(LevelFilePath(dir.path(), 2), "[[0,1]]");
   asset.seviyeNumarasi = 2;
   asset.BloklariYukle(rng);
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "Level 2 (Resources/Levels/Seviye_2.json) has no chest"));
+  EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "Level 2 (" + LevelFilePath(dir.path(), 2).string() + ") has no chest"));
+  EXPECT_EQ(asset.loadError, "");
   EXPECT_EQ(Kinds(asset), (std::vector<std::vector<int>>{{0, 1}}));
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "game/level/level_file.h"
@@ -23,7 +24,15 @@ class LevelTool : public ::testing::Test {
     fs::copy_file(RepoDataDir() / "tuning" / "LevelScriptable.json", asset);
   }
 
-  LevelToolResult Run(std::vector<std::string> args) { return RunLevelTool(args, {asset, levels}); }
+  LevelToolResult Run(std::vector<std::string> args) { return RunLevelTool(args, {asset, levels, {}}); }
+
+  // Every file under the scratch folder with its text, to see that nothing was written.
+  std::map<std::string, std::string> Files() const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+      if (e.is_regular_file()) files[e.path().string()] = ReadText(e.path());
+    return files;
+  }
 };
 
 TEST_F(LevelTool, ShowPrintsTheRowsOfKindNumbers) {
@@ -37,25 +46,38 @@ TEST_F(LevelTool, ShowPrintsTheRowsOfKindNumbers) {
                       "7 6 7\n");
 }
 
-TEST_F(LevelTool, AFailedLoadShowsWhatWasFilledAndExitsOne) {
-  WriteText(levels / "Seviye_3.json", "[[0,1,1,7],[0,0,2,6],[0,-1,9,7]]");
-  const LevelToolResult r = Run({"show", "3"});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.error, "JSON çözümlenirken hata: texture index -1 is outside the texture list (10 textures)");
-  EXPECT_EQ(r.output, "error: JSON çözümlenirken hata: texture index -1 is outside the texture list (10 textures)\n"
-                      "Seviye_3: 3 columns x 4 rows, normal level\n"
-                      " 0  0  0\n"
-                      " 1  0 -1\n"
-                      " 1  2 -1\n"
-                      " 7  6 -1\n");
+TEST_F(LevelTool, AFileThatDoesNotLoadIsAnErrorNamingItsPlaceAndNoTableIsShown) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"[[0,1,1,7],[0,0,2,6],[0,-1,9,7]]", ": line 1, column 25 (table column 2, row 1): texture index -1 is outside the texture list (10 textures)"},
+      {"[[0,1,1,7],\n [0,0,2,6],\n [0,9,", ": line 3, column 7: expected an integer (found the end of the text)"},
+      {"null", ": the table is null"},
+  };
+  for (const auto& [text, where] : cases) {
+    WriteText(levels / "Seviye_3.json", text);
+    const auto before = Files();
+    for (const char* command : {"show", "summary"}) {
+      const LevelToolResult r = Run({command, "3"});
+      EXPECT_EQ(r.exitCode, 1) << text;
+      EXPECT_EQ(r.error, (levels / "Seviye_3.json").string() + where) << text;
+      EXPECT_EQ(r.output.find("Seviye_3: "), std::string::npos) << r.output;  // no table under its name
+      EXPECT_EQ(r.output.find("Seviye_3,"), std::string::npos) << r.output;
+    }
+    EXPECT_EQ(Run({"rebalance", "3", "--save"}).exitCode, 1);
+    EXPECT_EQ(Files(), before) << text;
+  }
 }
 
-TEST_F(LevelTool, ALevelWithoutAFileIsSynthesisedAndWritten) {
-  const LevelToolResult r = Run({"--seed", "4", "show", "10"});
-  EXPECT_EQ(r.exitCode, 0) << r.error;
-  EXPECT_EQ(r.output.rfind("info: Dosya bulunamadı: Resources/Levels/Seviye_10.json yeni oluşturuldu\nSeviye_10: 5 columns x ", 0), 0u) << r.output;
-  EXPECT_NE(r.output.find("boss level"), std::string::npos);
-  EXPECT_TRUE(fs::exists(levels / "Seviye_10.json"));
+TEST_F(LevelTool, ReadOnlyCommandsNeverWriteAndALevelWithoutAFileIsAnError) {
+  const auto before = Files();
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"show", "10"}, {"summary", "10"},
+                                               {"render", "10", "-o", (dir / "x.png").string()}}) {
+    const LevelToolResult r = Run(args);
+    EXPECT_EQ(r.exitCode, 1) << args[0];
+    EXPECT_EQ(r.error, "level 10 has no file: " + (levels / "Seviye_10.json").string() + " (synth 10 --save makes one)");
+  }
+  EXPECT_EQ(Run({"next", "9"}).exitCode, 0);
+  EXPECT_EQ(Run({"prev", "11"}).exitCode, 0);
+  EXPECT_EQ(Files(), before);
 }
 
 TEST_F(LevelTool, NumbersPastTheUniqueLevelsShowTheTableOfTheCycleTheyPlay) {
@@ -83,8 +105,8 @@ TEST_F(LevelTool, SynthIsRepeatableBySeedAndSavesOnlyWhenAsked) {
 TEST_F(LevelTool, SynthAllWritesEveryLevelTheSameWayForTheSameSeed) {
   const fs::path other = dir / "other";
   fs::create_directories(other);
-  ASSERT_EQ(Run({"synth-all", "--seed", "8"}).exitCode, 0);
-  ASSERT_EQ(Run({"synth-all", "--seed", "8", "--levels", other.string()}).exitCode, 0);
+  ASSERT_EQ(Run({"synth-all", "--seed", "8", "--force"}).exitCode, 0);
+  ASSERT_EQ(Run({"synth-all", "--seed", "8", "--force", "--levels", other.string()}).exitCode, 0);
   for (int n = 1; n <= 50; ++n) {
     const std::string name = "Seviye_" + std::to_string(n) + ".json";
     const auto text = ReadText(levels / name);
@@ -93,13 +115,61 @@ TEST_F(LevelTool, SynthAllWritesEveryLevelTheSameWayForTheSameSeed) {
   }
   EXPECT_FALSE(fs::exists(levels / "Seviye_51.json"));
   // Over existing files the loads draw nothing, so a rerun with the same seed repeats itself.
-  ASSERT_EQ(Run({"synth-all", "--seed", "8"}).exitCode, 0);
+  ASSERT_EQ(Run({"synth-all", "--seed", "8", "--force"}).exitCode, 0);
   const std::string once = ReadText(levels / "Seviye_40.json");
-  ASSERT_EQ(Run({"synth-all", "--seed", "8"}).exitCode, 0);
+  ASSERT_EQ(Run({"synth-all", "--seed", "8", "--force"}).exitCode, 0);
   EXPECT_EQ(ReadText(levels / "Seviye_40.json"), once);
 }
 
+TEST_F(LevelTool, SynthAllWritesOnlyWithForceAndKeepsTheOldFiles) {
+  WriteText(levels / "Seviye_4.json", "[[0,8,7]]");
+  const auto before = Files();
+  LevelToolResult r = Run({"synth-all"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.error, "synth-all would rewrite Seviye_1.json to Seviye_50.json in " + levels.string() +
+                         " (1 of them exist); nothing written: run it with --force to write them");
+  EXPECT_EQ(Files(), before);
+  r = Run({"synth-all", "--force"});
+  ASSERT_EQ(r.exitCode, 0) << r.error;
+  const auto copied = r.output.find("copied the 1 existing level files to ");
+  ASSERT_NE(copied, std::string::npos) << r.output;
+  const std::string backup = r.output.substr(copied + 37, r.output.find('\n', copied) - copied - 37);
+  EXPECT_EQ(fs::path(backup).parent_path(), dir.path());
+  EXPECT_EQ(ReadText(fs::path(backup) / "Seviye_4.json"), "[[0,8,7]]");
+  EXPECT_NE(ReadText(levels / "Seviye_4.json"), "[[0,8,7]]");
+}
+
+TEST_F(LevelTool, CheckReadsEveryLevelAsTheGameDoesAndFailsOnAnyError) {
+  for (int n = 1; n <= 50; ++n)
+    fs::copy_file(RepoDataDir() / "levels" / ("Seviye_" + std::to_string(n) + ".json"), levels / ("Seviye_" + std::to_string(n) + ".json"));
+  LevelToolResult r = Run({"check"});
+  EXPECT_EQ(r.exitCode, 0) << r.error << r.output;
+  EXPECT_EQ(r.output, "checked 50 levels in " + levels.string() + ": 0 errors\n");
+
+  const auto before = Files();
+  WriteText(levels / "Seviye_3.json", "[[0,1,1,7],[0,0");  // truncated
+  WriteText(levels / "Seviye_12.json", "[[0,1,1],[0,0,2]]");  // no chest
+  fs::remove(levels / "Seviye_20.json");
+  WriteText(levels / "Seviye_51.json", "[[0,7]]");  // never played: a warning only
+  std::vector<std::string> problems;
+  r = RunLevelTool({"check"}, {asset, levels, [&](const fs::path& data) {
+                                 problems.push_back(data.string());
+                                 return std::vector<std::string>{"PriceList0.json: field 'Values': broken"};
+                               }});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(problems, std::vector<std::string>{dir.path().string()});
+  for (const std::string& line : {
+           "error: JSON çözümlenirken hata: " + (levels / "Seviye_3.json").string() + ": line 1, column 16: expected ',' or ']' in column 1 (found the end of the text)\n",
+           "error: Level 12 (" + (levels / "Seviye_12.json").string() + ") has no chest, so it could never be won; its table is not loaded\n",
+           "error: " + (levels / "Seviye_20.json").string() + ": missing, so the game would play a table synthesised at random\n",
+           "warning: " + (levels / "Seviye_51.json").string() + ": past the asset's 50 unique levels, so never played\n",
+           std::string("error: PriceList0.json: field 'Values': broken\n"),
+           "checked 50 levels in " + levels.string() + " and the tuning in " + (dir / "tuning").string() + ": 4 errors\n"})
+    EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
+}
+
 TEST_F(LevelTool, SummaryPrintsTheInspectorLines) {
+  WriteText(levels / "Seviye_1.json", "[[0,0,0,7],[0,0,0,7]]");
   const LevelToolResult r = Run({"summary", "1"});
   EXPECT_EQ(r.exitCode, 0) << r.error;
   EXPECT_NE(r.output.find("Seviye_1, normal level\nTahta: %100\nTas: %0\n"), std::string::npos) << r.output;
@@ -223,7 +293,7 @@ TEST_F(LevelTool, ABadCommandLineIsExitTwoWithOneLine) {
   const std::vector<std::string> cases[] = {
       {}, {"fly"}, {"show"}, {"show", "0"}, {"show", "x3"}, {"show", "3", "4"}, {"show", "3", "--save"},
       {"render", "3"}, {"show", "3", "-o", "a.png"}, {"synth-all", "3"}, {"--seed", "-1", "synth", "3"}, {"show", "3", "--colour"},
-      {"convert-dat", "a", "b"}, {"--asset"},
+      {"convert-dat", "a", "b"}, {"--asset"}, {"show", "3", "--force"}, {"check", "3"},
   };
   for (const auto& args : cases) {
     const LevelToolResult r = Run(args);
@@ -237,19 +307,22 @@ TEST_F(LevelTool, HelpIsThereForTheToolAndEachCommand) {
   LevelToolResult r = Run({"--help"});
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.output, kLevelToolUsage);
-  for (const char* command : {"show", "summary", "synth", "synth-all", "rebalance", "capture", "init", "next", "prev", "convert-dat", "render"}) {
+  for (const char* command : {"show", "summary", "synth", "synth-all", "rebalance", "capture", "init", "next", "prev", "convert-dat", "render", "check"}) {
     r = Run({command, "--help"});
     EXPECT_EQ(r.exitCode, 0) << command;
-    EXPECT_NE(r.output.find(std::string("shavings-levels [--asset FILE] [--levels DIR] [--seed N] ") + command), std::string::npos) << command;
+    EXPECT_NE(r.output.find(std::string("shavings-levels [--assets DIR] [--asset FILE] [--levels DIR] [--seed N] ") + command), std::string::npos) << command;
   }
+  r = Run({"--version"});
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.output, std::string("shavings-levels ") + SHAVINGS_VERSION + "\n");
 }
 
 TEST_F(LevelTool, FailuresAreExitOneWithTheReason) {
   WriteText(levels / "Seviye_2.json", "[[0,1],[2]]");
   LevelToolResult r = Run({"show", "2"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.error.rfind("JSON çözümlenirken hata: line 1, column ", 0), 0u) << r.error;
-  r = RunLevelTool({"show", "2"}, {dir / "missing.json", levels});
+  EXPECT_EQ(r.error.rfind((levels / "Seviye_2.json").string() + ": line 1, column ", 0), 0u) << r.error;
+  r = RunLevelTool({"show", "2"}, {dir / "missing.json", levels, {}});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.error, (dir / "missing.json").string() + ": file not found");
   r = Run({"--levels", (dir / "no-such-folder").string(), "synth", "3", "--save"});

@@ -78,7 +78,7 @@ TEST_F(TuningTool, RunsThePriceLadderOperationsWithTheirOptionalValue) {
       {{"MultipleValues", "2.9"}, {200, 500, 1000, 2000, 4000}},
       {{"MultipleValues"}, {400, 1000, 2000, 4000, 8000}},  // the stored factor 2.9 again
       {{"ListeyiDevamEttirFark", "7"}, {400, 1000, 2000, 4000, 8000, 12000, 16000}},
-      {{"MultipleValues", "-1"}, {-400, -1000, -2000, -4000, -8000, -12000, -16000}},
+      {{"MultipleValues", "-1", "--force"}, {-400, -1000, -2000, -4000, -8000, -12000, -16000}},
   };
   for (const auto& s : steps) {
     std::vector<std::string> args = {file.string()};
@@ -90,6 +90,36 @@ TEST_F(TuningTool, RunsThePriceLadderOperationsWithTheirOptionalValue) {
   const auto ladder = PriceList::Load(file);
   EXPECT_EQ(ladder.TumListeyiCarp, -1.0f);
   EXPECT_EQ(ladder.Adet, 7);
+}
+
+TEST_F(TuningTool, AnEditKeepsTheFilesLayoutAndKeyOrder) {
+  // Arrays one entry a line and four spaces, keys out of the table's own order, no final newline.
+  const std::string expanded =
+      "{\n    \"sprites\": [\n        \"A\"\n    ],\n    \"buyCounts\": {\n        \"additionMode\": \"FarkaGore\",\n"
+      "        \"list\": [\n            3,\n            4\n        ]\n    },\n"
+      "    \"buttonPrices\": {\n        \"additionMode\": \"OranaGore\",\n        \"list\": [\n            10,\n            13\n        ]\n    }\n}";
+  const std::string oneLine = R"({"Values": [0, 150, 162], "TumListeyiCarp": 1.0, "Adet": 3})" "\n";
+  const struct {
+    const char* file;
+    std::string text;
+    std::vector<std::string> op;
+    std::string from, to;
+  } cases[] = {
+      {"DataOfBuyButton.json", expanded, {"SetMode", "buyCounts", "OranaGore"}, "\"FarkaGore\"", "\"OranaGore\""},
+      {"DataOfBuyButton.json", expanded, {"AddElement", "buyCounts", "9"}, "            4\n", "            4,\n            9\n"},
+      {"PriceList0.json", oneLine, {"MultipleValues", "2"}, "[0, 150, 162], \"TumListeyiCarp\": 1.0", "[0, 300, 324], \"TumListeyiCarp\": 2.0"},
+  };
+  for (const auto& c : cases) {
+    const auto file = dir / c.file;
+    WriteBytes(file, c.text);
+    std::vector<std::string> args = {file.string()};
+    args.insert(args.end(), c.op.begin(), c.op.end());
+    const auto r = Run(args);
+    ASSERT_EQ(r.exitCode, 0) << c.op[0] << ": " << r.error;
+    std::string want = c.text;
+    want.replace(want.find(c.from), c.from.size(), c.to);
+    EXPECT_EQ(ReadBytes(file), want) << c.op[0];
+  }
 }
 
 TEST_F(TuningTool, BuildsANewTableFromItsDefaults) {
@@ -179,7 +209,12 @@ TEST_F(TuningTool, RefusesBadInputWithOneLineAndLeavesTheFileUntouched) {
       {{scrapers, "SetMode", "scraperHealts", "Ratio"}, 2, "MODE must be FarkaGore, OranaGore, 0 or 1"},
       {{scrapers, "New"}, 1, "already exists"},
       {{scrapers, "New", "now"}, 2, "too many arguments"},
-      {{scrapers, "AddValues", "scraperHealts", "--force"}, 2, "unknown option \"--force\""},
+      {{scrapers, "AddValues", "scraperHealts", "--force"}, 2, "--force applies to MultipleValues only"},
+      {{scrapers, "AddValues", "scraperHealts", "--forced"}, 2, "unknown option \"--forced\""},
+      {{File("PriceList0.json"), "MultipleValues", "0.9"}, 1,
+       "TumListeyiCarp 0.9 is taken as its whole part 0, so every price would become 0 (add --force if that is meant)"},
+      {{File("PriceList0.json"), "MultipleValues", "1.5"}, 1, "TumListeyiCarp 1.5 is taken as its whole part 1, so Values would not change"},
+      {{File("PriceList0.json"), "MultipleValues", "-2"}, 1, "so the prices would turn negative"},
       {{scrapers, "AddValues", "scraperHealts", "--data-dir"}, 2, "--data-dir needs a folder"},
       {{File("notes.json"), "AddValues", "x"}, 2, "cannot tell the table from the file name"},
       {{File("notes.json"), "AddValues", "x", "--table", "Nope"}, 2, "unknown table \"Nope\""},
