@@ -10,6 +10,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
+#include "game/level/level_load_failure.h"
 #include "game/scrape/block.h"
 
 namespace {
@@ -31,9 +32,10 @@ void LevelGenerator::Awake() {
   try {
     levelScriptable.SeviyeNumarasiDegisti(eng::Engine::Current().random());
   } catch (const std::exception& e) {
-    // Synthesis over a broken asset raises; the level still gets its type and the table in hand.
-    eng::LogError("Level " + std::to_string(levelScriptable.seviyeNumarasi) + ": the table could not be made (" +
-                  e.what() + "); the table in hand is spawned");
+    // Synthesis over a broken asset raises: a failed load like any other.
+    levelScriptable.loadError = "Level " + std::to_string(levelScriptable.seviyeNumarasi) + ": the table could not be made (" +
+                                e.what() + ")";
+    eng::LogError(levelScriptable.loadError);
   }
 
   // The table's number decides the type, so a level past the unique ones takes its table's type;
@@ -53,6 +55,11 @@ void LevelGenerator::Awake() {
   columnDamageScales_ = levelScriptable.ColumnDamageScalesFor(played, columnDamage, chests);
   properties.damageScale = levelScriptable.DamageScaleFor(played, columnDamage, chests);
   properties.coinScale = levelScriptable.CoinScaleFor(played, properties.damageScale);
+  // A table that did not load is not played, nor any other in its place: the player is told.
+  if (!levelScriptable.loadError.empty()) {
+    LevelLoadFailure::Show(gameObject().scene(), played, levelScriptable.loadError);
+    return;
+  }
   if (properties.type == LevelProperties::LevelType::Boss) bossTrns->SetActive(true);
   SpawnLevel();
 }

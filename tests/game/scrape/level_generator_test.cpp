@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #include "engine/curve/curve.h"
 #include "engine/render/camera.h"
@@ -13,6 +14,7 @@
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
 #include "game/level/level_file.h"
+#include "game/level/level_load_failure.h"
 #include "tests/game/scrape/column_scene.h"
 
 namespace {
@@ -151,14 +153,56 @@ TEST_F(LevelGeneratorScene, ALevelWithoutAFileIsSynthesisedAndNothingIsWritten) 
   EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
-TEST_F(LevelGeneratorScene, ALevelThatCannotBeSynthesisedStillGetsItsTypeAndTheTableInHand) {
-  auto data = WithScratchLevels();
-  data->levelScriptable.satirSayisiEgrisi = eng::Curve{};  // no row count for any level
-  Launch(5, data);
-  EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Level 5: the table could not be made")) << log.Lines().size();
-  EXPECT_EQ(type(), LevelType::Hard);
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(Kinds(c), kLevel1Column) << c;  // the asset's own table
-  EXPECT_TRUE(std::filesystem::is_empty(levels.path()));
+TEST_F(LevelGeneratorScene, ALevelThatCannotBeLoadedIsShownAsSuchAndNoOtherTableIsPlayed) {
+  struct Case {
+    const char* name;
+    std::function<void(GameData&)> spoil;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a truncated file", [&](GameData&) { WriteLevel(5, "[[0,1,7],\n [0,"); }, "Seviye_5.json: line 2, column 5: expected an integer"},
+      {"a number outside the texture list", [&](GameData&) { WriteLevel(5, "[[0,0,7],[0,-1,7]]"); },
+       "Seviye_5.json: line 1, column 13 (table column 1, row 1): texture index -1 is outside the texture list"},
+      {"no file and no row curve", [](GameData& d) { d.levelScriptable.satirSayisiEgrisi = eng::Curve{}; },
+       "Level 5: the table could not be made"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(levels.path());
+    std::filesystem::create_directories(levels.path());
+    auto data = WithScratchLevels();
+    c.spoil(*data);
+    Launch(5, data);
+    ASSERT_NE(LevelLoadFailure::Ins().get(), nullptr);
+    const std::string shown = LevelLoadFailure::Ins()->text->text();
+    EXPECT_EQ(shown.rfind("Level 5 cannot be loaded\n\n", 0), 0u) << shown;
+    EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+    for (int col = 0; col < 4; ++col) EXPECT_TRUE(Kinds(col).empty()) << col;  // not the asset's table
+    EXPECT_FALSE(GameManager::Ins()->isGamePlaying);
+    EXPECT_EQ(std::filesystem::exists(LevelFilePath(levels.path(), 5)), std::string(c.name) != "no file and no row curve");
+  }
+}
+
+TEST_F(LevelGeneratorScene, RetryPlaysTheFixedFileAndNextGoesOnToTheNextLevel) {
+  WriteLevel(3, "[[0,1");
+  Launch(3, WithScratchLevels());
+  ASSERT_NE(LevelLoadFailure::Ins().get(), nullptr);
+  WriteLevel(3, "[[0,2,7],[0,2,7],[0,2,7],[0,2,7],[0,2,7]]");
+  ASSERT_TRUE(LevelLoadFailure::Ins()->retry->Click());
+  engine->Frames(3);
+  EXPECT_EQ(LevelLoadFailure::Ins().get(), nullptr);
+  EXPECT_EQ(LevelSystem::Ins()->levelNo, 3);
+  EXPECT_EQ(Kinds(0), (std::vector<std::string>{"Tahta", "Altin", "Sandik"}));
+
+  WriteLevel(4, "null");
+  WriteLevel(5, "[[0,7],[0,7],[0,7],[0,7],[0,7]]");
+  Launch(4, WithScratchLevels());
+  ASSERT_NE(LevelLoadFailure::Ins().get(), nullptr);
+  ASSERT_TRUE(LevelLoadFailure::Ins()->next->Click());
+  engine->Frames(3);
+  EXPECT_EQ(LevelLoadFailure::Ins().get(), nullptr);
+  EXPECT_EQ(LevelSystem::Ins()->levelNo, 5);
+  EXPECT_EQ(Kinds(0), (std::vector<std::string>{"Tahta", "Sandik"}));
 }
 
 TEST_F(LevelGeneratorScene, ATableThatDoesNotFitTheSceneIsLoggedAndTrimmed) {
@@ -178,11 +222,6 @@ TEST_F(LevelGeneratorScene, ATableThatDoesNotFitTheSceneIsLoggedAndTrimmed) {
        "[[0,10,0,7],[0,0,0,7]]",
        {"level 1, column 0, row 1: \"Extra\" is not a block kind (type 10)"},
        {{0, -4, -6}, {0, -2, -4, -6}, {}, {}, {}}},
-      // The loader keeps what it read before the bad number; the cells after it are empty (-1).
-      {"a cell outside the kinds",
-       "[[0,0,7],[0,-1,7]]",
-       {"level 1, column 1, row 1: \"\" is not a block kind (type -1)", "level 1, column 1, row 2"},
-       {{0, -2, -4}, {0}, {}, {}, {}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
