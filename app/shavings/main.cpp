@@ -1,6 +1,8 @@
 // The game: a 720x1280 portrait window when one can be opened, otherwise (or with --headless)
 // the headless loop, saying so in one line. --script plays the automation runner's commands
 // against the window instead of a player.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -17,16 +19,38 @@
 #ifdef SHAVINGS_HAS_WINDOW
 #include "platform/glfw/glfw_window.h"
 #include "platform/glfw/window_loop.h"
+#include "data_watcher.h"
 #include "window_driver.h"
+#endif
+
+#ifndef SHAVINGS_VERSION
+#define SHAVINGS_VERSION "unknown"
 #endif
 
 namespace {
 
+// A new folder under the system's temporary folder, removed with the object.
+struct TempDataDir {
+  std::filesystem::path path;
+  TempDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "shavings-level-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw eng::DataError("cannot make a temporary data folder in " + std::filesystem::temp_directory_path().string());
+    path = pattern;
+  }
+  ~TempDataDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 const char* kUsage =
     "usage: shavings [--data-dir PATH] [--assets DIR] [--frames N] [--seed N] [--headless]\n"
-    "                [--screenshot FILE] [--script FILE] [--size WxH]\n"
+    "                [--screenshot FILE] [--script FILE] [--size WxH] [--level N] [--version]\n"
     "  --data-dir PATH  where the save store lives (default: $XDG_DATA_HOME/shavings)\n"
-    "  --assets DIR     the game's data folder with tuning/ and levels/ (default: $SHAVINGS_DATA or the build's)\n"
+    "  --assets DIR     the game's data folder with tuning/ and levels/ (default: $SHAVINGS_DATA,\n"
+    "                   the installed one beside the executable, or the source tree's)\n"
+    "  --level N        start at level N: in a fresh data folder, removed at exit, unless\n"
+    "                   --data-dir names one (whose stored level it then sets)\n"
     "  --frames N       frames to run (headless default 600, 10 s of game time; window: until closed)\n"
     "  --headless       no window: fixed 1/60 s frames\n"
     "  --screenshot FILE  render --frames frames (default 1) in the window, save the last as a PNG, exit\n"
@@ -35,7 +59,10 @@ const char* kUsage =
     "                   reads them, plus {\"cmd\":\"screenshot\",\"file\":...}) in the window, answers\n"
     "                   on standard output, then exit\n"
     "  --size WxH       the window's size in pixels (default 720x1280)\n"
-    "  --msaa N         multisampling samples, 1 for none (default 4, or what the GL gives)\n";
+    "  --msaa N         multisampling samples, 1 for none (default 4, or what the GL gives)\n"
+    "  --version        the game's version\n"
+    "In the window an edited level or tuning file of the data folder is loaded again as soon as it\n"
+    "is saved (or when R is pressed), and a line at the bottom says so.\n";
 
 bool ParseCount(const std::string& text, long long max, long long& out) {
   if (text.empty() || text.size() > 18) return false;
@@ -90,9 +117,17 @@ int main(int argc, char** argv) {
   int width = 720, height = 1280, samples = 4;
   unsigned long long seed = 5489u;
   std::filesystem::path assets = DefaultGameDataDir();
+  int startLevel = 0;
+  bool freshDataDir = false;
   try {
+    for (const std::string& a : args)
+      if (a == "--version") {
+        std::printf("shavings %s\n", SHAVINGS_VERSION);
+        return 0;
+      }
     auto dir = eng::TakeDataDirArg(args);
     dataDir = dir ? *dir : eng::DefaultDataDir();
+    freshDataDir = !dir;
     for (std::size_t i = 0; i < args.size(); ++i) {
       const std::string& a = args[i];
       long long n = 0;
@@ -118,6 +153,11 @@ int main(int argc, char** argv) {
         ++i;
       } else if (a == "--assets" && i + 1 < args.size()) {
         assets = args[++i];
+      } else if (a == "--level" && i + 1 < args.size()) {
+        if (!ParseCount(args[i + 1], 1000000, n) || n < 1)
+          throw eng::DataError("--level expects a level number from 1 to 1000000, got \"" + args[i + 1] + "\"");
+        startLevel = int(n);
+        ++i;
       } else if ((a == "--frames" || a == "--seed") && i + 1 < args.size()) {
         if (!ParseCount(args[i + 1], a == "--frames" ? 100000000 : (1LL << 62), n))
           throw eng::DataError(a + " expects a whole number, got \"" + args[i + 1] + "\"");
@@ -135,6 +175,7 @@ int main(int argc, char** argv) {
     if (headless && !screenshot.empty()) throw eng::DataError("--screenshot needs the window, not --headless");
     if (headless && !script.empty()) throw eng::DataError("--script needs the window; shavings-sim runs scripts headless");
     if (!script.empty() && !screenshot.empty()) throw eng::DataError("--script and --screenshot do not go together");
+    if (!script.empty() && startLevel > 0) throw eng::DataError("--level does not go with --script (the script sets its own level)");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shavings: %s\n%s", e.what(), kUsage);
     return 2;
@@ -161,6 +202,18 @@ int main(int argc, char** argv) {
 #else
   const bool heard = false;
 #endif
+  // --level without --data-dir plays in a folder of its own: the player's saves stay as they are.
+  std::unique_ptr<TempDataDir> temporary;
+  if (startLevel > 0 && freshDataDir) {
+    try {
+      temporary = std::make_unique<TempDataDir>();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "shavings: %s\n", e.what());
+      return 1;
+    }
+    dataDir = temporary->path;
+    std::printf("Shavings: level %d in a fresh data folder, %s (removed at exit)\n", startLevel, dataDir.string().c_str());
+  }
   std::unique_ptr<eng::Engine> game;
   try {
     game = StartGame({.saveDir = dataDir, .data = data, .seed = seed, .sound = heard, .pictures = !headless});
@@ -169,6 +222,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   eng::Engine& engine = *game;
+  if (startLevel > 0) {
+    try {
+      engine.tamperStore().SetInt("LevelNo", startLevel);
+      engine.LoadSceneNow("MainScene");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "shavings: %s\n", e.what());
+      return 1;
+    }
+  }
 #ifdef SHAVINGS_HAS_WINDOW
   if (!headless) {
     std::unique_ptr<platform::GlfwWindow> window;
@@ -192,6 +254,8 @@ int main(int argc, char** argv) {
       return RunScript(scriptFile, dataDir, seed, data, *window);
     }
     if (window) {
+      // The designer's loop: only a player's window watches the data (a screenshot is a test).
+      if (screenshot.empty()) DataWatcher::Start(engine, assets);
       try {
         const int ran = platform::RunWindow(*window, engine);
         std::printf("Shavings: ran %d frames (%.1f s of game time); saves in %s\n", ran, engine.clock().time(),
