@@ -1,5 +1,6 @@
 #!/bin/sh
-# Sets up a fresh Debian machine, builds the game and runs it. Extra arguments go to the game.
+# Sets up a fresh Debian machine, builds the game and its tools (every executable of the README,
+# in build/, Release) and runs the game. Extra arguments go to the game.
 #   --web [--host ADDRESS] [--port N]   builds the browser game and serves build-web/ instead
 #                                       (default http://127.0.0.1:8080; --host 0.0.0.0 for a phone)
 set -eu
@@ -23,7 +24,7 @@ if [ "${1:-}" = "--web" ]; then
   [ "$host" = 0.0.0.0 ] && echo "Open that address on a phone on the same network."
   exec python3 -m http.server "$port" --bind "$host" --directory "$here/build-web"
 fi
-"$here/scripts/setup-debian.sh"
+"$here/scripts/setup-debian.sh" play
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHAVINGS_TESTS=OFF -DSHAVINGS_BENCH=OFF
-cmake --build "$here/build" --target shavings
+cmake --build "$here/build"
 exec "$here/build/app/shavings/shavings" "$@"

@@ -1,9 +1,23 @@
 #!/bin/sh
-# Installs whichever packages of deps/debian-packages.txt are missing (as root or through sudo).
+# Installs whichever Debian packages of the named lists in deps/ are missing (as root or through
+# sudo): scripts/setup-debian.sh [LIST...], a LIST being play, test, web, balance or package
+# (deps/LIST.txt); without one, play, test and web (what scripts/test.sh and the browser build
+# need).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+lists="$*"
+[ -n "$lists" ] || lists="play test web"
+wanted=""
+for list in $lists; do
+  file="$here/deps/$list.txt"
+  if [ ! -f "$file" ]; then
+    echo "setup-debian.sh: no package list deps/$list.txt (lists: play test web balance package)" >&2
+    exit 2
+  fi
+  wanted="$wanted $(grep -v '^\s*#' "$file" | tr -s ' \n' ' ')"
+done
 missing=""
-for p in $(grep -v '^\s*#' "$here/deps/debian-packages.txt" | tr -s ' \n' '\n'); do
+for p in $(echo "$wanted" | tr ' ' '\n' | sort -u); do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing="$missing $p"
   fi

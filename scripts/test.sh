@@ -5,7 +5,7 @@
 # Extra arguments go to ctest and skip the browser test, e.g. scripts/test.sh -R Routine
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup-debian.sh"
+"$here/scripts/setup-debian.sh" play test web
 # Optimised as the game ships, without debug information: it costs about 40 % of the compile
 # time, and CI may have two cores. (For a debugger, configure a build of your own.)
 cmake -S "$here" -B "$here/build-test" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \

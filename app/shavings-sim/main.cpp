@@ -63,6 +63,10 @@ int Bot(sim::Runner& runner, sim::BotOptions bot, std::uint64_t seed, const std:
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("shavings-sim %s\n", SHAVINGS_VERSION);
+    return 0;
+  }
   sim::Options options;
   std::string script;
   bool monkey = false;
