@@ -14,6 +14,14 @@ bool WindowDriver::Command(const std::string& cmd, const json& command, eng::Eng
     answer = json{{"ok", true}, {"frames", s.frames}, {"drawCalls", s.drawCalls}, {"bytesUploaded", s.bytesUploaded}};
     return true;
   }
+  if (cmd == "draw") {
+    auto frames = command.find("frames");
+    if (frames == command.end() || !frames->is_string() || (*frames != "all" && *frames != "kept"))
+      throw std::runtime_error("field \"frames\" must be \"all\" or \"kept\"");
+    window_.SetDrawEveryFrame(*frames == "all");
+    answer = json{{"ok", true}};
+    return true;
+  }
   if (cmd != "screenshot") return false;
   auto file = command.find("file");
   if (file == command.end() || !file->is_string() || file->get<std::string>().empty())

@@ -4,6 +4,8 @@
 // file, where the visible pictures and labels are (screen_layout.h), so a check can look at
 // each of them in the picture:
 //   {"ok":true,"file":"...","width":W,"height":H,"images":[...],"labels":[...]}
+// {"cmd":"draw","frames":"kept"} draws only the frames a screenshot keeps from then on (a tour
+// spends its time on the game, not on pictures nobody sees); "all" draws every frame again.
 // "render_stats" answers what the renderer sent to the GL since the window opened:
 //   {"ok":true,"frames":N,"drawCalls":N,"bytesUploaded":N}
 #include <nlohmann/json.hpp>

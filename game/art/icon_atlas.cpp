@@ -278,6 +278,8 @@ IconAtlas Build() {
   const std::pair<const char*, std::pair<eng::Color, eng::Color>> buttons[] = {
       {"Button_Upgrade_On", {Rgb(0.25f, 0.72f, 0.32f), Rgb(0.12f, 0.45f, 0.18f)}},
       {"Button_Upgrade_Off", {Rgb(0.48f, 0.5f, 0.55f), Rgb(0.3f, 0.31f, 0.35f)}},
+      // Light grey, to be tinted by its image's colour: every other control's back, one style.
+      {"Button_Face", {Rgb(0.8f, 0.8f, 0.8f), Rgb(0.42f, 0.42f, 0.45f)}},
   };
   for (const auto& [name, colours] : buttons) {
     auto [px, py] = place(name, kButtonW, kButtonH);

@@ -1,12 +1,88 @@
 #include "game/core/cam_follow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
 #include "game/board/grid_controller.h"
+#include "game/board/trash.h"
+#include "game/core/game_manager.h"
+#include "game/encounters/boss.h"
 #include "game/level/level_generator.h"
+
+void CamFollow::FrameBoard() {
+  const eng::Screen& screen = eng::Engine::Current().input().screen;
+  framedWidth_ = screen.width;
+  framedHeight_ = screen.height;
+  const eng::Camera* lens = gameObject().GetComponent<eng::Camera>();
+  float aboveY = std::numeric_limits<float>::infinity();
+  for (const eng::Ref<eng::RectNode>& r : frameAbove)
+    if (const eng::RectNode* node = r.get()) aboveY = std::min(aboveY, node->screenRect().min.y);
+  // A boss level's health bar hangs under the top panels.
+  if (const Boss* boss = Boss::Ins().get())
+    if (const eng::GameObject* bar = boss->canvas.get())
+      if (const auto* node = bar->GetComponent<eng::RectNode>()) aboveY = std::min(aboveY, node->screenRect().min.y);
+  const eng::RectNode* below = frameBelow.get();
+  const GridController* board = GridController::Ins().get();
+  const LevelGenerator* generator = LevelGenerator::Ins().get();
+  if (!lens || !std::isfinite(aboveY) || !below || !board || !generator) return;
+  // The board's far edge: the highest cell's top.
+  float topY = -std::numeric_limits<float>::infinity();
+  eng::Vec3 top{0, 0, 0};
+  for (const eng::Ref<Grid>& g : board->grids)
+    if (const Grid* cell = g.get(); cell && cell->gameObject().position().y > topY) {
+      top = cell->gameObject().position();
+      topY = top.y;
+    }
+  // The chests' foot: a row and a half below the lowest block of any column (the chests are no
+  // blocks). The columns' children are their blocks, as spawned.
+  float bottomY = std::numeric_limits<float>::infinity(), nextY = bottomY;
+  eng::Vec3 bottom{0, 0, 0};
+  for (const eng::Ref<StunScrapeController>& ref : generator->stunScrapeControllers)
+    if (const StunScrapeController* column = ref.get())
+      for (const eng::GameObject* child : column->gameObject().children())
+        if (child->GetComponent<Block>()) {
+          const eng::Vec3 p = child->position();
+          if (p.y < bottomY) {
+            nextY = bottomY;
+            bottom = p;
+            bottomY = p.y;
+          } else if (p.y > bottomY && p.y < nextY) {
+            nextY = p.y;
+          }
+        }
+  const float pitch = std::isfinite(nextY) ? nextY - bottomY : board->gridWidth;
+  if (!std::isfinite(topY) || !std::isfinite(bottomY)) return;
+  top.y += board->gridWidth * 0.5f;
+  if (const Trash* trash = Trash::Ins().get(); trash && trash->isActive) {
+    const eng::GameObject& t = trash->AllParent ? *trash->AllParent : trash->gameObject();
+    if (t.position().y + board->gridWidth * 0.5f > top.y) top = t.position() + eng::Vec3(0, board->gridWidth * 0.5f, 0);
+  }
+  bottom.y -= 1.6f * pitch;  // the chests stand a row below the last block
+
+  const float margin = kFrameMargin * float(eng::Engine::Current().input().screen.height);
+  const float bandTop = aboveY - margin, bandBottom = below->screenRect().max.y + margin;
+  // A slide along the camera's up axis moves each point's screen height linearly (its depth
+  // stays), at a rate of its own: one trial step gives both rates.
+  eng::GameObject& cam = gameObject();
+  const eng::Vec3 start = cam.position(), up = cam.rotation() * eng::Vec3(0, 1, 0);
+  const float top0 = lens->WorldToScreenPoint(top).y, bottom0 = lens->WorldToScreenPoint(bottom).y;
+  cam.SetPosition(start + up);
+  const float topRate = top0 - lens->WorldToScreenPoint(top).y, bottomRate = bottom0 - lens->WorldToScreenPoint(bottom).y;
+  cam.SetPosition(start);
+  if (!(topRate > 0) || !(bottomRate > 0)) return;
+  float slide = (bottom0 - bandBottom) / bottomRate;                           // the chests onto the controls
+  if (top0 - slide * topRate > bandTop) slide = (top0 - bandTop) / topRate;  // or the board under the panels
+  slide = std::min(slide, 0.0f);
+  frameSlide = up * slide;
+  cam.SetPosition(start + frameSlide);
+}
+
+void CamFollow::Awake() { FrameBoard(); }
 
 void CamFollow::Start() {
   eng::GameObject& cam = gameObject();
@@ -41,6 +117,18 @@ void CamFollow::FallingEnd(float duration, float delay) {
 }
 
 void CamFollow::LateUpdate() {
+  const eng::Screen& screen = eng::Engine::Current().input().screen;
+  if (!CamPosTakipEt && (screen.width != framedWidth_ || screen.height != framedHeight_) && !GameManager::BoardLocked() &&
+      !eng::IsTweening(gameObject()) && gridPoint.get() && camTargetPoint.get()) {
+    eng::GameObject& cam = gameObject();
+    cam.SetPosition(cam.position() - frameSlide);
+    frameSlide = {0, 0, 0};
+    FrameBoard();
+    gridPoint->SetPosition(cam.position());
+    camTargetPoint->SetPosition(cam.position());
+    const GridController* board = GridController::Ins().get();
+    diff = cam.position() - (board ? board->gameObject().position() : eng::Vec3(0, 0, 0));
+  }
   if (!CamPosTakipEt || !camTargetPoint.get()) return;
   // The lowest scraper still listed by a column; the first found wins a tie.
   const Scraper* lowest = nullptr;

@@ -1,12 +1,21 @@
 #pragma once
 // Moves the main camera (the object it sits on; its rotation never changes). At rest it stands
-// on its board view; from Dropped() it trails the lowest falling scraper, at the board view's
+// on its board view: as it wakes (after the board and the level) the camera slides down along its own up axis so that the level's
+// chests sit just above `frameBelow` (the controls along the bottom), but never so far that the
+// board's far edge (or the trash beyond it) rises past the lowest of `frameAbove` (the heads-up
+// panels) and a boss's health bar; a board too tall for that keeps the view the board gave the
+// camera. A screen that changes size while the board is being built (the window attached after
+// start-up, a rotated tablet) is framed again. From Dropped() it trails the lowest falling
+// scraper, at the board view's
 // height above the board, never looking lower than the first column's lowest block + 5; a
 // failed drop glides it back to the board view (FallingEnd).
+#include <vector>
+
 #include "engine/base/math.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/mono_singleton.h"
 #include "engine/scene/object.h"
+#include "engine/ui/rect_node.h"
 
 class CamFollow : public eng::MonoSingleton<CamFollow> {
  public:
@@ -15,13 +24,24 @@ class CamFollow : public eng::MonoSingleton<CamFollow> {
   eng::Vec3 diff{0, 0, 0};                   // board view minus board position; only y is used
   float minTargetYpos = 0;                   // lowest height the followed point may take this drop
   bool CamPosTakipEt = false;                // following is on
+  std::vector<eng::Ref<eng::RectNode>> frameAbove;  // the heads-up panels over the board; none: no framing
+  eng::Ref<eng::RectNode> frameBelow;        // the highest bottom control panel
+  eng::Vec3 frameSlide{0, 0, 0};             // how far the framing moved the camera
 
   void Dropped();
   void FallingEnd(float duration, float delay);
 
+  void Awake() override;       // the framing
   void Start() override;       // the board view, after the board raised the camera
-  void LateUpdate() override;  // the follow step
+  void LateUpdate() override;  // the follow step, or the framing again for a new screen size
+
+  // The framing of Start; the camera's world points of the board's far edge and the chests' foot.
+  void FrameBoard();
 
   static constexpr float kFloorMargin = 5;
+ private:
+  int framedWidth_ = 0, framedHeight_ = 0;  // the screen the framing was for
+ public:
+  static constexpr float kFrameMargin = 0.015f;  // of the screen's height, kept clear at each end
   static constexpr float kTrail = 0.2f;  // the per-frame move towards the target
 };

@@ -172,6 +172,7 @@ eng::Image& MakeImage(eng::Scene& scene, eng::GameObject& parent, const std::str
 eng::Image& MakeGray(eng::Scene& scene, eng::GameObject& parent, const std::string& name, eng::Vec2 position,
                      eng::Vec2 size) {
   auto& gray = MakeImage(scene, parent, name, position, size, {0.25f, 0.25f, 0.28f, 0.65f});
+  gray.sprite = "Button_Face";  // the control's own shape, greyed
   gray.SetEnabled(false);
   return gray;
 }
@@ -179,17 +180,25 @@ eng::Image& MakeGray(eng::Scene& scene, eng::GameObject& parent, const std::stri
 eng::GameObject& MakeButton(eng::Scene& scene, eng::GameObject& parent, const char* name, eng::Vec2 position,
                             eng::Vec2 size, eng::Color color) {
   auto& rect = MakeRect(scene, parent, name, {0.5f, 0}, position, size);
-  rect.gameObject().AddComponent<eng::Image>(color);
+  rect.gameObject().AddComponent<eng::Image>(color).sprite = "Button_Face";
   rect.gameObject().AddComponent<eng::Button>();
   return rect.gameObject();
 }
 
+// The control's word, along its top edge.
+void MakeWord(eng::Scene& scene, eng::GameObject& control, const char* text, eng::Vec2 size, float fontSize) {
+  const eng::Vec2 controlSize = control.GetComponent<eng::RectNode>()->sizeDelta;
+  auto& word = MakeLabel(scene, control, "Word", {0, controlSize.y / 2 - size.y / 2 - 8}, size, fontSize);
+  word.SetText(text);
+}
+
 void BuildBuyButton(eng::Scene& scene, eng::GameObject& menu) {
   const eng::Vec2 size{220, 190};
-  auto& o = MakeButton(scene, menu, "Buy", {-235, 150}, size, {0.30f, 0.70f, 0.35f, 1});
+  auto& o = MakeButton(scene, menu, "Buy", {-235, 115}, size, {0.30f, 0.70f, 0.35f, 1});
   auto& buy = o.AddComponent<BuyButton>();
-  buy.imgScraper = RefTo(MakeImage(scene, o, "ScraperImage", {0, 30}, {90, 90}, {1, 1, 1, 1}));
-  buy.tmpScraperLevel = RefTo(MakeLabel(scene, o, "ScraperLevel", {-75, 65}, {60, 40}, 28));
+  MakeWord(scene, o, "BUY", {120, 36}, 32);
+  buy.imgScraper = RefTo(MakeImage(scene, o, "ScraperImage", {0, 20}, {60, 60}, {1, 1, 1, 1}));
+  buy.tmpScraperLevel = RefTo(MakeLabel(scene, o, "ScraperLevel", {-80, 68}, {44, 40}, 28));
   buy.tmpCounter = RefTo(MakeLabel(scene, o, "Counter", {0, -30}, {180, 30}, 24));
   auto& fill = MakeImage(scene, o, "CounterFill", {0, -52}, {180, 12}, {1.0f, 0.85f, 0.3f, 1});
   fill.fillMethod = eng::FillMethod::Horizontal;
@@ -211,9 +220,10 @@ void BuildBuyButton(eng::Scene& scene, eng::GameObject& menu) {
 
 void BuildAutoMergeButton(eng::Scene& scene, eng::GameObject& menu) {
   const eng::Vec2 size{220, 190};
-  auto& o = MakeButton(scene, menu, "AutoMerge", {235, 150}, size, {0.30f, 0.50f, 0.85f, 1});
+  auto& o = MakeButton(scene, menu, "AutoMerge", {235, 115}, size, {0.30f, 0.50f, 0.85f, 1});
   auto& autoMerge = o.AddComponent<AutoMerge>();
-  MakeImage(scene, o, "Icon", {0, 35}, {90, 90}, {1, 1, 1, 1}).sprite = "Icon_AutoMerge";
+  MakeWord(scene, o, "AUTO MERGE", {204, 34}, 25);
+  MakeImage(scene, o, "Icon", {0, 18}, {64, 64}, {1, 1, 1, 1}).sprite = "Icon_AutoMerge";
 
   auto& top = MakeRect(scene, o, "TopArea", {0.5f, 0.5f}, {0, -50}, {200, 70}).gameObject();
   autoMerge.tmpCounter = RefTo(MakeLabel(scene, top, "Counter", {0, 0}, {180, 40}, 30));
@@ -230,8 +240,9 @@ void BuildAutoMergeButton(eng::Scene& scene, eng::GameObject& menu) {
 }
 
 eng::GameObject& BuildDropButton(eng::Scene& scene, eng::GameObject& menu) {
-  auto& o = MakeButton(scene, menu, "Drop", {0, 150}, {200, 150}, {0.95f, 0.55f, 0.20f, 1});
-  MakeImage(scene, o, "Icon", {0, 0}, {110, 110}, {1, 1, 1, 1}).sprite = "Icon_Drop";
+  auto& o = MakeButton(scene, menu, "Drop", {0, 115}, {200, 150}, {0.95f, 0.55f, 0.20f, 1});
+  MakeWord(scene, o, "DROP", {150, 40}, 36);
+  MakeImage(scene, o, "Icon", {0, -18}, {84, 84}, {1, 1, 1, 1}).sprite = "Icon_Drop";
   // BuildMenus binds the press to MenuManager.DropBTN.
   return o;
 }

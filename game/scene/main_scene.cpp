@@ -93,6 +93,8 @@ void BuildSettingsPanel(eng::Scene& scene, eng::GameObject& canvas) {
 
 }  // namespace
 
+constexpr float kUpgradeRowY = 268;  // canvas units above the bottom of the safe area
+
 void BuildMainScene(eng::Scene& scene, const GameData& data) {
   // Managers first, LevelSystem before every other (they read the level number when they wake).
   auto& managers = scene.CreateObject("Managers");
@@ -118,7 +120,8 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   }
 
   // The camera looks down at the board from above and in front, as a portrait phone is held;
-  // far enough back that five board columns and four rows fit the portrait screen.
+  // far enough back that five board columns and four rows fit the portrait screen. CamFollow
+  // then slides it so the columns and their chests stand between the panels and the controls.
   auto& camera = scene.CreateObject("Main Camera");
   camera.SetTag(eng::Camera::kMainTag);
   camera.SetPosition({0, 15.5f, -18});
@@ -126,7 +129,6 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   auto& lens = camera.AddComponent<eng::Camera>();
   lens.fieldOfView = 50;
   lens.minAspect = 9.0f / 16;  // taller phones see more sky, never less of the board's width
-  camera.AddComponent<CamFollow>();  // records the board view once the board has raised the camera
 
   // The heads-up display: the 720x1280 layout fits inside the safe area of any screen, and its
   // controls live in "SafeArea"; what follows world points (the trash's pop-ups) stays on the
@@ -140,12 +142,22 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   safeRect.safeArea = true;
   auto& menus = scene.CreateObject("MenuManager", &managers).AddComponent<MenuManager>();
   BuildSettingsPanel(scene, safe);
-  BuildUpgradePanel(scene, safe, data.incremental, data.tuning.priceLists);
+  // The upgrades sit just above the board's row of controls, so together they take the bottom
+  // quarter of the screen and the chests stay in view above them.
+  if (auto* upgrades = BuildUpgradePanel(scene, safe, data.incremental, data.tuning.priceLists).gameObject().GetComponent<eng::RectNode>())
+    upgrades->anchoredPosition.y = kUpgradeRowY;
   BuildMarket(scene, safe, data.market);
   BuildBoard(scene, data);
   BuildColumns(scene, data);  // after the managers (LevelSystem first) and the board
   BuildMenus(scene, safe, menus, reload);  // after the board: it joins the board's main menu and Drop control
   BuildTutorial(scene);  // after the board and the menus: the guide hides Drop on a first launch
+  // Last, so it wakes after the board and the level (which raise the camera and lay the columns
+  // out), and frames them between the top panels and the upgrades.
+  auto* frame = &camera.AddComponent<CamFollow>();
+  if (eng::GameObject* goal = menus.levelGoalOBJ.get())
+    frame->frameAbove.emplace_back(goal->RequireComponent<eng::RectNode>());
+  if (eng::GameObject* upgrades = scene.FindByName("UpgradePanel"))
+    frame->frameBelow = eng::Ref<eng::RectNode>(upgrades->RequireComponent<eng::RectNode>());
   BindSounds(scene);     // last: it binds every control built above
 }
 

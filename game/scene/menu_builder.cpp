@@ -174,9 +174,10 @@ eng::GameObject& BuildInGameMenu(eng::Scene& scene, eng::GameObject& heads, Menu
   BuildCoinCounter(scene, hud, menus);
   BuildProgressBar(scene, hud);
   BuildGoalPanel(scene, hud, menus);
-  // The start hint, until the first Drop: under the top panels, in the sky above the board
-  // however many rows it has (the camera keeps the board in the lower part of the screen).
-  auto& hint = MakeLabel(scene, hud, "StartHint", {0.5f, 1}, {0, -415}, {520, 60}, 36, "MERGE, THEN DROP!");
+  // The start hint (the first-run guide's words), until the first Drop: under the progress bar,
+  // where the goal panel of a hard or boss level would be (the guide gives way to it), above the
+  // board however many rows it has, and clear of the settings' toggles.
+  auto& hint = MakeLabel(scene, hud, "StartHint", {0.5f, 1}, {0, -250}, {430, 60}, 40, "MERGE, THEN DROP!");
   menus.TutorialGO = RefTo(hint.gameObject());
 
   // Why a drop failed, where the hint was (the hint has gone with the first Drop).

@@ -1,5 +1,6 @@
 #include "game/tutorial/tutorial_manager.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/engine.h"
@@ -27,7 +28,11 @@ void TutorialManager::Awake() {
   isActive = eng::Engine::Current().tamperStore().GetBool(kSaveKey, true);
   if (hand.Alive() && !hand->GetComponent<eng::RectNode>())
     eng::LogError("TutorialManager: the hand has no screen rectangle, so it cannot point at the scrapers");
-  if (!isActive) return;
+  if (!isActive) {
+    // The hint has been followed on an earlier launch: a player who knows the game needs no words.
+    if (eng::TextLabel* w = words.get()) w->gameObject().SetActive(false);
+    return;
+  }
   if (auto* menus = MenuManager::Ins().get()) menus->DropButtonClose();
 }
 
@@ -36,10 +41,119 @@ void TutorialManager::Start() {
   if (board && board->scraperCount() == 2) BuyButtonClicked();
 }
 
+bool TutorialManager::HideHandForPanels() {
+  const bool open = std::any_of(panels.begin(), panels.end(), [](const eng::Ref<eng::GameObject>& p) {
+    const eng::GameObject* o = p.get();
+    return o && o->activeInHierarchy();
+  });
+  if (open)
+    if (eng::GameObject* h = hand.get(); h && h->activeSelf()) {
+      eng::KillTweens(*h);
+      h->SetLocalScale(defaScale);
+      h->SetActive(false);
+      pressing_.clear();
+    }
+  return open;
+}
+
 void TutorialManager::Update() {
+  if ((dropStep_ || isActive) && HideHandForPanels()) return;
+  if (dropStep_) {
+    const MenuManager* menus = MenuManager::Ins().get();
+    const eng::GameObject* drop = menus ? menus->dropBTN.get() : nullptr;
+    if (!drop || !drop->activeInHierarchy() || GameManager::BoardLocked())
+      EndHint();
+    else
+      PressOn(drop, "drop");
+    return;
+  }
   if (!isActive) return;
-  RefreshPoints();
+  const bool two = RefreshPoints();
   KeepAWayForward();
+  if (GameManager::BoardLocked()) {
+    // A drop is on (the guide let the player drop with nothing to merge): nothing to press.
+    if (eng::GameObject* h = hand.get(); h && h->activeSelf()) {
+      eng::KillTweens(*h);
+      h->SetActive(false);
+    }
+    pressing_.clear();
+    return;
+  }
+  if (two) {
+    ShowStep(kMergeWords, true);
+    if (!pressing_.empty() || !handVisible()) BuyButtonClicked();
+    return;
+  }
+  const BuyButton* buy = BuyButton::Ins().get();
+  const LevelSystem* levels = LevelSystem::Ins().get();
+  const GridController* board = GridController::Ins().get();
+  const MenuManager* menus = MenuManager::Ins().get();
+  const eng::GameObject* drop = menus ? menus->dropBTN.get() : nullptr;
+  if (buy && levels && board && levels->Coin() >= buy->priceNow && board->GetEmptyGrid()) {
+    ShowStep(kBuyWords, true);
+    PressOn(&buy->gameObject(), "buy");
+  } else if (drop && drop->activeInHierarchy()) {
+    ShowStep(kDropWords, true);
+    PressOn(drop, "drop");
+  }
+}
+
+std::string TutorialManager::step() const {
+  if (dropStep_) return "drop";
+  if (!isActive) return "";
+  return pressing_.empty() ? "merge" : pressing_;
+}
+
+void TutorialManager::TakeRestingScale() {
+  if (defaScaleTaken_ || !hand.get()) return;
+  defaScale = hand->localScale();
+  defaScaleTaken_ = true;
+}
+
+void TutorialManager::PressOn(const eng::GameObject* control, const char* stepName) {
+  eng::GameObject* h = hand.get();
+  const auto* rect = control ? control->GetComponent<eng::RectNode>() : nullptr;
+  if (!h || !rect) return;
+  if (pressing_ == stepName && h->activeSelf()) {
+    PlaceHand(rect->screenRect().center());  // the control may move (a layout change)
+    return;
+  }
+  eng::KillTweens(*h);
+  TakeRestingScale();
+  pressing_ = stepName;
+  h->SetActive(true);
+  h->SetLocalScale(defaScale);
+  PlaceHand(rect->screenRect().center());
+  eng::TweenScale(*h, defaScale * kPressedScale, kLoopSeconds / 4).SetLoops(-1, eng::LoopType::Yoyo).SetEase(eng::Easing::InOutSine);
+}
+
+void TutorialManager::LateUpdate() {
+  if (dropStep_ || isActive) KeepOffTheGoal();  // after the tweens, which open the goal panel
+}
+
+void TutorialManager::KeepOffTheGoal() {
+  // The level's goal panel (hard and boss levels) takes the hint's place; the hand still shows the way.
+  const MenuManager* menus = MenuManager::Ins().get();
+  const eng::GameObject* goal = menus ? menus->levelGoalOBJ.get() : nullptr;
+  if (eng::TextLabel* w = words.get()) w->SetEnabled(!(goal && goal->activeInHierarchy()));
+}
+
+void TutorialManager::ShowStep(const char* text, bool dim) {
+  if (eng::TextLabel* w = words.get())
+    if (w->text() != text) w->SetText(text);
+  for (const eng::Ref<eng::GroupFader>& f : dimmed)
+    if (eng::GroupFader* fader = f.get()) fader->SetAlpha(dim ? kDimmedAlpha : 1.0f);
+}
+
+void TutorialManager::EndHint() {
+  dropStep_ = false;
+  pressing_.clear();
+  ShowStep(kDropWords, false);
+  if (eng::GameObject* h = hand.get()) {
+    eng::KillTweens(*h);
+    h->SetLocalScale(defaScale);
+    h->SetActive(false);
+  }
 }
 
 bool TutorialManager::HoldsPurchases() {
@@ -101,10 +215,8 @@ void TutorialManager::BuyButtonClicked() {
   if (!h) return;
   // A loop already running is stopped, so only one ever drives the hand.
   eng::KillTweens(*h);
-  if (!defaScaleTaken_) {
-    defaScale = h->localScale();
-    defaScaleTaken_ = true;
-  }
+  TakeRestingScale();
+  pressing_.clear();
   h->SetActive(true);
   PlaceHand(point1);
   h->SetLocalScale(defaScale * kPressedScale);
@@ -128,8 +240,13 @@ void TutorialManager::Merged() {
   if (auto* menus = MenuManager::Ins().get()) menus->DropButtonOpen();
   if (eng::GameObject* h = hand.get()) {
     eng::KillTweens(*h);
+    h->SetLocalScale(defaScale);
     h->SetActive(false);
   }
+  pressing_.clear();
   isActive = false;
   eng::Engine::Current().tamperStore().SetBool(kSaveKey, false);
+  // The last instruction: Drop, shown now; the hand goes there from the next frame.
+  dropStep_ = true;
+  ShowStep(kDropWords, true);
 }

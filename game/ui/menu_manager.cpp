@@ -190,14 +190,14 @@ void MenuManager::LevelOnboardUI(int index) {
   eng::Ref<eng::GameObject> titleRef(title);
 
   banner.gameObject().SetActive(true);
-  eng::TweenFade(banner, 1, 0.4f);
-  eng::TweenScale(title, 1, 0.5f).SetDelay(0.4f).OnComplete([self, bannerRef, titleRef] {
-    // 0.9 s: the title has arrived; it stays for a second.
-    eng::TweenValue(0, 1, 1.0f).OnComplete([self, bannerRef, titleRef] {
-      // 1.9 s: out again, and the goal panel opens.
-      if (auto* t = titleRef.get()) eng::TweenScale(*t, 0, 0.5f);
+  eng::TweenFade(banner, 1, kBannerFade);
+  eng::TweenScale(title, 1, kBannerTitle).SetDelay(kBannerFade).OnComplete([self, bannerRef, titleRef] {
+    // The title has arrived; it stays a moment.
+    eng::TweenValue(0, 1, kBannerHold).OnComplete([self, bannerRef, titleRef] {
+      // Out again, and the goal panel opens: the board is the player's from here.
+      if (auto* t = titleRef.get()) eng::TweenScale(*t, 0, kBannerOut);
       if (auto* b = bannerRef.get())
-        eng::TweenFade(*b, 0, 0.4f).SetDelay(0.4f).OnComplete([bannerRef] {
+        eng::TweenFade(*b, 0, kBannerOut).OnComplete([bannerRef] {
           if (auto* faded = bannerRef.get()) faded->gameObject().SetActive(false);
         });
       if (auto* m = self.get()) m->OpenLevelGoal(LevelProperties::Ins()->type);

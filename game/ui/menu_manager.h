@@ -87,9 +87,14 @@ class MenuManager : public eng::MonoSingleton<MenuManager> {
   // Boss: the sword and no count; Hard: the chest and LevelProperties.chestGoal; Normal: the
   // same as Hard, but the panel stays hidden. Other values only show the panel.
   void OpenLevelGoal(LevelProperties::LevelType levelType);
-  // Plays onboarding banner `index` (it and its title in, 1 s on screen, out) and opens the goal
-  // panel 1.9 s after the call. An index past the banners or titles is an eng::IndexError.
+  // Plays onboarding banner `index` (it and its title in, a moment on screen, out: 1.2 s in all,
+  // short, since it lies over the board while the player plans) and opens the goal panel as it
+  // goes out (kBannerGoal after the call). An index past the banners or titles is an
+  // eng::IndexError.
   void LevelOnboardUI(int index);
+  static constexpr float kBannerFade = 0.2f, kBannerTitle = 0.3f, kBannerHold = 0.4f, kBannerOut = 0.3f;
+  static constexpr float kBannerGoal = kBannerFade + kBannerTitle + kBannerHold;  // 0.9 s
+  static constexpr float kBannerEnd = kBannerGoal + kBannerOut;                 // 1.2 s
 
   // --- win and fail ---
   // Shows the reward lines of the counts above 0 and pays coinCount. The scraper line shows the

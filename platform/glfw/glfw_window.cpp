@@ -193,6 +193,11 @@ void GlfwWindow::UpdateScreen(eng::Engine& engine) const {
 }
 
 void GlfwWindow::Render(eng::Engine& engine) {
+  if (!drawEveryFrame_ && capture_.empty()) {
+    glfwPollEvents();
+    UpdateScreen(engine);
+    return;
+  }
   const int fw = framebufferWidth(), fh = framebufferHeight();
   renderer_->Render(engine, fw, fh);
   std::exception_ptr failure;

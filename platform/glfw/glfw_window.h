@@ -48,6 +48,10 @@ class GlfwWindow final : public eng::FrameRenderer {
   // Saves the next rendered frame as a PNG before presenting it; a failed save is an eng::Error
   // thrown by that Render (after the frame was presented).
   void CaptureNextFrame(std::filesystem::path file);
+  // false: Render draws only a frame to be captured and otherwise just takes the window's
+  // events (a scripted run that keeps a few pictures need not draw the frames between them).
+  void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
+  bool drawsEveryFrame() const { return drawEveryFrame_; }
 
   // After each Tick: draws the frame, saves a requested capture, presents it and takes the
   // window's events, which reach the next frame's input.
@@ -76,6 +80,7 @@ class GlfwWindow final : public eng::FrameRenderer {
   std::filesystem::path capture_;  // the next frame's PNG, when asked for
   bool pressed_ = false;
   bool presented_ = false;  // the first frame was shown
+  bool drawEveryFrame_ = true;
 };
 
 }  // namespace platform

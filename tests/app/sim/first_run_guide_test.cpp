@@ -34,7 +34,7 @@ TEST(SimRunnerGuide, FirstLaunchBuyAndMergeEndTheGuideAndARestartKeepsItOff) {
   ASSERT_TRUE(Ok(r, R"({"cmd":"frames","n":1})"));
   json s = State(r);
   EXPECT_EQ(s["board"], json::array({0, 0, 0, 0, 1}));
-  EXPECT_EQ(s["tutorial"], Guide(true, false));
+  EXPECT_EQ(s["tutorial"], Guide(true, true)) << "the hand on Buy";
   EXPECT_EQ(s["drop_visible"], false);
   EXPECT_EQ(Ask(r, R"({"cmd":"ui","name":"Drop"})")["error"], "no control named \"Drop\" is on screen");
 
@@ -49,7 +49,7 @@ TEST(SimRunnerGuide, FirstLaunchBuyAndMergeEndTheGuideAndARestartKeepsItOff) {
   ASSERT_TRUE(Ok(r, R"({"cmd":"drag","from":4,"to":0})"));
   s = State(r);
   EXPECT_EQ(s["board"], json::array({2, 0, 0, 0, 0}));
-  EXPECT_EQ(s["tutorial"], Guide(false, false));
+  EXPECT_EQ(s["tutorial"], Guide(false, true)) << "the hand on Drop";
   EXPECT_EQ(s["drop_visible"], true);
   EXPECT_EQ(Ask(r, R"({"cmd":"store"})")["store"]["Tutorial"], (json{{"type", "int"}, {"value", 0}}));
 
@@ -64,15 +64,17 @@ TEST(SimRunnerGuide, FirstLaunchBuyAndMergeEndTheGuideAndARestartKeepsItOff) {
   EXPECT_EQ(State(r)["tutorial"], Guide(false, false));
 }
 
-TEST(SimRunnerGuide, ARestartDuringTheGuideShowsTheHandAtOnceAndTheTrashStaysShut) {
+TEST(SimRunnerGuide, ARestartDuringTheGuideShowsTheHandOnceTheBossBannerHasGoneAndTheTrashStaysShut) {
   Install install;
   sim::Runner& r = install.runner;
   ASSERT_TRUE(Ok(r, R"({"cmd":"set","key":"LevelNo","int":10})"));  // the trash is open from here
   install.Restart();
   ASSERT_TRUE(Ok(r, R"({"cmd":"ui","name":"Buy"})"));
+  ASSERT_TRUE(Ok(r, R"({"cmd":"seconds","s":1.3})"));  // the hand waits for the banner
   ASSERT_EQ(State(r)["tutorial"], Guide(true, true));
 
   install.Restart();  // two scrapers, no merge yet
+  ASSERT_TRUE(Ok(r, R"({"cmd":"seconds","s":1.3})"));
   json s = State(r);
   EXPECT_EQ(s["tutorial"], Guide(true, true));
   EXPECT_EQ(s["drop_visible"], false);

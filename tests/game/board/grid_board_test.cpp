@@ -2,6 +2,7 @@
 #include <set>
 
 #include "engine/log/log.h"
+#include "game/core/cam_follow.h"
 #include "tests/game/board/board_fixture.h"
 
 namespace {
@@ -31,7 +32,9 @@ TEST_F(GridBoard, FirstLaunchPutsALevelOneScraperOnTheFifthCellAndSavesAtOnce) {
 TEST_F(GridBoard, LevelsAddRowsByTheRowListAtMostThree) {
   const auto data = WithRowLevels({5, 10, 20, 40, 80});
   Launch({}, data);
-  const float cameraY = eng::Camera::RequireMain().gameObject().position().y;
+  // The rows raise the camera; the framing then slides it by what it says.
+  auto raisedY = [] { return eng::Camera::RequireMain().gameObject().position().y - CamFollow::Ins()->frameSlide.y; };
+  const float cameraY = raisedY();
   const float trashY = trash().gameObject().localPosition().y;
   struct Case {
     int level, rows;
@@ -39,7 +42,7 @@ TEST_F(GridBoard, LevelsAddRowsByTheRowListAtMostThree) {
   for (Case c : {Case{5, 0}, Case{6, 1}, Case{21, 3}, Case{100, 3}}) {
     Launch([&](eng::Store& s) { s.SetInt("LevelNo", c.level); }, data);
     ASSERT_EQ(board().grids.size(), std::size_t(5 * (1 + c.rows))) << c.level;
-    EXPECT_NEAR(eng::Camera::RequireMain().gameObject().position().y, cameraY + 0.6f * float(c.rows), 1e-4f);
+    EXPECT_NEAR(raisedY(), cameraY + 0.6f * float(c.rows), 1e-4f);
     EXPECT_NEAR(trash().gameObject().localPosition().y, trashY + 2.0f * float(c.rows), 1e-4f);
     // Cell order walks board column 0 bottom-up first; each cell stands gridWidth above the last.
     for (int col = 0; col < 5; ++col)

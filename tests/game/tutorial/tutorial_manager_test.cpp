@@ -1,6 +1,7 @@
-// The first-run guide in the real MainScene, played through the real pointer: the hand's loop
-// between the first two scrapers, the hidden Drop control, the blocked trash, the end at the
-// first merge, and what a reload of the scene (or a saved "Tutorial" value) makes of it.
+// The first-run guide in the real MainScene, played through the real pointer: the hand on Buy,
+// its loop between the first two scrapers, then on Drop, the words of each step, the hidden Drop
+// control, the blocked trash, the end at the first merge, and what a reload of the scene (or a
+// saved "Tutorial" value) makes of it.
 #include "game/tutorial/tutorial_manager.h"
 
 #include <string>
@@ -39,6 +40,13 @@ class FirstRunGuideTest : public BoardGame {
   }
   eng::Vec2 ScraperPoint(std::size_t entry) { return ScreenOf(board().scrapers.at(entry)->gameObject().position()); }
   bool DropShown() { return MenuManager::Ins()->dropBTN->activeInHierarchy(); }
+  eng::Vec2 ControlCentre(const char* name) {
+    return engine->scene().FindByName(name)->RequireComponent<eng::RectNode>().screenRect().center();
+  }
+  std::string Words() {
+    const eng::TextLabel* w = TutorialManager::Ins()->words.get();
+    return w && w->gameObject().activeInHierarchy() ? w->text() : "";
+  }
   // A reload of MainScene, as after a win: every manager starts again from the store.
   void Reload() {
     engine->LoadSceneNow(kMainScene);
@@ -56,13 +64,20 @@ TEST_F(FirstRunGuideTest, FirstLaunchHidesDropAndASecondScraperStartsTheHandLoop
   EXPECT_TRUE(v.guide.isActive);
   EXPECT_EQ(Cells(), (std::vector<int>{0, 0, 0, 0, 1}));
   EXPECT_FALSE(DropShown());
-  EXPECT_FALSE(v.hand.activeSelf());
-  const float rest = v.Scale();
+  // One scraper: the hand presses Buy, over and over.
+  engine->Frame();
+  EXPECT_TRUE(v.hand.activeSelf());
+  EXPECT_EQ(v.guide.step(), "buy");
+  EXPECT_EQ(Words(), TutorialManager::kBuyWords);
+  ExpectAt(v.Point(), ControlCentre("Buy"), "on Buy");
+  EXPECT_TRUE(eng::IsTweening(v.hand));
+  const float rest = v.guide.defaScale.x;
 
   Click("Buy");  // lands on cell 0, so the hand runs from cell 4 (entry 0) to cell 0 (entry 1)
   ASSERT_EQ(board().scraperCount(), 2);
   EXPECT_FALSE(DropShown());  // the board's own rule waits for the guide
   EXPECT_TRUE(v.hand.activeSelf());
+  EXPECT_EQ(v.guide.step(), "merge");
   ExpectAt(v.Point(), ScraperPoint(0), "placed on the first scraper");
   EXPECT_FLOAT_EQ(v.Scale(), TutorialManager::kPressedScale * rest);
   const eng::Vec2 first = ScraperPoint(0), second = ScraperPoint(1);
@@ -96,6 +111,7 @@ TEST_F(FirstRunGuideTest, FirstLaunchHidesDropAndASecondScraperStartsTheHandLoop
   EXPECT_EQ(backAtRest, (std::vector<int>{kLoopFrames, 2 * kLoopFrames}));
   ExpectAt(v.Point(), first, "still looping");
   EXPECT_TRUE(v.guide.isActive);
+  EXPECT_EQ(Words(), TutorialManager::kMergeWords);
   EXPECT_FALSE(engine->store().HasKey("Tutorial"));  // nothing saved until the merge
 }
 
@@ -109,20 +125,25 @@ TEST_F(FirstRunGuideTest, TheFirstMergeEndsTheGuideForGoodAndAReloadLeavesItOff)
   Drag(CellPoint(4), CellPoint(0));
   EXPECT_EQ(Cells(), (std::vector<int>{2, 0, 0, 0, 0}));
   EXPECT_FALSE(v.guide.isActive);
-  EXPECT_FALSE(v.hand.activeSelf());
-  EXPECT_FALSE(eng::IsTweening(v.hand));
   EXPECT_TRUE(DropShown());
   EXPECT_EQ(engine->store().GetInt("Tutorial", 99), 0);
   EXPECT_TRUE(engine->tamperStore().Verify("Tutorial"));
+  // The last instruction: Drop.
+  EXPECT_EQ(v.guide.step(), "drop");
+  EXPECT_EQ(Words(), TutorialManager::kDropWords);
+  ExpectAt(v.Point(), ControlCentre("Drop"), "on Drop");
 
-  // Two level-1 scrapers again: no hand, and a second merge leaves the saved value alone.
+  // Two level-1 scrapers again: the hand stays on Drop, and a second merge leaves the saved
+  // value alone.
   Click("Buy");
   Click("Buy");
   engine->Frames(kLoopFrames);
-  EXPECT_FALSE(v.hand.activeSelf());
+  ExpectAt(v.Point(), ControlCentre("Drop"), "still on Drop");
   Reload();
   GuideView after = View();
   EXPECT_FALSE(after.guide.isActive);
+  EXPECT_EQ(after.guide.step(), "");
+  EXPECT_EQ(Words(), "") << "the hint has been followed";
   EXPECT_TRUE(DropShown());  // not hidden by the guide
   EXPECT_EQ(board().scraperCount(), 3);
   Click("Buy");
@@ -130,30 +151,27 @@ TEST_F(FirstRunGuideTest, TheFirstMergeEndsTheGuideForGoodAndAReloadLeavesItOff)
   EXPECT_FALSE(after.hand.activeSelf());
 }
 
-TEST_F(FirstRunGuideTest, AReloadWithExactlyTwoScrapersAndNoMergeShowsTheHandAtOnce) {
+TEST_F(FirstRunGuideTest, AReloadShowsTheHandAtOnceOnTheScrapersOrOnBuy) {
   struct Case {
     const char* board;
-    bool handAtOnce;
+    const char* step;
   };
-  for (const Case c :
-       {Case{"1|0|0|0|1|", true}, Case{"0|3|0|0|7|", true}, Case{"1|1|0|0|1|", false}, Case{"0|0|0|0|1|", false}}) {
+  for (const Case c : {Case{"1|0|0|0|1|", "merge"}, Case{"0|3|0|0|7|", "merge"}, Case{"1|1|0|0|1|", "merge"},
+                       Case{"0|0|0|0|1|", "buy"}}) {
     LaunchWith(1, c.board, {{"Coin", 100}});
     GuideView v = View();
-    EXPECT_EQ(v.hand.activeSelf(), c.handAtOnce) << c.board;
+    EXPECT_TRUE(v.hand.activeSelf()) << c.board;
     EXPECT_FALSE(DropShown()) << c.board;
-    if (!c.handAtOnce) continue;
-    // Restored in cell order: entry 0 is the leftmost scraper.
+    EXPECT_EQ(v.guide.step(), c.step) << c.board;
+    if (std::string(c.step) == "buy") {
+      ExpectAt(v.Point(), ControlCentre("Buy"), c.board);
+      continue;
+    }
+    // Restored in cell order: entry 0 is the leftmost scraper; the loop runs between the first two.
     ExpectAt(v.Point(), ScraperPoint(0), c.board);
     engine->Frames(kLegFrames);
     ExpectAt(v.Point(), ScraperPoint(1), c.board);
   }
-
-  // Three scrapers: the hand waits for the next purchase, which starts it.
-  LaunchWith(1, "1|1|0|0|1|", {{"Coin", 100}});
-  Click("Buy");
-  GuideView v = View();
-  EXPECT_TRUE(v.hand.activeSelf());
-  ExpectAt(v.Point(), ScraperPoint(0), "after the purchase");
 }
 
 TEST_F(FirstRunGuideTest, TheTrashDoesNotSellWhileTheGuideIsActive) {
@@ -168,6 +186,7 @@ TEST_F(FirstRunGuideTest, TheTrashDoesNotSellWhileTheGuideIsActive) {
         Case{"guide finished", {{"Coin", 40}, {"Tutorial", 0}}, true}}) {
     const bool waiting = std::string(c.what).find("waiting") != std::string::npos;
     LaunchWith(trashLevel, waiting ? "0|6|" : "1|6|", c.ints);
+    Seconds(MenuManager::kBannerEnd);  // the hand waits for a level's banner
     ASSERT_TRUE(trash().isActive) << c.what;
     const int price = board().TrashRefund(6);
     eng::Ref<Scraper> held = cell(1).scraper;
@@ -179,7 +198,8 @@ TEST_F(FirstRunGuideTest, TheTrashDoesNotSellWhileTheGuideIsActive) {
     if (c.sells) continue;
     // Glided home; a running loop goes on.
     EXPECT_LT(glm::distance(held->gameObject().position(), cell(1).gameObject().position()), 1e-3f) << c.what;
-    EXPECT_EQ(eng::IsTweening(*TutorialManager::Ins()->hand), !waiting) << c.what;
+    EXPECT_TRUE(eng::IsTweening(*TutorialManager::Ins()->hand)) << c.what << ": the hand on Buy or looping";
+    EXPECT_EQ(TutorialManager::Ins()->step(), waiting ? "buy" : "merge") << c.what;
   }
 }
 
@@ -208,7 +228,7 @@ TEST_F(FirstRunGuideTest, OnlyAStoredOneOrNoEntryRunsTheGuide) {
     EXPECT_EQ(DropShown(), !c.active) << c.what;
     Drag(CellPoint(0), CellPoint(1));
     EXPECT_TRUE(DropShown()) << c.what;
-    EXPECT_FALSE(v.hand.activeSelf()) << c.what;
+    EXPECT_EQ(v.hand.activeSelf(), c.active) << c.what << ": on Drop";
     // An inactive guide writes nothing: a sequencer's number stays as it was.
     EXPECT_EQ(engine->store().GetInt("Tutorial", kAbsent), c.active ? 0 : c.stored) << c.what;
   }
@@ -239,26 +259,32 @@ TEST_F(FirstRunGuideTest, APurchaseWhileTheHandLoopsRestartsOneLoopAndKeepsTheFi
   ExpectAt(v.Point(), ScraperPoint(1), "end of the next leg one");
 }
 
-TEST_F(FirstRunGuideTest, WithFewerThanTwoScrapersTheLoopStopsAtItsNextLegAndThePressedHandStaysUntilAPurchase) {
+TEST_F(FirstRunGuideTest, WithFewerThanTwoScrapersTheHandGoesToBuyOrWithoutCoinsToDrop) {
   // The trash is blocked while the guide runs, so the board is thinned through its own call.
   LaunchWith(1, "1|0|0|0|1|", {{"Coin", 100}});
   GuideView v = View();
   const float rest = v.guide.defaScale.x;
   engine->Frames(10);
   board().ClearThisGrid(cell(0), false, true);
-  engine->Frames(kLegFrames - 10);  // leg one completes: pressed, on the second scraper's cell
-  const eng::Vec2 stoppedAt = v.Point();
-  ExpectAt(stoppedAt, CellPoint(4), "where leg one ended");
-  EXPECT_FALSE(eng::IsTweening(v.hand));
-  engine->Frames(kLoopFrames);
+  engine->Frames(2);
   EXPECT_TRUE(v.hand.activeSelf());
-  ExpectAt(v.Point(), stoppedAt, "stays where it stopped");
-  EXPECT_FLOAT_EQ(v.Scale(), TutorialManager::kPressedScale * rest);
+  ExpectAt(v.Point(), ControlCentre("Buy"), "one scraper left");
+  EXPECT_EQ(Words(), TutorialManager::kBuyWords);
 
   Click("Buy");  // back to two: the loop resumes, and rests at the first resting scale
   ExpectAt(v.Point(), ScraperPoint(0), "resumed");
   engine->Frames(2 * kLegFrames);
   EXPECT_FLOAT_EQ(v.Scale(), rest);
+
+  // No coins for a second scraper: Drop is the way forward, and the hand says so.
+  LaunchWith(1, "0|0|0|0|1|", {{"Coin", 0}});
+  engine->Frames(2);
+  EXPECT_TRUE(DropShown());
+  ExpectAt(View().Point(), ControlCentre("Drop"), "no coins");
+  EXPECT_EQ(Words(), TutorialManager::kDropWords);
+  Click("Drop");
+  engine->Frames(2);
+  EXPECT_FALSE(View().hand.activeSelf()) << "nothing to press during the drop";
 }
 
 TEST_F(FirstRunGuideTest, TheNextLegHeadsForWhereTheScrapersAreNow) {

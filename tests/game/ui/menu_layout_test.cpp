@@ -1,6 +1,6 @@
 // The screen layout of MainScene on phones and tablets: at every moment of play, no two visible
-// controls overlap, every one lies inside the safe area, and the start hint stays off the board
-// however many rows it has.
+// controls overlap, every one lies inside the safe area, the start hint stays off the board
+// however many rows it has, and a first launch shows the level's chests above the controls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text_label.h"
 #include "game/core/game_manager.h"
+#include "game/encounters/chest.h"
 #include "game/ui/settings_script.h"
 #include "tests/game/board/board_fixture.h"
 
@@ -221,6 +222,27 @@ TEST_F(MenuLayout, TheStartHintStaysOffTheBoardAtEveryRowCount) {
       // And the camera keeps the board's width on the narrowest phones.
       EXPECT_GE(cells.min.x, 0.0f) << Describe({"the board", cells});
       EXPECT_LE(cells.max.x, float(shape.width)) << Describe({"the board", cells});
+    }
+  }
+}
+
+TEST_F(MenuLayout, AFirstLaunchShowsEveryChestBetweenTheTopPanelsAndTheControls) {
+  for (const ScreenShape& shape : kShapes) {
+    SetScreen(shape);
+    LaunchOn(1, "0|0|0|0|1|");
+    SCOPED_TRACE(shape.name);
+    const std::vector<Chest*> chests = engine->scene().FindAll<Chest>();
+    ASSERT_EQ(chests.size(), 5u);
+    const eng::Rect upgrades = RectOf("UpgradePanel"), hint = RectOf("StartHint");
+    ASSERT_GT(upgrades.height(), 0.0f);
+    for (const Chest* chest : chests) {
+      // The chest's foot and its lid, a little either side of where it stands.
+      const eng::Vec3 p = chest->gameObject().position();
+      const eng::Vec2 foot = ScreenOf(p - eng::Vec3{0, 1, 0}), lid = ScreenOf(p + eng::Vec3{0, 1, 0});
+      EXPECT_GT(foot.y, upgrades.max.y) << "a chest under the upgrades";
+      EXPECT_GT(foot.x, 0.0f);
+      EXPECT_LT(foot.x, float(shape.width));
+      EXPECT_LT(lid.y, hint.min.y) << "a chest over the guide's words";
     }
   }
 }

@@ -148,25 +148,26 @@ TEST_F(DropControl, OpenAndCloseShowAndHideTheControl) {
 
 using LevelStartPanels = MenusGame;
 
-TEST_F(LevelStartPanels, AHardLevelShowsItsBannerThenTheChestAndTwoAtOnePointNineSeconds) {
+TEST_F(LevelStartPanels, AHardLevelShowsItsBannerForAtMostOnePointTwoSecondsThenTheChestAndTwo) {
   LaunchOfType(Type::Hard);
   eng::GameObject& banner = menus().OnboardCanvases.at(0)->gameObject();
   EXPECT_TRUE(banner.activeSelf());
   EXPECT_FALSE(menus().OnboardCanvases.at(1)->gameObject().activeSelf());
-  Seconds(0.95f);
+  Seconds(MenuManager::kBannerFade + MenuManager::kBannerTitle + 0.05f);
   EXPECT_FLOAT_EQ(menus().OnboardCanvases[0]->alpha(), 1.0f);
   EXPECT_EQ(menus().onboardTitles.at(0)->localScale(), eng::Vec3(1));
-  Seconds(0.85f);  // 1.8 s
+  Seconds(MenuManager::kBannerGoal - 0.1f - (MenuManager::kBannerFade + MenuManager::kBannerTitle + 0.05f));
   EXPECT_FALSE(menus().levelGoalOBJ->activeSelf());
-  Seconds(0.15f);  // 1.95 s
+  Seconds(0.15f);
   EXPECT_TRUE(menus().levelGoalOBJ->activeSelf());
   EXPECT_EQ(menus().levelGoalIcon->sprite, menus().chestSprite);
   EXPECT_TRUE(menus().levelGoalCount->gameObject().activeSelf());
   EXPECT_EQ(menus().levelGoalCount->text(), "2");
-  Seconds(0.7f);  // 2.65 s: still fading out
+  Seconds(MenuManager::kBannerEnd - MenuManager::kBannerGoal - 0.15f);  // still fading out
   EXPECT_TRUE(banner.activeSelf());
   Seconds(0.1f);
   EXPECT_FALSE(banner.activeSelf());
+  EXPECT_LE(MenuManager::kBannerEnd, 1.2f);
   EXPECT_EQ(menus().onboardTitles[0]->localScale(), eng::Vec3(0));
 }
 
@@ -174,7 +175,7 @@ TEST_F(LevelStartPanels, ABossLevelShowsTheSwordAndNoCount) {
   LaunchOfType(Type::Boss);
   EXPECT_TRUE(menus().OnboardCanvases.at(1)->gameObject().activeSelf());
   EXPECT_FALSE(menus().OnboardCanvases.at(0)->gameObject().activeSelf());
-  Seconds(1.8f);
+  Seconds(MenuManager::kBannerGoal - 0.1f);
   EXPECT_FALSE(menus().levelGoalOBJ->activeSelf());
   Seconds(0.15f);
   EXPECT_TRUE(menus().levelGoalOBJ->activeSelf());
