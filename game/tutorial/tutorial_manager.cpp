@@ -114,8 +114,12 @@ void TutorialManager::PressOn(const eng::GameObject* control, const char* stepNa
   eng::GameObject* h = hand.get();
   const auto* rect = control ? control->GetComponent<eng::RectNode>() : nullptr;
   if (!h || !rect) return;
+  // The fingertip on the control's upper half, so the hand below it stays on screen (and out of
+  // a phone's home bar) even for a control along the bottom edge.
+  const eng::Rect r = rect->screenRect();
+  const eng::Vec2 point{r.center().x, r.center().y + r.height() * 0.25f};
   if (pressing_ == stepName && h->activeSelf()) {
-    PlaceHand(rect->screenRect().center());  // the control may move (a layout change)
+    PlaceHand(point);  // the control may move (a layout change)
     return;
   }
   eng::KillTweens(*h);
@@ -123,7 +127,7 @@ void TutorialManager::PressOn(const eng::GameObject* control, const char* stepNa
   pressing_ = stepName;
   h->SetActive(true);
   h->SetLocalScale(defaScale);
-  PlaceHand(rect->screenRect().center());
+  PlaceHand(point);
   eng::TweenScale(*h, defaScale * kPressedScale, kLoopSeconds / 4).SetLoops(-1, eng::LoopType::Yoyo).SetEase(eng::Easing::InOutSine);
 }
 

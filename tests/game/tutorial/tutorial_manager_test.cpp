@@ -40,8 +40,10 @@ class FirstRunGuideTest : public BoardGame {
   }
   eng::Vec2 ScraperPoint(std::size_t entry) { return ScreenOf(board().scrapers.at(entry)->gameObject().position()); }
   bool DropShown() { return MenuManager::Ins()->dropBTN->activeInHierarchy(); }
-  eng::Vec2 ControlCentre(const char* name) {
-    return engine->scene().FindByName(name)->RequireComponent<eng::RectNode>().screenRect().center();
+  // Where the hand presses a control: on its upper half.
+  eng::Vec2 PressPoint(const char* name) {
+    const eng::Rect r = engine->scene().FindByName(name)->RequireComponent<eng::RectNode>().screenRect();
+    return r.center() + eng::Vec2{0, r.height() * 0.25f};
   }
   std::string Words() {
     const eng::TextLabel* w = TutorialManager::Ins()->words.get();
@@ -69,7 +71,7 @@ TEST_F(FirstRunGuideTest, FirstLaunchHidesDropAndASecondScraperStartsTheHandLoop
   EXPECT_TRUE(v.hand.activeSelf());
   EXPECT_EQ(v.guide.step(), "buy");
   EXPECT_EQ(Words(), TutorialManager::kBuyWords);
-  ExpectAt(v.Point(), ControlCentre("Buy"), "on Buy");
+  ExpectAt(v.Point(), PressPoint("Buy"), "on Buy");
   EXPECT_TRUE(eng::IsTweening(v.hand));
   const float rest = v.guide.defaScale.x;
 
@@ -131,14 +133,14 @@ TEST_F(FirstRunGuideTest, TheFirstMergeEndsTheGuideForGoodAndAReloadLeavesItOff)
   // The last instruction: Drop.
   EXPECT_EQ(v.guide.step(), "drop");
   EXPECT_EQ(Words(), TutorialManager::kDropWords);
-  ExpectAt(v.Point(), ControlCentre("Drop"), "on Drop");
+  ExpectAt(v.Point(), PressPoint("Drop"), "on Drop");
 
   // Two level-1 scrapers again: the hand stays on Drop, and a second merge leaves the saved
   // value alone.
   Click("Buy");
   Click("Buy");
   engine->Frames(kLoopFrames);
-  ExpectAt(v.Point(), ControlCentre("Drop"), "still on Drop");
+  ExpectAt(v.Point(), PressPoint("Drop"), "still on Drop");
   Reload();
   GuideView after = View();
   EXPECT_FALSE(after.guide.isActive);
@@ -164,7 +166,7 @@ TEST_F(FirstRunGuideTest, AReloadShowsTheHandAtOnceOnTheScrapersOrOnBuy) {
     EXPECT_FALSE(DropShown()) << c.board;
     EXPECT_EQ(v.guide.step(), c.step) << c.board;
     if (std::string(c.step) == "buy") {
-      ExpectAt(v.Point(), ControlCentre("Buy"), c.board);
+      ExpectAt(v.Point(), PressPoint("Buy"), c.board);
       continue;
     }
     // Restored in cell order: entry 0 is the leftmost scraper; the loop runs between the first two.
@@ -268,7 +270,7 @@ TEST_F(FirstRunGuideTest, WithFewerThanTwoScrapersTheHandGoesToBuyOrWithoutCoins
   board().ClearThisGrid(cell(0), false, true);
   engine->Frames(2);
   EXPECT_TRUE(v.hand.activeSelf());
-  ExpectAt(v.Point(), ControlCentre("Buy"), "one scraper left");
+  ExpectAt(v.Point(), PressPoint("Buy"), "one scraper left");
   EXPECT_EQ(Words(), TutorialManager::kBuyWords);
 
   Click("Buy");  // back to two: the loop resumes, and rests at the first resting scale
@@ -280,7 +282,7 @@ TEST_F(FirstRunGuideTest, WithFewerThanTwoScrapersTheHandGoesToBuyOrWithoutCoins
   LaunchWith(1, "0|0|0|0|1|", {{"Coin", 0}});
   engine->Frames(2);
   EXPECT_TRUE(DropShown());
-  ExpectAt(View().Point(), ControlCentre("Drop"), "no coins");
+  ExpectAt(View().Point(), PressPoint("Drop"), "no coins");
   EXPECT_EQ(Words(), TutorialManager::kDropWords);
   Click("Drop");
   engine->Frames(2);

@@ -226,7 +226,7 @@ TEST_F(MenuLayout, TheStartHintStaysOffTheBoardAtEveryRowCount) {
   }
 }
 
-TEST_F(MenuLayout, AFirstLaunchShowsEveryChestBetweenTheTopPanelsAndTheControls) {
+TEST_F(MenuLayout, AFirstLaunchShowsEveryChestAboveTheControlsAndTheHandOnBuyInsideTheSafeArea) {
   for (const ScreenShape& shape : kShapes) {
     SetScreen(shape);
     LaunchOn(1, "0|0|0|0|1|");
@@ -235,6 +235,11 @@ TEST_F(MenuLayout, AFirstLaunchShowsEveryChestBetweenTheTopPanelsAndTheControls)
     ASSERT_EQ(chests.size(), 5u);
     const eng::Rect upgrades = RectOf("UpgradePanel"), hint = RectOf("StartHint");
     ASSERT_GT(upgrades.height(), 0.0f);
+    // The guide's hand on Buy stays whole inside the safe area (clear of a home bar).
+    ASSERT_TRUE(IsVisible("TutorialHand"));
+    const eng::Rect hand = RectOf("TutorialHand");
+    EXPECT_TRUE(Inside(hand, eng::SafeRectOf(engine->input().screen))) << Describe({"TutorialHand", hand});
+    EXPECT_TRUE(Overlap(hand, RectOf("Buy")));
     for (const Chest* chest : chests) {
       // The chest's foot and its lid, a little either side of where it stands.
       const eng::Vec3 p = chest->gameObject().position();
