@@ -1,6 +1,9 @@
 #!/bin/sh
 # Builds the browser game into build-web/: index.html, shavings.js, shavings.wasm and
-# shavings.data (the levels and tuning). Installs the Debian packages it needs when missing.
+# shavings.data (the levels and tuning), the web app manifest, the service worker (sw.js) and
+# the app icons. Installs the Debian packages it needs when missing.
+# The icons are the game's icon (shavings-icon, the native tool the desktop entry's comes from),
+# built in $SHAVINGS_NATIVE_BUILD when that is a configured build folder, else in build-web-tools/.
 # Any static web server can host the folder (scripts/play.sh --web serves it on this machine).
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,6 +17,17 @@ jobs=${SHAVINGS_JOBS:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$out"
 emcmake cmake -S "$here/platform/web" -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$obj" -j "$jobs"
+native=${SHAVINGS_NATIVE_BUILD:-$here/build-web-tools}
+if [ ! -f "$native/CMakeCache.txt" ]; then
+  cmake -S "$here" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHAVINGS_TESTS=OFF -DSHAVINGS_BENCH=OFF >/dev/null
+fi
+cmake --build "$native" --target shavings-icon -j "$jobs"
+for size in 192 512; do "$native/app/shavings-icon/shavings-icon" "$out/icon-$size.png" "$size"; done
+"$native/app/shavings-icon/shavings-icon" "$out/favicon.png" 48
 for f in shavings.js shavings.wasm shavings.data; do cp "$obj/$f" "$out/$f"; done
-cp "$here/platform/web/index.html" "$out/index.html"
-echo "Built the browser game in $out"
+cp "$here/platform/web/manifest.webmanifest" "$out/"
+# The version the service worker keeps the files under: what is served, so any change is a new one.
+version=$(cat "$out/shavings.js" "$out/shavings.wasm" "$out/shavings.data" "$out/manifest.webmanifest" \
+  "$here/platform/web/index.html" "$here/platform/web/sw.js" | sha256sum | cut -c1-16)
+for f in index.html sw.js; do sed "s/@VERSION@/$version/g" "$here/platform/web/$f" > "$out/$f"; done
+echo "Built the browser game in $out (version $version)"

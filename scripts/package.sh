@@ -42,6 +42,8 @@ if [ "$web" = 1 ]; then
   "$here/scripts/build-web.sh"
   zip="$out/shavings-web-$version.zip"
   rm -f "$zip"
-  (cd "$here" && python3 -m zipfile -c "$zip" build-web/index.html build-web/shavings.js build-web/shavings.wasm build-web/shavings.data)
+  (cd "$here" && python3 -m zipfile -c "$zip" build-web/index.html build-web/shavings.js build-web/shavings.wasm \
+     build-web/shavings.data build-web/sw.js build-web/manifest.webmanifest build-web/icon-192.png build-web/icon-512.png \
+     build-web/favicon.png)
   echo "package.sh: $zip"
 fi

@@ -3,6 +3,11 @@
 # driver, pinned in tests/web/package-lock.json, on Debian's chromium, headless.
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
+# The test build's libraries paint the app icons when it is there (scripts/test.sh made it).
+if [ -z "${SHAVINGS_NATIVE_BUILD:-}" ] && [ -f "$here/build-test/CMakeCache.txt" ]; then
+  SHAVINGS_NATIVE_BUILD="$here/build-test"
+  export SHAVINGS_NATIVE_BUILD
+fi
 "$here/scripts/build-web.sh"
 if ! command -v npm >/dev/null 2>&1; then
   # Some Node.js packagings bring npm along; Debian's own is a package of its own.

@@ -14,7 +14,8 @@ import { chromium } from "playwright-core";
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(process.argv[2] || path.join(here, "..", "..", "build-web"));
 const chromiumPath = process.env.CHROMIUM || "/usr/bin/chromium";
-const served = ["index.html", "shavings.js", "shavings.wasm", "shavings.data"];
+const served = ["index.html", "shavings.js", "shavings.wasm", "shavings.data", "sw.js", "manifest.webmanifest",
+                "icon-192.png", "icon-512.png", "favicon.png"];
 
 let failures = 0;
 function check(ok, what) {
@@ -29,16 +30,26 @@ async function step(what, body) {
   }
 }
 
-// The folder as a static web server would host it, on the loopback only.
-const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+// The folder as a static web server would host it, on the loopback only. `network.off` plays a
+// network that is gone; `network.build` above 1 serves a new build (the version renamed).
+const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                ".webmanifest": "application/manifest+json", ".png": "image/png" };
+const network = { off: false, build: 1 };
+const builtVersion = /name="shavings-version" content="([^"]+)"/.exec(await readFile(path.join(root, "index.html"), "utf8"))[1];
+const servedVersion = () => network.build > 1 ? `${builtVersion}-${network.build}` : builtVersion;
 const server = createServer(async (req, res) => {
+  if (network.off) {
+    req.socket.destroy();
+    return;
+  }
   const name = decodeURIComponent(new URL(req.url, "http://x").pathname).replace(/^\/+/, "") || "index.html";
   if (!served.includes(name)) {
     res.writeHead(404).end();
     return;
   }
   try {
-    const body = await readFile(path.join(root, name));
+    let body = await readFile(path.join(root, name));
+    if (name === "index.html" || name === "sw.js") body = body.toString("utf8").replaceAll(builtVersion, servedVersion());
     res.writeHead(200, { "Content-Type": types[path.extname(name)] || "application/octet-stream" }).end(body);
   } catch (e) {
     res.writeHead(404).end();
@@ -390,6 +401,51 @@ await step("desktop: a storage found full still shows the saved game, and saves 
   const item = await dpage.evaluate(() => localStorage.getItem("shavings/save/Coin"));
   check(item === "i" + s.coins, `with room again the purchase is saved (${item}, ${s.coins} coins)`);
   dpage.errors = [];
+});
+
+// --- installable, and played with the network off; a new build is taken for the next load ---
+await step("installable, offline, and updated when a new build is served", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+  const p = await openPage(context);
+  await load(p, false);
+  await p.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller, null, { timeout: 30000 });
+  const cdp = await context.newCDPSession(p);
+  const manifest = await cdp.send("Page.getAppManifest");
+  const installability = await cdp.send("Page.getInstallabilityErrors");
+  const icon = await p.evaluate(async () => { const r = await fetch("icon-512.png"); const b = await createImageBitmap(await r.blob()); return [b.width, b.height]; });
+  // A test browser's context is always a private one, which no browser installs from.
+  const blocking = installability.installabilityErrors.filter((e) => e.errorId !== "in-incognito");
+  check(manifest.errors.length === 0 && blocking.length === 0 && icon[0] === 512 && icon[1] === 512,
+        `the manifest is read and the game can be installed (errors: ${JSON.stringify(manifest.errors)} ` +
+        `${JSON.stringify(installability.installabilityErrors)}; icon ${icon})`);
+  const favicon = await p.evaluate(() => document.querySelector('link[rel="icon"]').href);
+  check(/favicon\.png$/.test(favicon), `a real favicon (${favicon})`);
+  await cdp.detach();
+
+  network.off = true;
+  await context.setOffline(true);
+  await load(p, true);
+  let s = await state(p);
+  check(s.level >= 1 && s.phase === "building" && (await p.evaluate(() => window.shavings.version)) === builtVersion,
+        `with the network off a reload starts the game from the offline copy (level ${s.level})`);
+  await context.setOffline(false);
+  network.off = false;
+
+  // A new build on the server: it installs beside the playing game, which plays on; a reload
+  // starts the new one.
+  network.build = 2;
+  await p.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+  await p.waitForFunction(() => window.shavings.updateReady, null, { timeout: 30000 });
+  // Its activation puts the old build's files away.
+  await p.waitForFunction((v) => caches.keys().then((k) => k.length === 1 && k[0] === "shavings-" + v), servedVersion(), { timeout: 10000 });
+  s = await state(p);
+  check(s.phase === "building" && (await p.evaluate(() => window.shavings.version)) === builtVersion,
+        "while the new build installs the open game plays on");
+  await load(p, true);
+  check((await p.evaluate(() => window.shavings.version)) === servedVersion(), `a reload plays the new build (${servedVersion()})`);
+  network.build = 1;
+  check(p.errors.length === 0, "no console error offline or on the update" + (p.errors.length ? ": " + p.errors.join(" | ") : ""));
+  await context.close();
 });
 
 await browser.close();
