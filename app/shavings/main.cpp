@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "app_icon.h"
 #include "engine/core/engine.h"
+#include "engine/log/log.h"
 #include "engine/store/data_dir.h"
 #include "game/scene/game_launch.h"
 #include "platform/headless/headless_loop.h"
@@ -61,6 +63,7 @@ const char* kUsage =
     "  --size WxH       the window's size in pixels (default 720x1280)\n"
     "  --msaa N         multisampling samples, 1 for none (default 4, or what the GL gives)\n"
     "  --version        the game's version\n"
+    "  --write-icon FILE  write the game's icon as a 256 x 256 PNG and exit\n"
     "In the window an edited level or tuning file of the data folder is loaded again as soon as it\n"
     "is saved (or when R is pressed), and a line at the bottom says so.\n";
 
@@ -125,6 +128,16 @@ int main(int argc, char** argv) {
         std::printf("shavings %s\n", SHAVINGS_VERSION);
         return 0;
       }
+    if (!args.empty() && args[0] == "--write-icon") {
+      if (args.size() != 2 || args[1].empty()) throw eng::DataError("--write-icon expects one file name");
+      try {
+        WriteGameIconPng(args[1], 256);
+      } catch (const std::exception& e) {
+        std::fprintf(stderr, "shavings: %s\n", e.what());
+        return 1;
+      }
+      return 0;
+    }
     auto dir = eng::TakeDataDirArg(args);
     dataDir = dir ? *dir : eng::DefaultDataDir();
     freshDataDir = !dir;

@@ -1,8 +1,10 @@
 #pragma once
 // LevelGenerator: turns the player's level number into the level on screen. When the scene's
 // objects are created it fixes the table to play (level numbers past the unique levels play the
-// last unique one), sets the level type (boss before hard), shows the boss on boss levels and
-// spawns one block per table cell into the columns, stacked from the top of each column down.
+// cycle's tables, LevelScriptable::TableOf), sets the level type (boss before hard), shows the
+// boss on boss levels and spawns one block per table cell into the columns, stacked from the top
+// of each column down. A table that cannot be loaded (or made) is not played, nor any other in
+// its place: LevelLoadFailure says why and offers Retry and Next.
 //
 // It wakes after LevelSystem (which loads the level number) and before LevelProperties starts
 // (which reads the type). A table that does not fit the scene is logged and trimmed, never

@@ -28,6 +28,41 @@ eng::Button& Choice(eng::Scene& scene, eng::GameObject& parent, const std::strin
   return button;
 }
 
+// Lines of at most `width` characters, broken at spaces, a word too long for a line (a path) after
+// a '/' or, failing that, anywhere: labels do not wrap by themselves.
+std::string Wrapped(const std::string& text, std::size_t width) {
+  std::string out, line;
+  auto flush = [&] {
+    if (!out.empty()) out += '\n';
+    out += line;
+    line.clear();
+  };
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '\n') {
+      flush();
+      ++i;
+      continue;
+    }
+    std::size_t end = text.find_first_of(" \n", i);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(i, end - i);
+    i = end < text.size() && text[end] == ' ' ? end + 1 : end;
+    while (word.size() > width) {
+      if (!line.empty()) flush();
+      std::size_t cut = word.rfind('/', width - 1);
+      cut = cut == std::string::npos || cut == 0 ? width : cut + 1;
+      line = word.substr(0, cut);
+      flush();
+      word.erase(0, cut);
+    }
+    if (!line.empty() && line.size() + 1 + word.size() > width) flush();
+    line += (line.empty() ? "" : " ") + word;
+  }
+  if (!line.empty()) flush();
+  return out;
+}
+
 }  // namespace
 
 LevelLoadFailure& LevelLoadFailure::Show(eng::Scene& scene, int level, const std::string& message) {
@@ -42,7 +77,7 @@ LevelLoadFailure& LevelLoadFailure::Show(eng::Scene& scene, int level, const std
   auto& screen = root.AddComponent<LevelLoadFailure>();
   screen.level = level;
   auto& label = Rect(scene, root, "Message", {0, 120}, {660, 520}).gameObject().AddComponent<eng::TextLabel>(
-      "Level " + std::to_string(level) + " cannot be loaded\n\n" + message);
+      "Level " + std::to_string(level) + " cannot be loaded\n\n" + Wrapped(message, 38));
   label.fontSize = 30;
   screen.text = eng::Ref<eng::TextLabel>(label);
   eng::Ref<LevelLoadFailure> self(screen);

@@ -183,6 +183,12 @@ const RenderStats& GlfwWindow::renderStats() const { return renderer_->stats(); 
 
 bool GlfwWindow::closed() const { return glfwWindowShouldClose(window_); }
 
+void GlfwWindow::SetIcon(int size, const std::vector<std::uint8_t>& rgba) {
+  if (size <= 0 || rgba.size() != static_cast<std::size_t>(size) * size * 4) return;
+  GLFWimage image{size, size, const_cast<unsigned char*>(rgba.data())};
+  glfwSetWindowIcon(window_, 1, &image);
+}
+
 void GlfwWindow::SetVsync(bool on) { glfwSwapInterval(on ? 1 : 0); }
 
 void GlfwWindow::CaptureNextFrame(std::filesystem::path file) { capture_ = std::move(file); }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/engine.h"
 
@@ -45,6 +46,8 @@ class GlfwWindow final : public eng::FrameRenderer {
   void Attach(eng::Engine* engine);
   bool closed() const;                      // the player asked to close the window
   void SetVsync(bool on);                   // present in step with the display (the live game)
+  // The window's icon: size x size RGBA pixels, top row first (ignored where the system has none).
+  void SetIcon(int size, const std::vector<std::uint8_t>& rgba);
   // Saves the next rendered frame as a PNG before presenting it; a failed save is an eng::Error
   // thrown by that Render (after the frame was presented).
   void CaptureNextFrame(std::filesystem::path file);

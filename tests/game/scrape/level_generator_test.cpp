@@ -176,7 +176,16 @@ TEST_F(LevelGeneratorScene, ALevelThatCannotBeLoadedIsShownAsSuchAndNoOtherTable
     ASSERT_NE(LevelLoadFailure::Ins().get(), nullptr);
     const std::string shown = LevelLoadFailure::Ins()->text->text();
     EXPECT_EQ(shown.rfind("Level 5 cannot be loaded\n\n", 0), 0u) << shown;
-    EXPECT_NE(shown.find(c.says), std::string::npos) << shown;
+    // Broken into lines that fit the screen, labels not wrapping by themselves.
+    auto squeezed = [](std::string t) {
+      std::erase_if(t, [](char ch) { return ch == ' ' || ch == '\n'; });
+      return t;
+    };
+    EXPECT_NE(squeezed(shown).find(squeezed(c.says)), std::string::npos) << shown;
+    for (std::size_t start = 0, end; start < shown.size(); start = end + 1) {
+      end = std::min(shown.find('\n', start), shown.size());
+      EXPECT_LE(end - start, 38u) << shown;
+    }
     for (int col = 0; col < 4; ++col) EXPECT_TRUE(Kinds(col).empty()) << col;  // not the asset's table
     EXPECT_FALSE(GameManager::Ins()->isGamePlaying);
     EXPECT_EQ(std::filesystem::exists(LevelFilePath(levels.path(), 5)), std::string(c.name) != "no file and no row curve");
