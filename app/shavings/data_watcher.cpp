@@ -76,7 +76,7 @@ void DataWatcher::Update() {
     hideAt_ = -1;
   }
   std::string why;
-  if (engine.input().keyDown(eng::Key::R)) why = "R pressed";
+  if (engine.input().keyDown(eng::Key::L)) why = "L pressed";
   if (why.empty() && now >= nextPoll_) {
     nextPoll_ = now + pollSeconds;
     Files files = Scan(dir);

@@ -65,7 +65,7 @@ const char* kUsage =
     "  --version        the game's version\n"
     "  --write-icon FILE  write the game's icon as a 256 x 256 PNG and exit\n"
     "In the window an edited level or tuning file of the data folder is loaded again as soon as it\n"
-    "is saved (or when R is pressed), and a line at the bottom says so.\n";
+    "is saved (or when L is pressed), and a line at the bottom says so.\n";
 
 bool ParseCount(const std::string& text, long long max, long long& out) {
   if (text.empty() || text.size() > 18) return false;
