@@ -120,7 +120,11 @@ void WebLoop::Start() {
 
 void WebLoop::PageHidden() {
   hidden_ = true;
-  engine_.Pause();
+  if (!handedOver_) engine_.Pause();
+}
+
+void WebLoop::HandOver() {
+  handedOver_ = true;
 }
 
 void WebLoop::PageShown() {
@@ -132,6 +136,7 @@ int WebLoop::OnAnimationFrame(double nowMs, void* self) { return static_cast<Web
 
 bool WebLoop::Step(double nowMs) {
   // A hidden page plays nothing (browsers mostly stop its frames anyway, not all of them).
+  if (handedOver_) return false;  // the frames end
   if (hidden_) return true;
   const double started = emscripten_get_now();
   emscripten_get_canvas_element_size(canvas_.c_str(), &width_, &height_);

@@ -38,6 +38,8 @@ class WebLoop final : public eng::FrameRenderer {
   void Start();
   void PageHidden();
   void PageShown();
+  // Another tab plays now: no frame runs again, so this one never writes the save again.
+  void HandOver();
 
   // Draws the frame the engine's Tick has just run into the canvas.
   void Render(eng::Engine& engine) override;
@@ -67,7 +69,8 @@ class WebLoop final : public eng::FrameRenderer {
   int width_ = 1, height_ = 1;  // the canvas's pixels at the last frame
   long finger_ = -1;            // the identifier of the finger that is the pointer, -1 when none
   bool mouseHeld_ = false;
-  bool hidden_ = false;  // the page is out of sight: no frames
+  bool hidden_ = false;      // the page is out of sight: no frames
+  bool handedOver_ = false;  // another tab plays: no frames, no checkpoint, for good
 };
 
 }  // namespace platform

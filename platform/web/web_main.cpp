@@ -83,6 +83,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* shavings_command(const char* line) {
   return Copy(g_runner->HandleLine(line ? line : ""));
 }
 
+// The page's one-tab rule (index.html): another tab of the site plays from now on.
+extern "C" EMSCRIPTEN_KEEPALIVE void shavings_hand_over() {
+  if (g_loop) g_loop->HandOver();
+}
+
 extern "C" EMSCRIPTEN_KEEPALIVE double shavings_frame_ms() { return g_loop ? g_loop->meanFrameMs() : 0; }
 
 int main() {

@@ -403,6 +403,44 @@ await step("desktop: a storage found full still shows the saved game, and saves 
   dpage.errors = [];
 });
 
+// --- two tabs of one browser: one plays, the other offers to play here and takes the game over ---
+await step("one tab plays at a time, and the game can be taken to another tab", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true });
+  const a = await openPage(context), b = await openPage(context);
+  await load(a, false);
+  await b.goto(url);
+  await b.waitForSelector("#elsewhere", { state: "visible", timeout: 10000 });
+  check((await b.textContent("#elsewhere")).includes("Shavings is open in another tab") &&
+        (await b.evaluate(() => window.shavings.elsewhere && !window.shavings.ready)) &&
+        (await a.evaluate(() => !window.shavings.elsewhere)),
+        "a second tab says the game is open in another tab and does not start it");
+  let s = await state(a);
+  const board = JSON.stringify(s.board);
+  const buy = await where(a, { ui: "Buy" });
+  await a.mouse.click(buy.x, buy.y);
+  s = await until(a, "the first tab's purchase", (st) => JSON.stringify(st.board) !== board);
+  const coinsA = s.coins;
+
+  await b.click("#playhere");
+  await b.waitForFunction(() => window.shavings.ready, null, { timeout: 30000 });
+  await a.waitForSelector("#elsewhere", { state: "visible", timeout: 5000 });
+  const sb = await state(b);
+  check(sb.coins === coinsA && JSON.stringify(sb.board) === JSON.stringify(s.board) &&
+        (await a.evaluate(() => window.shavings.elsewhere)) && !(await b.evaluate(() => window.shavings.elsewhere)),
+        `"Play here" hands the game over with the first tab's save (${sb.coins} coins, ${JSON.stringify(sb.board)}); the first tab says so`);
+  const frameA = (await state(a)).frame;
+  const boardB = JSON.stringify(sb.board);
+  const buyB = await where(b, { ui: "Buy" });
+  await b.mouse.click(buyB.x, buyB.y);
+  const after = await until(b, "the second tab's purchase", (st) => JSON.stringify(st.board) !== boardB);
+  await a.waitForTimeout(500);
+  const stored = await b.evaluate(() => localStorage.getItem("shavings/save/Coin"));
+  check((await state(a)).frame === frameA && stored === "i" + after.coins,
+        `the first tab plays no more and writes nothing over the second's save (${stored})`);
+  check(a.errors.length === 0 && b.errors.length === 0, "no console error in either tab " + [...a.errors, ...b.errors].join(" | "));
+  await context.close();
+});
+
 // --- installable, and played with the network off; a new build is taken for the next load ---
 await step("installable, offline, and updated when a new build is served", async () => {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
