@@ -289,10 +289,15 @@ std::string Execute(const Options& o, const CommandInfo& info, LevelScriptable& 
       return std::to_string(a.seviyeNumarasi) + "\n";
     }
     const int table = a.TableOf(a.seviyeNumarasi);
-    if (info.readOnly && !fs::exists(a.LevelFile(table)))
+    const bool missing = !fs::exists(a.LevelFile(table));
+    if (info.readOnly && missing)
       throw eng::DataError("level " + std::to_string(table) + " has no file: " + a.LevelFile(table).string() +
                            " (synth " + std::to_string(table) + " --save makes one)");
+    // A level without a file is synthesised in memory: only --save writes it.
+    const bool authoring = a.authoring;
+    if (missing) a.authoring = false;
     a.SeviyeNumarasiDegisti(rng);
+    a.authoring = authoring;
     // A table that did not load is not that level's: nothing is shown or saved over it.
     if (!a.loadError.empty()) throw eng::DataError(a.loadError);
   }

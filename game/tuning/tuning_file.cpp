@@ -154,10 +154,63 @@ TuningLayout DetectTuningLayout(std::string_view text) {
   return layout;
 }
 
-void WriteTuningFile(const std::filesystem::path& file, const nlohmann::ordered_json& value, const TuningLayout& layout) {
+namespace {
+
+// `value` with its objects' keys in the order `original` has them. A key `original` lacks stays
+// out when `before` (the table as read) has it with the same value; other new keys go last.
+nlohmann::ordered_json InOrderOf(const nlohmann::ordered_json& value, const nlohmann::ordered_json& original,
+                                 const nlohmann::ordered_json* before) {
+  if (value.is_object() && original.is_object()) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const auto& [key, item] : original.items()) {
+      if (!value.contains(key)) continue;
+      const nlohmann::ordered_json* was = before && before->is_object() && before->contains(key) ? &(*before)[key] : nullptr;
+      out[key] = InOrderOf(value[key], item, was);
+    }
+    for (const auto& [key, item] : value.items()) {
+      const bool unchanged = before && before->is_object() && before->contains(key) && (*before)[key] == item;
+      if (!out.contains(key) && !unchanged) out[key] = item;
+    }
+    return out;
+  }
+  if (value.is_array() && original.is_array()) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const nlohmann::ordered_json* was = before && before->is_array() && i < before->size() ? &(*before)[i] : nullptr;
+      out.push_back(i < original.size() ? InOrderOf(value[i], original[i], was) : value[i]);
+    }
+    return out;
+  }
+  // An unchanged number keeps its spelling (5 stays 5 in a list of floats).
+  if (value.is_number() && original.is_number() && value == original) return original;
+  return value;
+}
+
+// The text of an existing file a write replaces; empty when there is none (or it cannot be read).
+std::string ExistingText(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) > kMaxTuningFileSize || ec) return "";
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+void WriteTuningFile(const std::filesystem::path& file, const nlohmann::ordered_json& value,
+                     const nlohmann::ordered_json* before) {
+  TuningLayout layout;
+  nlohmann::ordered_json ordered = value;
+  if (const std::string old = ExistingText(file); !old.empty()) {
+    try {
+      ordered = InOrderOf(value, nlohmann::ordered_json::parse(old), before);
+      layout = DetectTuningLayout(old);
+    } catch (const nlohmann::json::exception&) {
+      // Not JSON: nothing to keep; it is replaced in the default layout.
+    }
+  }
   std::string text;
   try {
-    text = FormatTuningJson(value, layout) + (layout.finalNewline ? "\n" : "");
+    text = FormatTuningJson(ordered, layout) + (layout.finalNewline ? "\n" : "");
   } catch (const nlohmann::json::exception& e) {
     throw eng::DataError(Where(file) + ": cannot be written: " + ParseMessage(e.what()));
   } catch (const eng::DataError& e) {

@@ -36,9 +36,13 @@ struct TuningLayout {
 TuningLayout DetectTuningLayout(std::string_view text);
 
 // Writes `value` as FormatTuningJson text to a temporary file beside `file`, flushes it to disk
-// and renames it over `file`, so a failure at any point leaves the old file whole.
+// and renames it over `file`, so a failure at any point leaves the old file whole. A file that is
+// there is rewritten in its own layout and key order (keys it lacks after its own), so an edit of
+// one value is a one-line diff; a new one is written in the default layout. `before`, when given,
+// is the table as read from that file: a key the file leaves out (an optional field at its
+// default) stays out unless the edit changed it.
 void WriteTuningFile(const std::filesystem::path& file, const nlohmann::ordered_json& value,
-                     const TuningLayout& layout = {});
+                     const nlohmann::ordered_json* before = nullptr);
 
 // Objects indented by two spaces, arrays of plain values on one line (as `layout` says), floats
 // in their shortest single-precision form with a point (0.1 rather than 0.10000000149011612, 1.0

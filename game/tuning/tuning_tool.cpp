@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -102,49 +100,6 @@ void SaveTable(const Table& t, const std::filesystem::path& file) {
   std::visit([&](const auto& d) { d.Save(file); }, t);
 }
 
-// `value` with its objects' keys in the order `original` has them. A key `original` lacks (an
-// optional field left at its default) stays out unless the edit changed it from `before`, the
-// table as read; other new keys go at the end.
-nlohmann::ordered_json InOrderOf(const nlohmann::ordered_json& value, const nlohmann::ordered_json& original,
-                                 const nlohmann::ordered_json& before) {
-  static const nlohmann::ordered_json none;
-  if (value.is_object() && original.is_object()) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const auto& [key, item] : original.items())
-      if (value.contains(key)) out[key] = InOrderOf(value[key], item, before.is_object() && before.contains(key) ? before[key] : none);
-    for (const auto& [key, item] : value.items()) {
-      const bool unchanged = before.is_object() && before.contains(key) && before[key] == item;
-      if (!out.contains(key) && !unchanged) out[key] = item;
-    }
-    return out;
-  }
-  if (value.is_array() && original.is_array()) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    for (std::size_t i = 0; i < value.size(); ++i)
-      out.push_back(i < original.size() ? InOrderOf(value[i], original[i], before.is_array() && i < before.size() ? before[i] : none)
-                                        : value[i]);
-    return out;
-  }
-  return value;
-}
-
-// Rewrites an existing file in the layout and key order it had, so an edit of one value is a
-// diff of one line.
-void SaveLikeBefore(const Table& t, const std::filesystem::path& file, const std::string& originalText,
-                    const nlohmann::ordered_json& before) {
-  nlohmann::ordered_json original;
-  try {
-    original = nlohmann::ordered_json::parse(originalText);
-  } catch (const nlohmann::json::exception&) {
-    // It was read a moment ago; should it have changed since, the table's own order is used.
-  }
-  WriteTuningFile(file, InOrderOf(TableJson(t), original, before), DetectTuningLayout(originalText));
-}
-
-std::string FileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The infinite-list fields of each table, by name.
 std::vector<std::pair<const char*, ListRef>> ListsOf(Table& t) {
@@ -431,7 +386,6 @@ TuningToolResult Run(const Command& c) {
   }
 
   LoadInto(table, c.file);
-  const std::string originalText = FileText(c.file);
   const nlohmann::ordered_json before = TableJson(table);
   std::string summary;
   try {
@@ -474,7 +428,8 @@ TuningToolResult Run(const Command& c) {
   }
 
   if (TableJson(table) != before) {
-    SaveLikeBefore(table, c.file, originalText, before);
+    // In the file's own layout, an optional field it leaves out left out.
+    WriteTuningFile(c.file, TableJson(table), &before);
   } else {
     summary += " (file not rewritten)";
   }

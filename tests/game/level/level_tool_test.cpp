@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "game/level/level_file.h"
@@ -77,7 +78,24 @@ TEST_F(LevelTool, ReadOnlyCommandsNeverWriteAndALevelWithoutAFileIsAnError) {
   }
   EXPECT_EQ(Run({"next", "9"}).exitCode, 0);
   EXPECT_EQ(Run({"prev", "11"}).exitCode, 0);
+  // Without --save a level without a file is synthesised in memory and written nowhere.
+  EXPECT_EQ(Run({"synth", "10"}).exitCode, 0);
+  EXPECT_EQ(Run({"rebalance", "10"}).exitCode, 0);
   EXPECT_EQ(Files(), before);
+  ASSERT_EQ(Run({"init", "10"}).exitCode, 0);
+  EXPECT_FALSE(fs::exists(levels / "Seviye_10.json"));
+}
+
+TEST_F(LevelTool, AnAssetRewriteKeepsTheFilesLayout) {
+  const std::string before = ReadText(asset);
+  ASSERT_EQ(Run({"capture", "1", "--levels", (RepoDataDir() / "levels").string()}).exitCode, 0);
+  const std::string after = ReadText(asset);
+  // The capture adds curve keys: lines are added, none of the file's own lines is rewritten.
+  std::istringstream in(before);
+  std::size_t lines = 0, kept = 0;
+  for (std::string line; std::getline(in, line); ++lines) kept += after.find(line + "\n") != std::string::npos ? 1 : 0;
+  EXPECT_GT(after.size(), before.size());
+  EXPECT_GE(kept, lines - 3) << after;  // the seviyeNumarasi line and the ends of grown lists at most
 }
 
 TEST_F(LevelTool, NumbersPastTheUniqueLevelsShowTheTableOfTheCycleTheyPlay) {
