@@ -45,6 +45,7 @@ void LevelSystem::SetCoin(int value) {
   eng::Engine::Current().tamperStore().SetInt("Coin", coin);
   if (auto* buy = BuyButton::Ins().get()) buy->GrayControl();
   if (auto* merge = AutoMerge::Ins().get()) merge->GrayControl();
+  onCoinChanged.Invoke(this, "onCoinChanged", coin);
 }
 
 void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scraperLevel) {

@@ -5,6 +5,7 @@
 
 #include "engine/render/material.h"
 #include "engine/scene/mono_singleton.h"
+#include "engine/ui/ui_event.h"
 #include "game/tuning/level_income.h"
 
 class LevelSystem : public eng::MonoSingleton<LevelSystem> {
@@ -17,9 +18,13 @@ class LevelSystem : public eng::MonoSingleton<LevelSystem> {
   int coin = 0;
 
   int Coin() const { return coin; }
-  // The one setter of the balance: stores it, saves "Coin" (tamper-evident) and refreshes the
-  // looks of the two spending buttons. The coin label is the caller's business.
+  // The one setter of the balance: stores it, saves "Coin" (tamper-evident), refreshes the
+  // looks of the two spending buttons and tells onCoinChanged. The coin label is the caller's
+  // business.
   void SetCoin(int value);
+  // Told the new balance after every SetCoin: whatever shows what the coins afford and lives
+  // outside the board's tier (the upgrade panel) keeps its looks in step here.
+  eng::UiEvent<int> onCoinChanged;
 
   // Finishes a won level: pays (or invents) the gain, advances and saves "LevelNo", fills the
   // reward panel, and opens the win screen 1.0 s later (WinScOpen).

@@ -82,6 +82,14 @@ void Incremental::Start() {
     SetLabel(incLevelTXTs[i], "Lv. " + std::to_string(INC_Levels[i]));
   }
   CheckAllBTNs();
+  // Coins change in many places (sales, payouts, rewards, the other buttons): each one refreshes
+  // the panel, so a button never looks off while a press would buy.
+  if (LevelSystem* levels = LevelSystem::Ins().get()) {
+    eng::Ref<Incremental> self(*this);
+    levels->onCoinChanged.AddListener([self](int) {
+      if (Incremental* panel = self.get()) panel->CheckAllBTNs();
+    });
+  }
 }
 
 void Incremental::Update() {

@@ -43,7 +43,8 @@ class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor
   std::vector<float> perLevel;
   std::vector<bool> compound;
 
-  // Reads every upgrade's saved level and shows its level and price, then CheckAllBTNs. A saved
+  // Reads every upgrade's saved level and shows its level and price, then CheckAllBTNs, and from
+  // then on after every change of the coins (LevelSystem::onCoinChanged). A saved
   // level outside the ladder, or a ladder or label missing for a button, is logged as an error;
   // such an upgrade shows "MAX" and its saved value is left as it is.
   void Start() override;

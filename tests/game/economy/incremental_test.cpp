@@ -121,23 +121,26 @@ TEST_F(IncrementalUpgrades, CoinsEqualToThePriceBuyTheLevelAndLeaveZero) {
   EXPECT_EQ(Haptics(), 1);
 }
 
-TEST_F(IncrementalUpgrades, TheLooksFollowTheCoinsOnlyAtStartAndAfterItsOwnPurchases) {
-  Open(150, {Ladder({0, 100, 250}), Ladder({0, 50, 60, 70})});
+TEST_F(IncrementalUpgrades, TheLooksFollowEveryChangeOfTheCoinsWhereverItIsMade) {
+  Open(40, {Ladder({0, 100, 250}), Ladder({0, 50, 60, 70}), Ladder({0, 160, 500})});
   EXPECT_EQ(PriceText(0), "100") << "a ladder of three prices allows one purchase";
-  EXPECT_EQ(SpriteOf(0), "On");
-  EXPECT_EQ(SpriteOf(1), "On");
-  ButtonOf(1).Click();  // 100 left
-  levels->SetCoin(99);  // spent elsewhere: the panel is not told
-  EXPECT_EQ(SpriteOf(0), "On");
-  levels->SetCoin(59);
-  ButtonOf(1).Click();  // 59 for 60: refused, and refreshes nothing
-  EXPECT_EQ(SpriteOf(0), "On");
-  EXPECT_EQ(SpriteOf(1), "On");
+  for (int i : {0, 1, 2}) EXPECT_EQ(SpriteOf(i), "Off") << i;
+  // Coins earned elsewhere (a sale, a payout, a reward) light what they afford at once, so a
+  // button never looks off while a press would buy.
+  levels->SetCoin(160);
+  for (int i : {0, 1, 2}) EXPECT_EQ(SpriteOf(i), "On") << i;
+  ButtonOf(2).Click();  // 160 for 160: bought, 0 left
+  EXPECT_EQ(Saved(2), 2);
+  EXPECT_EQ(PriceText(2), "MAX");
+  for (int i : {0, 1, 2}) EXPECT_EQ(SpriteOf(i), "Off") << i;
   levels->SetCoin(99);
-  ButtonOf(1).Click();  // 39 left: the purchase refreshes every button
   EXPECT_EQ(SpriteOf(0), "Off");
+  EXPECT_EQ(SpriteOf(1), "On");
+  levels->SetCoin(49);  // spent elsewhere: 49 for 50 looks off, and a press is refused
   EXPECT_EQ(SpriteOf(1), "Off");
-  EXPECT_EQ(PriceText(1), "MAX");
+  ButtonOf(1).Click();
+  EXPECT_EQ(Saved(1), -999);
+  EXPECT_EQ(levels->Coin(), 49);
 }
 
 TEST_F(IncrementalUpgrades, SavedLevelsAreReadPerUpgradeIndexAndZeroIsLevelOne) {
