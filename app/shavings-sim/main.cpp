@@ -1,4 +1,4 @@
-// shavings-sim [--data-dir DIR] [--seed N] [--script FILE]: the automation runner.
+// shavings-sim [--data-dir DIR] [--seed N] [--script FILE] [--dev]: the automation runner.
 // shavings-sim --monkey [--seed N] --sessions K [--steps S] [--jobs J]: the random-play test.
 // shavings-sim --bot STRATEGY --levels N [--seed S] --report FILE.json: the balance bot.
 #include <algorithm>
@@ -19,7 +19,7 @@
 
 namespace {
 const char* kUsage =
-    "usage: shavings-sim [--data-dir DIR] [--seed N] [--script FILE] [--scene NAME]\n"
+    "usage: shavings-sim [--data-dir DIR] [--seed N] [--script FILE] [--scene NAME] [--dev]\n"
     "       shavings-sim --monkey [--data-dir DIR] [--seed N] --sessions K [--steps S] [--jobs J]\n"
     "       shavings-sim --bot careful|naive --levels N [--data-dir DIR] [--seed N] --report FILE.json\n";
 
@@ -101,6 +101,8 @@ int main(int argc, char** argv) {
         levels = std::min<long long>(WholeNumber("--levels", args[++i]), 100000);
       } else if (args[i] == "--report" && i + 1 < args.size()) {
         report = args[++i];
+      } else if (args[i] == "--dev") {
+        options.developmentKeys = true;  // the "key" command presses R, D, O, B
       } else if (args[i] == "--monkey") {
         monkey = true;
       } else if (args[i] == "--sessions" && i + 1 < args.size()) {

@@ -142,7 +142,8 @@ Runner::~Runner() { Shutdown(); }
 
 void Runner::Boot() {
   engine_ = StartGame({.saveDir = options_.dataDir, .data = options_.data, .seed = options_.seed, .scene = options_.scene,
-                       .sound = options_.sound, .pictures = options_.pictures});
+                       .sound = options_.sound, .pictures = options_.pictures,
+                       .developmentKeys = options_.developmentKeys});
   if (options_.driver) options_.driver->Started(*engine_);
 }
 
@@ -222,6 +223,8 @@ json Runner::Handle(const json& c) {
       const std::string name = Text(c, "key");
       const eng::Key key = eng::KeyFromName(name);
       if (key == eng::Key::None) throw CommandError("unknown key \"" + name + "\"");
+      // The keys are development shortcuts: a player's session has none to press.
+      if (!options_.developmentKeys) return Fail("the development keys are off (start the runner with --dev)");
       input.FeedKey(key);
       Frames(1);
       return {{"ok", true}};

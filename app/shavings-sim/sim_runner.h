@@ -45,6 +45,7 @@ struct Options {
   bool echoLog = false;                   // also print the game's log lines (the browser's console)
   bool sound = false;                     // heard through OpenAL (the browser); otherwise only recorded
   bool pictures = false;                  // drawn (the window, the browser): pictures painted at start
+  bool developmentKeys = false;           // --dev: the "key" command presses the development keys
   Driver* driver = nullptr;               // outlives the runner
 };
 

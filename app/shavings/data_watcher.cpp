@@ -76,7 +76,8 @@ void DataWatcher::Update() {
     hideAt_ = -1;
   }
   std::string why;
-  if (engine.input().keyDown(eng::Key::L)) why = "L pressed";
+  // A key is a developer's (--dev): a player's L reloading the scene would abandon a drop.
+  if (engine.input().developmentKeyDown(eng::Key::L)) why = "L pressed";
   if (why.empty() && now >= nextPoll_) {
     nextPoll_ = now + pollSeconds;
     Files files = Scan(dir);

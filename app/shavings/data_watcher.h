@@ -1,7 +1,8 @@
 #pragma once
 // DataWatcher: the designer's loop in the window. Twice a second it looks at the level and
-// tuning files of the data folder; when one has changed on disk (or L is pressed: R already respawns the blocks) it loads the
-// data again and reloads the scene, so an edited level or tuning value is on screen at once. A
+// tuning files of the data folder; when one has changed on disk (or L is pressed, with --dev: R
+// already respawns the blocks) it loads the data again and reloads the scene, so an edited level
+// or tuning value is on screen at once. A
 // data folder that no longer loads leaves the game as it was. Either way a line on screen (and
 // in the log) says what happened. It lives on an object kept across scene loads.
 #include <filesystem>

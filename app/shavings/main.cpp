@@ -47,7 +47,7 @@ struct TempDataDir {
 
 const char* kUsage =
     "usage: shavings [--data-dir PATH] [--assets DIR] [--frames N] [--seed N] [--headless]\n"
-    "                [--screenshot FILE] [--script FILE] [--size WxH] [--level N] [--version]\n"
+    "                [--screenshot FILE] [--script FILE] [--size WxH] [--level N] [--dev] [--version]\n"
     "  --data-dir PATH  where the save store lives (default: $XDG_DATA_HOME/shavings)\n"
     "  --assets DIR     the game's data folder with tuning/ and levels/ (default: $SHAVINGS_DATA,\n"
     "                   the installed one beside the executable, or the source tree's)\n"
@@ -62,10 +62,12 @@ const char* kUsage =
     "                   on standard output, then exit\n"
     "  --size WxH       the window's size in pixels (default 720x1280)\n"
     "  --msaa N         multisampling samples, 1 for none (default 4, or what the GL gives)\n"
+    "  --dev            the development keys: R respawns the blocks, D strikes the boss, O opens\n"
+    "                   the chests, B starts the finish run (never in a player's launch)\n"
     "  --version        the game's version\n"
     "  --write-icon FILE  write the game's icon as a 256 x 256 PNG and exit\n"
     "In the window an edited level or tuning file of the data folder is loaded again as soon as it\n"
-    "is saved (or when L is pressed), and a line at the bottom says so.\n";
+    "is saved (or when L is pressed, with --dev), and a line at the bottom says so.\n";
 
 bool ParseCount(const std::string& text, long long max, long long& out) {
   if (text.empty() || text.size() > 18) return false;
@@ -89,12 +91,13 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 #ifdef SHAVINGS_HAS_WINDOW
 // Plays a script through the window, one answer line per command, like shavings-sim.
 int RunScript(std::istream& in, const std::filesystem::path& dataDir, std::uint64_t seed,
-              std::shared_ptr<const GameData> data, platform::GlfwWindow& window) {
+              std::shared_ptr<const GameData> data, bool developmentKeys, platform::GlfwWindow& window) {
   WindowDriver driver(window);
   std::unique_ptr<sim::Runner> runner;
   try {
     runner = std::make_unique<sim::Runner>(
-        sim::Options{.dataDir = dataDir, .seed = seed, .data = std::move(data), .pictures = true, .driver = &driver});
+        sim::Options{.dataDir = dataDir, .seed = seed, .data = std::move(data), .pictures = true,
+                     .developmentKeys = developmentKeys, .driver = &driver});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shavings: %s\n", e.what());
     return 1;
@@ -115,7 +118,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::filesystem::path dataDir;
   int frames = 600;
-  bool framesGiven = false, headless = false;
+  bool framesGiven = false, headless = false, developmentKeys = false;
   std::filesystem::path screenshot, script;
   int width = 720, height = 1280, samples = 4;
   unsigned long long seed = 5489u;
@@ -149,6 +152,8 @@ int main(int argc, char** argv) {
         return 0;
       } else if (a == "--headless") {
         headless = true;
+      } else if (a == "--dev") {
+        developmentKeys = true;
       } else if (a == "--screenshot" && i + 1 < args.size()) {
         screenshot = args[++i];
         if (screenshot.empty()) throw eng::DataError("--screenshot expects a file name");
@@ -229,7 +234,8 @@ int main(int argc, char** argv) {
   }
   std::unique_ptr<eng::Engine> game;
   try {
-    game = StartGame({.saveDir = dataDir, .data = data, .seed = seed, .sound = heard, .pictures = !headless});
+    game = StartGame({.saveDir = dataDir, .data = data, .seed = seed, .sound = heard, .pictures = !headless,
+                      .developmentKeys = developmentKeys});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shavings: %s\n", e.what());
     return 1;
@@ -264,7 +270,7 @@ int main(int argc, char** argv) {
     }
     if (window && !script.empty()) {
       game.reset();  // the runner starts its own game, as shavings-sim does
-      return RunScript(scriptFile, dataDir, seed, data, *window);
+      return RunScript(scriptFile, dataDir, seed, data, developmentKeys, *window);
     }
     if (window) {
       // The designer's loop: only a player's window watches the data (a screenshot is a test).

@@ -37,6 +37,12 @@ class Input {
   bool pointerUp() const { return up_; }           // released this frame
   Vec2 pointerPosition() const { return position_; }
   bool keyDown(Key key) const;                     // pressed this frame
+  // A development shortcut's key, pressed this frame: only where developmentKeys is set.
+  bool developmentKeyDown(Key key) const { return developmentKeys && keyDown(key); }
+
+  // The development shortcuts answer only when set: a developer's launch (--dev), never a
+  // player's, whose keyboard must not hand out coins or strike the boss.
+  bool developmentKeys = false;
 
   // Single-touch (the default): only finger 0 counts; other fingers are ignored.
   bool multiTouch = false;

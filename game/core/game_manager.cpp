@@ -318,7 +318,7 @@ eng::Routine GameManager::ReturnToGrid() {
 }
 
 void GameManager::Update() {
-  if (!eng::Engine::Current().input().keyDown(eng::Key::R)) return;
+  if (!eng::Engine::Current().input().developmentKeyDown(eng::Key::R)) return;
   for (Block* block : scene().FindAll<Block>())
     if (block->isActiveAndEnabled()) block->ReSpawn();
 }

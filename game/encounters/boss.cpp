@@ -183,5 +183,5 @@ void Boss::Kill() {
 }
 
 void Boss::Update() {
-  if (eng::Engine::Current().input().keyDown(eng::Key::D)) Damage(kDevStrike);
+  if (eng::Engine::Current().input().developmentKeyDown(eng::Key::D)) Damage(kDevStrike);
 }

@@ -111,5 +111,5 @@ void Chest::UnboxingTween(eng::GameObject& delivered) {
 }
 
 void Chest::Update() {
-  if (eng::Engine::Current().input().keyDown(eng::Key::O)) Open();
+  if (eng::Engine::Current().input().developmentKeyDown(eng::Key::O)) Open();
 }

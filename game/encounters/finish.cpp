@@ -31,7 +31,7 @@ void Finish::Update() {
     eng::GameObject& going = *goingObject;
     going.Translate(going.forward() * (goingSpeed * engine.clock().deltaTime()));
   }
-  if (engine.input().keyDown(eng::Key::B)) StartRoutine(StartAutoShoot(kDevBulletCount));
+  if (engine.input().developmentKeyDown(eng::Key::B)) StartRoutine(StartAutoShoot(kDevBulletCount));
 }
 
 eng::Routine Finish::StartAutoShoot(int totalBulletCount) {

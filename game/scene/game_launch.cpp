@@ -16,6 +16,7 @@ std::unique_ptr<eng::Engine> StartGame(const GameLaunch& launch) {
   auto engine = std::make_unique<eng::Engine>(eng::OpenSaveStore(launch.saveDir),
                                               eng::LoadOrCreateInstallSecret(launch.saveDir));
   engine->random().Seed(launch.seed);
+  engine->input().developmentKeys = launch.developmentKeys;
   engine->Get<eng::Analytics>().SetBackend(std::make_unique<eng::LocalAnalytics>(engine->clock(), launch.saveDir));
   if (launch.sound) {
     try {

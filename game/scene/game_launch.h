@@ -21,6 +21,8 @@ struct GameLaunch {
   // Something draws this game (the window, the browser): the pictures are painted before the
   // scene loads. Headless runs need only their names.
   bool pictures = false;
+  // The development keys (R, D, O, B) answer: a developer's --dev launch only.
+  bool developmentKeys = false;
 };
 
 // An unknown scene name is an eng::Error naming it and the scenes there are.

@@ -330,6 +330,14 @@ await step("desktop: letterboxed at 9:16 and a mouse click buys", async () => {
   s = await until(dpage, "the bought scraper", (st) => JSON.stringify(st.board) !== board);
   check(true, `a mouse click on Buy placed a scraper ${JSON.stringify(s.board)}`);
   await lookAtPicture(dpage, "desktop, after a purchase");
+  // The development keys are not a player's: the page's keyboard opens no chest (O would put
+  // scrapers on the board), strikes no boss and respawns nothing.
+  const played = JSON.stringify([s.board, s.coins, s.boss]);
+  for (const key of ["r", "d", "o", "b"]) await dpage.keyboard.press(key);
+  await dpage.waitForTimeout(1500);
+  s = await state(dpage);
+  check(JSON.stringify([s.board, s.coins, s.boss]) === played,
+        `the keys R, D, O and B change nothing in the browser (${played} -> ${JSON.stringify([s.board, s.coins, s.boss])})`);
   figures["frame cost at level 1, desktop (ms)"] = (await dpage.evaluate(() => window.shavings.frameMs())).toFixed(2);
   figures["frame interval at level 1, desktop (ms)"] = (await frameInterval(dpage)).toFixed(1);
   check(dpage.errors.length === 0, "no console error on the desktop" + (dpage.errors.length ? ": " + dpage.errors.join(" | ") : ""));

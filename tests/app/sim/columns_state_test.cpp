@@ -40,7 +40,7 @@ TEST(SimRunnerColumns, TheStateListsEveryColumnsBlocksFromTheTop) {
 
 TEST(SimRunnerColumns, TheRKeyRespawnsAClosedBlock) {
   eng::testing::TempDir root{"shavings-sim-columns"};
-  sim::Runner runner({.dataDir = root / "data", .seed = 1, .data = nullptr, .scene = "MainScene"});
+  sim::Runner runner({.dataDir = root / "data", .seed = 1, .data = nullptr, .scene = "MainScene", .developmentKeys = true});
   LevelGenerator::Ins()->stunScrapeControllers.at(1)->gameObject().child(2).RequireComponent<Block>().CloseBlock();
   EXPECT_EQ(State(runner)["columns"][1]["blocks"][2]["active"], false);
   ASSERT_TRUE(Ask(runner, R"({"cmd":"key","key":"R"})")["ok"].get<bool>());

@@ -56,6 +56,7 @@ TEST(SimRunner, RejectsBadFieldsClearlyAndKeepsTheStoreAcrossARestart) {
                  Case{R"({"cmd":"frames","n":1.5})", "must be a whole number"},
                  Case{R"({"cmd":"frames","n":18446744073709551615})", "at most"},
                  Case{R"({"cmd":"key","key":"F13"})", "unknown key"},
+                 Case{R"({"cmd":"key","key":"O"})", "development keys are off (start the runner with --dev)"},
                  Case{R"({"cmd":"pointer","action":"hover","x":1,"y":1})", "action"},
                  Case{R"({"cmd":"set","key":"Coin","int":4294967296})", "32-bit"},
                  Case{R"({"cmd":"set","key":"Coin","int":18446744073709551615})", "32-bit"},
@@ -80,7 +81,7 @@ TEST(SimRunner, RejectsBadFieldsClearlyAndKeepsTheStoreAcrossARestart) {
 
 TEST(SimRunner, RunsNoFrameOnceTheGameHasQuit) {
   const TempDir root("shavings-sim");
-  sim::Runner runner({.dataDir = root / "data", .seed = 1, .data = nullptr, .scene = "MainScene"});
+  sim::Runner runner({.dataDir = root / "data", .seed = 1, .data = nullptr, .scene = "MainScene", .developmentKeys = true});
   EXPECT_EQ(Ask(runner, R"({"cmd":"frames","n":5})")["frame"], 5);
   runner.engine().Quit();
   for (const char* line : {R"({"cmd":"frames","n":5})", R"({"cmd":"key","key":"R"})", R"({"cmd":"until","phase":"won","max_s":1})"}) {
@@ -90,4 +91,32 @@ TEST(SimRunner, RunsNoFrameOnceTheGameHasQuit) {
   EXPECT_EQ(Ask(runner, R"({"cmd":"state"})")["state"]["frame"], 5);
   EXPECT_TRUE(Ask(runner, R"({"cmd":"restart"})")["ok"].get<bool>());
   EXPECT_EQ(Ask(runner, R"({"cmd":"frames","n":2})")["frame"], 2);
+}
+
+// A player's session (the window or the browser without --dev, or the runner's player path) has
+// no development keys: a real keyboard's R, D, O and B reach the input and change nothing.
+TEST(SimRunner, TheDevelopmentKeysAnswerOnlyInADevelopmentSession) {
+  const TempDir root("shavings-sim");
+  for (bool dev : {false, true}) {
+    sim::Runner runner({.dataDir = root / (dev ? "dev" : "player"), .seed = 1, .data = nullptr, .scene = "MainScene",
+                        .developmentKeys = dev});
+    ASSERT_TRUE(Ask(runner, R"({"cmd":"set","key":"LevelNo","int":10})")["ok"].get<bool>());  // a boss level
+    ASSERT_TRUE(Ask(runner, R"({"cmd":"set","key":"Tutorial","int":-1})")["ok"].get<bool>());
+    ASSERT_TRUE(Ask(runner, R"({"cmd":"restart"})")["ok"].get<bool>());
+    const json before = Ask(runner, R"({"cmd":"state"})")["state"];
+    for (eng::Key key : {eng::Key::R, eng::Key::D, eng::Key::O, eng::Key::B}) {
+      runner.engine().input().FeedKey(key);  // as the window's or the page's keyboard feeds it
+      Ask(runner, R"({"cmd":"frames","n":1})");
+    }
+    Ask(runner, R"({"cmd":"frames","n":60})");  // past a chest's delivery
+    const json after = Ask(runner, R"({"cmd":"state"})")["state"];
+    EXPECT_EQ(Ask(runner, R"({"cmd":"key","key":"D"})")["ok"].get<bool>(), dev);
+    if (!dev) {
+      EXPECT_EQ(after["boss"], before["boss"]);
+      EXPECT_EQ(after["coins"], before["coins"]);
+      EXPECT_EQ(after["board"], before["board"]);
+    } else {
+      EXPECT_LT(after["boss"]["health"].get<double>(), before["boss"]["health"].get<double>());
+    }
+  }
 }

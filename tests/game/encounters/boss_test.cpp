@@ -297,6 +297,10 @@ TEST_F(BossGame, TheDKeyStrikesForTwentyFive) {
   Boss& boss = MakeBoss();
   engine->input().FeedKey(eng::Key::D);
   engine->Frame();
+  EXPECT_FLOAT_EQ(boss.health, kFirstHealth) << "a player's launch has no development keys";
+  engine->input().developmentKeys = true;
+  engine->input().FeedKey(eng::Key::D);
+  engine->Frame();
   EXPECT_FLOAT_EQ(boss.health, kFirstHealth - Boss::kDevStrike);
   EXPECT_FLOAT_EQ(SavedHealth(), kFirstHealth - Boss::kDevStrike);
   engine->Frame();

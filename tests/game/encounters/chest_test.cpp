@@ -200,11 +200,16 @@ TEST_F(ChestGame, TwoScraperChestsAndOneFreeCellBothCountButOnlyTheFirstDelivers
   EXPECT_EQ(Count(Chest::kHaptic), 2);
 }
 
-TEST_F(ChestGame, TheOKeyOpensEveryShownChestAsOpenDoes) {
+TEST_F(ChestGame, TheOKeyOfADevelopmentLaunchOpensEveryShownChestAsOpenDoes) {
   LaunchWith(1, "1|1|1|1|1|");
   Chest& chest = MakeChest();
   chest.GAINminimun = chest.GAINmaximum = 77;
   const int before = game().TotalChestGain;
+  engine->input().FeedKey(eng::Key::O);
+  engine->Frame();
+  EXPECT_EQ(chest.gain, 0) << "a player's launch has no development keys";
+  EXPECT_EQ(game().TotalChestGain, before);
+  engine->input().developmentKeys = true;
   engine->input().FeedKey(eng::Key::O);
   engine->Frame();
   EXPECT_EQ(chest.gain, 77);

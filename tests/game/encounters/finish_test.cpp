@@ -191,6 +191,10 @@ TEST_F(FinishRunTest, TheBKeyStartsARunOfTwoHundredBulletsSteeredByTheRunner) {
 
   engine.input().FeedKey(eng::Key::B);
   engine.Frame();
+  EXPECT_FALSE(finish->isGoing) << "a player's launch has no development keys";
+  engine.input().developmentKeys = true;
+  engine.input().FeedKey(eng::Key::B);
+  engine.Frame();
   EXPECT_TRUE(log.Contains(eng::LogLevel::Info, "StartAutoShoot"));
   EXPECT_TRUE(finish->isGoing);
   EXPECT_EQ(finish->bulletCount, 199);  // the first shot leaves at once

@@ -48,6 +48,7 @@ TEST(FinishDemoScene, WaitsForTheBKeyThenRunsBreaksBlocksPaysTheMoneyAndStopsAtA
   EXPECT_FALSE(finish->isGoing);
   EXPECT_NEAR(finish->goingObject->position().z, 0, 1e-4f);
 
+  engine.input().developmentKeys = true;  // the run starts only on a development key
   engine.input().FeedKey(eng::Key::B);
   engine.Frame();
   EXPECT_TRUE(finish->isGoing);

@@ -169,6 +169,10 @@ TEST_F(Blocks, CloseBlockHidesTheLookAndTheRKeyRespawnsEveryBlock) {
 
   engine->input().FeedKey(eng::Key::R);
   engine->Frame();
+  EXPECT_FALSE(closed.isActive) << "a player's launch has no development keys";
+  engine->input().developmentKeys = true;
+  engine->input().FeedKey(eng::Key::R);
+  engine->Frame();
   EXPECT_TRUE(closed.isActive);
   EXPECT_TRUE(closed.blockRefs->gameObject().activeSelf());
   ExpectUntouched(peeled);
