@@ -58,13 +58,20 @@ void Chest::Open() {
   RandomScraperOrGift();
   GameManager& game = *GameManager::Ins();
   game.TotalChestGain = eng::SaturatingAdd(game.TotalChestGain, gain);
-  if ((isScraper || isGift) && FreeCell()) {
-    if (isGift)
-      game.TotalChestGift += 1;
-    else
-      game.TotalChestScraper += 1;
-    SwitchOn(unboxingEffect);
-  }
+  // Opened again before the last delivery: that reward shows now rather than never.
+  if (eng::GameObject* waiting = reward_.get()) UnboxingTween(*waiting);
+  reward_.Reset();
+  // The cell is taken now, not at the delivery: a second chest of the same win then finds the
+  // board as this one leaves it, and counts only what it can deliver.
+  if (Grid* cell = (isScraper || isGift) ? FreeCell() : nullptr)
+    if (eng::GameObject* placed = PlaceReward(*cell)) {
+      reward_ = eng::Ref<eng::GameObject>(placed);
+      if (isGift)
+        game.TotalChestGift += 1;
+      else
+        game.TotalChestScraper += 1;
+      SwitchOn(unboxingEffect);
+    }
   if (auto* a = animator.get()) {
     a->ResetTrigger("Fake");
     a->ResetTrigger("Idle");
@@ -76,38 +83,42 @@ void Chest::Open() {
   });
 }
 
-void Chest::Deliver() {
-  if (auto* vibration = Vibration::Ins().get()) vibration->Play(kHaptic);
-  SwitchOn(particleCoin);
-  Grid* cell = FreeCell();
-  if (!(isScraper || isGift) || !cell) return;
-  SwitchOn(unboxingEffect);
-
+eng::GameObject* Chest::PlaceReward(Grid& cell) {
   GridController& board = *GridController::Ins();
   const eng::Vec3 at = unboxPoint ? unboxPoint->position() : gameObject().position();
+  eng::GameObject* o = nullptr;
   if (isScraper) {
-    eng::GameObject& o = board.InstantiateScraperToGrid(*cell, scraperLevel).gameObject();
-    o.SetPosition(at);
-    o.SetLocalScale(eng::Vec3(kScraperScale));
-    UnboxingTween(o);
+    o = &board.InstantiateScraperToGrid(cell, scraperLevel).gameObject();
+    o->SetPosition(at);
   } else {
     const eng::GameObject* original = prefabGift ? prefabGift.get() : board.prefabGift.get();
     if (!original) {
       eng::LogError("Chest '" + name() + "': no gift template, the gift box is not delivered");
-      return;
+      return nullptr;
     }
-    eng::GameObject& o = scene().Instantiate(*original, at, original->rotation());
-    board.GiftToGrid(o.RequireComponent<Gift>(), *cell, /*pumpscale=*/false, /*domove=*/false);
-    o.SetLocalScale(eng::Vec3(kGiftScale));
-    UnboxingTween(o);
+    o = &scene().Instantiate(*original, at, original->rotation());
+    board.GiftToGrid(o->RequireComponent<Gift>(), cell, /*pumpscale=*/false, /*domove=*/false);
   }
+  eng::KillTweens(*o);
+  o->SetLocalScale(eng::Vec3(0));  // out of sight until its pop-in
+  return o;
+}
+
+void Chest::Deliver() {
+  if (auto* vibration = Vibration::Ins().get()) vibration->Play(kHaptic);
+  SwitchOn(particleCoin);
+  eng::GameObject* delivered = reward_.get();
+  reward_.Reset();
+  if (!delivered) return;
+  SwitchOn(unboxingEffect);
+  UnboxingTween(*delivered);
 }
 
 void Chest::UnboxingTween(eng::GameObject& delivered) {
+  const float scale = delivered.GetComponent<Scraper>() ? kScraperScale : kGiftScale;
   eng::KillTweens(delivered);
-  const eng::Vec3 scale = delivered.localScale();
   delivered.SetLocalScale(eng::Vec3(0));
-  eng::TweenScale(delivered, scale, kPopInSeconds).SetEase(eng::Easing::OutBack);
+  eng::TweenScale(delivered, eng::Vec3(scale), kPopInSeconds).SetEase(eng::Easing::OutBack);
 }
 
 void Chest::Update() {

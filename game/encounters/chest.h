@@ -1,16 +1,17 @@
 #pragma once
 // A chest on a chest block. Reaching it plays its fake-open ("Fake"); when the level is won the
-// level flow opens it: it rolls a coin reward and, by chance, a free scraper or a gift box, adds
-// them to GameManager's chest totals, plays "Open", and 0.7 s later delivers the scraper or the
-// box to the first free board cell. The delivered object is recorded (and saved) on its cell but
-// pops in at the chest's unbox point and stays there; the next level's board shows it in place.
-//
-// The board's emptiness is tested twice, at the opening (for the totals) and at the delivery: a
-// reward counted at the opening is dropped without notice when the board filled in between.
+// level flow opens it: it rolls a coin reward and, by chance, a free scraper or a gift box, and
+// plays "Open". A scraper or box is counted in GameManager's chest totals only when it gets a
+// cell: it is recorded (and saved) on the first free board cell at the opening, hidden, and pops
+// in at the chest's unbox point 0.7 s later, where it stays; the next level's board shows it in
+// place. So the win screen counts exactly what the board receives: with one free cell and two
+// such chests, the second pays its coins only.
 #include "engine/render/animator.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
+
+class Grid;
 
 class Chest : public eng::Component {
  public:
@@ -37,7 +38,8 @@ class Chest : public eng::Component {
 
   void Respawn();   // back to "Idle" (the chest's block was respawned)
   void FakeOpen();  // "Fake": a column reached the chest
-  // Rolls, adds to the totals, plays "Open" and schedules the delivery 0.7 s later.
+  // Rolls, adds to the totals, records a scraper or box on a free cell, plays "Open" and
+  // schedules the delivery (its pop-in) 0.7 s later.
   void Open();
 
   // What a roll r in [0, 1] gives: a gift box below giftIhtimali, else a scraper below
@@ -49,6 +51,12 @@ class Chest : public eng::Component {
 
  private:
   void RandomScraperOrGift();
+  // The rolled scraper or box on `cell`, hidden at the unbox point until the delivery; null when
+  // there is no gift template.
+  eng::GameObject* PlaceReward(Grid& cell);
   void Deliver();
+  // Its pop-in from nothing to the scraper's or the box's scale at the unbox point.
   static void UnboxingTween(eng::GameObject& delivered);
+
+  eng::Ref<eng::GameObject> reward_;  // the placed scraper or box waiting for its pop-in
 };

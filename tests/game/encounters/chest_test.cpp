@@ -91,7 +91,7 @@ TEST_F(ChestGame, DefaultRollsSpanTheCoinRangeAndGiveAGiftOrAScraperAboutOneTime
   EXPECT_EQ(game().TotalChestScraper, 0);
 }
 
-TEST_F(ChestGame, AScraperRollIsCountedAtOnceAndPopsOutOnTheFirstFreeCellExactlyPointSevenSecondsLater) {
+TEST_F(ChestGame, AScraperRollTakesTheFirstFreeCellAtOnceAndPopsOutExactlyPointSevenSecondsLater) {
   LaunchWith(1, "0|0|0|0|1|");
   Chest& chest = MakeChest();
   chest.giftIhtimali = 0;
@@ -103,17 +103,20 @@ TEST_F(ChestGame, AScraperRollIsCountedAtOnceAndPopsOutOnTheFirstFreeCellExactly
   EXPECT_EQ(game().TotalChestGift, 0);
   EXPECT_TRUE(On(chest.unboxingEffect));
   EXPECT_FALSE(On(chest.particleCoin));
-
-  engine->Frames(41);  // 0.7 s counts from the next frame: the delivery is in frame 42
-  EXPECT_FALSE(cell(0).isFull);
-  EXPECT_EQ(Count(Chest::kHaptic), 0);
-  engine->Frame();
+  // Counted and recorded together: the cell is the reward's from the opening on, and saved with
+  // the level's advance in the same frame.
   ASSERT_TRUE(cell(0).isFull);
   Scraper& s = *cell(0).scraper;
   EXPECT_EQ(s.level, 3);
+  engine->Frame();
+  EXPECT_EQ(Saved(), "3|0|0|0|1|");
+
+  engine->Frames(40);  // 0.7 s counts from the frame after the opening: the delivery is in frame 42
+  ExpectNear(s.gameObject().localScale(), eng::Vec3(0));  // out of sight until then
+  EXPECT_EQ(Count(Chest::kHaptic), 0);
+  engine->Frame();
   EXPECT_EQ(Count(Chest::kHaptic), 1);
   EXPECT_TRUE(On(chest.particleCoin));
-  EXPECT_EQ(Saved(), "3|0|0|0|1|");  // recorded on its cell and saved with the board
   ExpectNear(s.gameObject().position(), chest.unboxPoint->position());
   ExpectNear(s.gameObject().localScale(), eng::Vec3(0));
 
@@ -180,24 +183,51 @@ TEST_F(ChestGame, OnAFullBoardAScraperOrGiftRollPaysCoinsOnlyAndNothingPopsOut) 
   }
 }
 
-TEST_F(ChestGame, TwoScraperChestsAndOneFreeCellBothCountButOnlyTheFirstDelivers) {
-  LaunchWith(1, "1|1|0|1|1|");
-  Chest& first = MakeChest();
-  Chest& second = MakeChest();
-  for (Chest* c : {&first, &second}) {
-    c->giftIhtimali = 0;
-    c->scraperIhtimali = 1;
-    c->scraperLevel = 2;
+// The win screen shows the totals: they count only what the board receives.
+TEST_F(ChestGame, WithOneFreeCellOnlyTheFirstOfTwoRewardChestsCountsAndDelivers) {
+  for (float gift : {0.0f, 1.0f}) {
+    LaunchWith(1, "1|1|0|1|1|");
+    Chest& first = MakeChest();
+    Chest& second = MakeChest();
+    for (Chest* c : {&first, &second}) {
+      c->giftIhtimali = gift;
+      c->scraperIhtimali = 1 - gift;
+      c->scraperLevel = 2;
+    }
+    first.Open();
+    second.Open();
+    EXPECT_EQ(game().TotalChestScraper + game().TotalChestGift, 1) << gift;
+    EXPECT_EQ(gift > 0 ? game().TotalChestGift : game().TotalChestScraper, 1) << gift;
+    EXPECT_TRUE(On(first.unboxingEffect));
+    EXPECT_FALSE(On(second.unboxingEffect));  // nothing comes out of it
+    EXPECT_GE(game().TotalChestGain, first.gain + second.gain);  // both pay their coins
+    Seconds(0.7f);
+    ASSERT_TRUE(cell(2).isFull);
+    eng::GameObject& delivered = gift > 0 ? cell(2).gift->gameObject() : cell(2).scraper->gameObject();
+    ExpectNear(delivered.position(), first.unboxPoint->position());
+    EXPECT_EQ(board().scrapers.size(), gift > 0 ? 4u : 5u);
+    EXPECT_EQ(Saved(), gift > 0 ? "1|1|-1|1|1|" : "1|1|2|1|1|");
+    EXPECT_FALSE(On(second.unboxingEffect));
+    EXPECT_EQ(Count(Chest::kHaptic), 2);
+    Seconds(0.5f);  // the one delivered popped in
+    EXPECT_GT(delivered.localScale().x, 0.5f);
   }
-  first.Open();
-  second.Open();
-  EXPECT_EQ(game().TotalChestScraper, 2);  // the cell was free at both openings
-  Seconds(0.7f);
-  ASSERT_TRUE(cell(2).isFull);
-  ExpectNear(cell(2).scraper->gameObject().position(), first.unboxPoint->position());
-  EXPECT_EQ(board().scrapers.size(), 5u);  // the second found the board full and gave nothing
-  EXPECT_EQ(Saved(), "1|1|2|1|1|");
-  EXPECT_EQ(Count(Chest::kHaptic), 2);
+}
+
+TEST_F(ChestGame, AChestOpenedAgainBeforeItsDeliveryStillShowsItsFirstReward) {
+  LaunchWith(1, "0|0|0|1|1|");
+  Chest& chest = MakeChest();
+  chest.giftIhtimali = 0;
+  chest.scraperIhtimali = 1;
+  chest.scraperLevel = 2;
+  chest.Open();
+  chest.Open();
+  EXPECT_EQ(game().TotalChestScraper, 2);
+  Seconds(1.2f);
+  for (int i : {0, 1}) {
+    ASSERT_TRUE(cell(i).isFull) << i;
+    ExpectNear(cell(i).scraper->gameObject().localScale(), eng::Vec3(Chest::kScraperScale));
+  }
 }
 
 TEST_F(ChestGame, TheOKeyOfADevelopmentLaunchOpensEveryShownChestAsOpenDoes) {
