@@ -159,6 +159,33 @@ void GridController::EmptyGridCountChanged() {
   SaveScrapers();
   if (auto* a = AutoMerge::Ins().get()) a->GrayControl();
   if (auto* b = BuyButton::Ins().get()) b->GrayControl();
+  hintWanted_ = FullBoardHintWanted();
+  ShowFullBoardHint();
+}
+
+bool GridController::Stuck() const {
+  for (const eng::Ref<Grid>& g : grids)
+    if (const Grid* cell = g.get(); cell && (!cell->isFull || cell->gift.Alive())) return false;
+  return !GetOutoMergeList();
+}
+
+bool GridController::FullBoardHintWanted() const {
+  const Trash* trash = Trash::Ins().get();
+  if (!trash || !trash->isActive || GuideActive() || !Stuck()) return false;
+  // A board of top scrapers is as strong as a board gets: selling two of them is no way out.
+  const int top = MaxScraperLevel();
+  int belowTop = 0;
+  for (const eng::Ref<Scraper>& s : scrapers)
+    if (const Scraper* p = s.get(); p && p->level < top) ++belowTop;
+  return belowTop >= 2;
+}
+
+void GridController::ShowFullBoardHint() {
+  // Hidden through a drop: its scrapers are not the board's to sell then.
+  if (eng::GameObject* hint = fullBoardHint.get()) {
+    const bool show = hintWanted_ && isActive;
+    if (hint->activeSelf() != show) hint->SetActive(show);
+  }
 }
 
 void GridController::OutlinesOpenByLevel(int level) {
@@ -355,6 +382,7 @@ Grid* GridController::StruckGrid(std::uint32_t layerMask) const {
 }
 
 void GridController::Update() {
+  ShowFullBoardHint();
   if (!isActive) return;
   const eng::Input& input = eng::Engine::Current().input();
   if (input.pointerDown()) PointerPressed();

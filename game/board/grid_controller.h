@@ -42,6 +42,10 @@ class GridController : public eng::MonoSingleton<GridController> {
   std::vector<eng::Ref<Scraper>> scrapers;   // every board scraper, in placement order
   std::vector<eng::Ref<Grid>> grids;         // every cell, in cell order
   bool isActive = true;                      // takes touches
+  // Shown while the board takes touches and is Stuck with scrapers below the top to sell, the
+  // trash on and the first-run guide over: the way out, which Buy's gray look alone never tells.
+  eng::Ref<eng::GameObject> fullBoardHint;
+  static constexpr const char* kFullBoardHint = "BOARD FULL\nDRAG TWO SCRAPERS TO THE TRASH";
 
   // --- the board ---
   Grid* GetEmptyGrid() const;                // the first free cell in cell order, or null
@@ -66,6 +70,11 @@ class GridController : public eng::MonoSingleton<GridController> {
   bool PlayableAfterSpending(int coins, const Scraper* without = nullptr) const;
   // Two scrapers merge when they are of one level and the result is a level there is.
   bool CanMerge(const Scraper& a, const Scraper& b) const;
+  // No free cell, no pair that merges and no gift box to open: nothing on the board moves on
+  // until something leaves it.
+  bool Stuck() const;
+  // Whether the full-board hint is called for now (see fullBoardHint), the board's touches aside.
+  bool FullBoardHintWanted() const;
   // A level from 1 to dataOfGrids.giftLevelsBelowHighest below the highest board level (at least
   // 1, at most the highest model), pulled towards the low end for bias below 0.5.
   int GetGiftRandomScraperLevel(float bias) const;
@@ -103,5 +112,8 @@ class GridController : public eng::MonoSingleton<GridController> {
   Grid* StruckGrid(std::uint32_t layerMask) const;
   void RemoveFromScrapers(const Scraper& scraper);
 
+  void ShowFullBoardHint();
+
   bool restoring_ = false;  // SpawnSavedScrapers is placing: the saves wait for its end
+  bool hintWanted_ = false;  // FullBoardHintWanted as of the last board change
 };

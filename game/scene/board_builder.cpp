@@ -258,6 +258,19 @@ eng::GameObject& BuildSellPopUpTemplate(eng::Scene& scene, eng::GameObject& canv
   return popUp;
 }
 
+// The full board's way out, under the top row and clear of the board however many rows it has
+// (a boss's health bar, the only other thing there, stands lower); part of the in-game menu, so
+// the win and fail screens hide it.
+eng::GameObject& BuildFullBoardHint(eng::Scene& scene, eng::GameObject& parent) {
+  auto& rect = MakeRect(scene, parent, "FullBoardHint", {0.5f, 1}, {0, -255}, {640, 80});
+  auto& label = rect.gameObject().AddComponent<eng::TextLabel>();
+  label.fontSize = 30;
+  label.color = {1.0f, 0.9f, 0.3f, 1};
+  label.SetText(GridController::kFullBoardHint);
+  rect.gameObject().SetActive(false);
+  return rect.gameObject();
+}
+
 }  // namespace
 
 void BuildBoard(eng::Scene& scene, const GameData& data) {
@@ -307,6 +320,7 @@ void BuildBoard(eng::Scene& scene, const GameData& data) {
   grid.dataOfGrids = data.tuning.dataOfGrids;
   grid.gridWidth = kGridWidth;
   grid.isActive = true;
+  grid.fullBoardHint = RefTo(BuildFullBoardHint(scene, menus->InGameMenuGO ? *menus->InGameMenuGO : *canvas));
 
   // The main menu's controls under the board, inside the safe area when the canvas has one.
   eng::GameObject* safe = scene.FindByName("SafeArea");

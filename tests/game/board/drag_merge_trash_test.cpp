@@ -256,3 +256,79 @@ TEST_F(TrashSale, BeforeItsLevelTheTrashIsHiddenAndAReleaseThereSendsTheScraperB
   EXPECT_EQ(cell(0).scraper->gameObject().position(), cell(0).gameObject().position());
   EXPECT_TRUE(Haptics().empty());
 }
+
+namespace {
+// Levels 1 to 9 once each and eleven top scrapers: the most purchases of level 1 ever build on
+// twenty cells, since a new top scraper needs ten cells below the top for its ladder.
+constexpr const char* kLadderAndTops = "1|2|3|4|5|6|7|8|9|10|10|10|10|10|10|10|10|10|10|10|";
+
+bool HintShown() {
+  const eng::GameObject* hint = GridController::Ins()->fullBoardHint.get();
+  return hint && hint->activeInHierarchy();
+}
+}  // namespace
+
+TEST_F(TrashSale, AFullBoardWithNothingToMergeTellsTheWayOutOnlyWhileTheTrashIsTheWay) {
+  const int trashLevel = RealData()->tuning.dataOfGrids.trashOpenLevel;
+  struct Case {
+    int level;
+    const char* board;
+    bool hint;
+    const char* why;
+  };
+  for (Case c : {Case{30, kLadderAndTops, true, "full, nothing merges"},
+                 Case{30, "1|2|3|4|5|6|7|8|9|10|10|10|10|10|10|10|10|10|10|0|", false, "a free cell"},
+                 Case{30, "1|2|3|3|5|6|7|8|9|10|10|10|10|10|10|10|10|10|10|10|", false, "two 3s merge"},
+                 Case{30, "1|2|3|4|5|6|7|8|9|10|10|10|10|10|10|10|10|10|10|-1|", false, "a gift box to open"},
+                 Case{30, "1|10|10|10|10|10|10|10|10|10|10|10|10|10|10|10|10|10|10|10|", false,
+                      "one below the top: the board is as strong as it gets"},
+                 Case{trashLevel - 1, "1|2|3|4|5|6|7|8|9|10|10|10|10|10|10|", false, "the trash is not open yet"}}) {
+    LaunchWith(c.level, c.board, {{"Tutorial", 0}});
+    EXPECT_EQ(HintShown(), c.hint) << c.why;
+  }
+
+  LaunchWith(30, kLadderAndTops, {{"Tutorial", 0}, {"Coin", 1000}});
+  ASSERT_TRUE(HintShown());
+  EXPECT_EQ(board().fullBoardHint->RequireComponent<eng::TextLabel>().text(), "BOARD FULL\nDRAG TWO SCRAPERS TO THE TRASH");
+  EXPECT_TRUE(buy().gray());
+  board().isActive = false;  // a drop: the board's scrapers are in the columns
+  engine->Frame();
+  EXPECT_FALSE(HintShown());
+  board().isActive = true;
+  engine->Frame();
+  EXPECT_TRUE(HintShown());
+  Drag(CellPoint(0), TrashPoint());
+  EXPECT_FALSE(HintShown()) << "a cell is free";
+  Drag(CellPoint(1), TrashPoint());
+  Click("Buy");  // buying back one still leaves a cell for a gift box or a chest's scraper
+  EXPECT_EQ(Cells(), (std::vector<int>{1, 0, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}));
+  EXPECT_FALSE(HintShown());
+}
+
+// What the two freed cells are for: gifts and chests bring scrapers above the ladder's bottom
+// (up to five levels below the highest), and one on a freed cell climbs the ladder to a twelfth
+// top scraper, which no purchase of level 1 could ever make on this board.
+TEST_F(TrashSale, TwoCellsSoldFromAFullBoardLetAChestsScraperClimbToANewTopScraper) {
+  const int top = 10;  // the twenty cells hold levels 1 to 9 below it
+  const int giftTop = top - RealData()->tuning.dataOfGrids.giftLevelsBelowHighest;
+  ASSERT_GE(giftTop, 3) << "gifts and chests never bring more than the two sold cells held: no way out";
+  LaunchWith(30, kLadderAndTops, {{"Tutorial", 0}});
+  ASSERT_EQ(board().MaxScraperLevel(), top);
+  Drag(CellPoint(0), TrashPoint());
+  Drag(CellPoint(1), TrashPoint());
+  Seconds(0.5f);
+  board().InstantiateScraperToGrid(cell(0), 3);  // as a chest or an opened gift box places it
+  int at = 0;
+  for (int level = 3; level < 10; ++level) {
+    int to = -1;
+    for (int i = 0; i < int(board().grids.size()); ++i)
+      if (i != at && cell(i).scraper.Alive() && cell(i).scraper->level == level) to = i;
+    ASSERT_GE(to, 0) << level;
+    Drag(CellPoint(at), CellPoint(to));
+    ASSERT_EQ(Cells()[std::size_t(to)], level + 1) << "merged into a level " << level + 1;
+    at = to;
+  }
+  const std::vector<int> cells = Cells();
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), 10), 12);
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), 0), 8);
+}
