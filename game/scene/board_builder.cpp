@@ -262,9 +262,9 @@ eng::GameObject& BuildSellPopUpTemplate(eng::Scene& scene, eng::GameObject& canv
 // (a boss's health bar, the only other thing there, stands lower); part of the in-game menu, so
 // the win and fail screens hide it.
 eng::GameObject& BuildFullBoardHint(eng::Scene& scene, eng::GameObject& parent) {
-  auto& rect = MakeRect(scene, parent, "FullBoardHint", {0.5f, 1}, {0, -255}, {640, 80});
+  auto& rect = MakeRect(scene, parent, "FullBoardHint", {0.5f, 1}, {0, -255}, {680, 80});
   auto& label = rect.gameObject().AddComponent<eng::TextLabel>();
-  label.fontSize = 30;
+  label.fontSize = 28;
   label.color = {1.0f, 0.9f, 0.3f, 1};
   label.SetText(GridController::kFullBoardHint);
   rect.gameObject().SetActive(false);

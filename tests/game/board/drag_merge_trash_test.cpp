@@ -289,7 +289,7 @@ TEST_F(TrashSale, AFullBoardWithNothingToMergeTellsTheWayOutOnlyWhileTheTrashIsT
 
   LaunchWith(30, kLadderAndTops, {{"Tutorial", 0}, {"Coin", 1000}});
   ASSERT_TRUE(HintShown());
-  EXPECT_EQ(board().fullBoardHint->RequireComponent<eng::TextLabel>().text(), "BOARD FULL\nDRAG TWO SCRAPERS TO THE TRASH");
+  EXPECT_EQ(board().fullBoardHint->RequireComponent<eng::TextLabel>().text(), "BOARD FULL\nDRAG TWO LOW SCRAPERS TO THE TRASH");
   EXPECT_TRUE(buy().gray());
   board().isActive = false;  // a drop: the board's scrapers are in the columns
   engine->Frame();
