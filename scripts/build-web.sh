@@ -2,7 +2,7 @@
 # Builds the browser game into build-web/: index.html, shavings.js, shavings.wasm and
 # shavings.data (the levels and tuning), the web app manifest, the service worker (sw.js) and
 # the app icons. Installs the Debian packages it needs when missing.
-# The icons are the game's icon (shavings-icon, the native tool the desktop entry's comes from),
+# The icons are the game's icon (shavings --write-icon, as the desktop entry's is painted),
 # built in $SHAVINGS_NATIVE_BUILD when that is a configured build folder, else in build-web-tools/.
 # Any static web server can host the folder (scripts/play.sh --web serves it on this machine).
 set -eu
@@ -21,9 +21,12 @@ native=${SHAVINGS_NATIVE_BUILD:-$here/build-web-tools}
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHAVINGS_TESTS=OFF -DSHAVINGS_BENCH=OFF >/dev/null
 fi
-cmake --build "$native" --target shavings-icon -j "$jobs"
-for size in 192 512; do "$native/app/shavings-icon/shavings-icon" "$out/icon-$size.png" "$size"; done
-"$native/app/shavings-icon/shavings-icon" "$out/favicon.png" 48
+cmake --build "$native" --target shavings -j "$jobs"
+for size in 192 512 48; do
+  name=icon-$size.png
+  [ "$size" = 48 ] && name=favicon.png
+  "$native/app/shavings/shavings" --write-icon "$out/$name" "$size"
+done
 for f in shavings.js shavings.wasm shavings.data; do cp "$obj/$f" "$out/$f"; done
 cp "$here/platform/web/manifest.webmanifest" "$out/"
 # The version the service worker keeps the files under: what is served, so any change is a new one.

@@ -65,7 +65,8 @@ const char* kUsage =
     "  --dev            the development keys: R respawns the blocks, D strikes the boss, O opens\n"
     "                   the chests, B starts the finish run (never in a player's launch)\n"
     "  --version        the game's version\n"
-    "  --write-icon FILE  write the game's icon as a 256 x 256 PNG and exit\n"
+    "  --write-icon FILE [SIZE]  write the game's icon as a SIZE x SIZE PNG (16 to 1024, default 256)\n"
+    "                   and exit\n"
     "In the window an edited level or tuning file of the data folder is loaded again as soon as it\n"
     "is saved (or when L is pressed, with --dev), and a line at the bottom says so.\n";
 
@@ -132,9 +133,12 @@ int main(int argc, char** argv) {
         return 0;
       }
     if (!args.empty() && args[0] == "--write-icon") {
-      if (args.size() != 2 || args[1].empty()) throw eng::DataError("--write-icon expects one file name");
+      long long size = 256;
+      if (args.size() < 2 || args.size() > 3 || args[1].empty()) throw eng::DataError("--write-icon expects a file name and a size");
+      if (args.size() == 3 && (!ParseCount(args[2], 1024, size) || size < 16))
+        throw eng::DataError("--write-icon expects a size from 16 to 1024 pixels, got \"" + args[2] + "\"");
       try {
-        WriteGameIconPng(args[1], 256);
+        WriteGameIconPng(args[1], int(size));
       } catch (const std::exception& e) {
         std::fprintf(stderr, "shavings: %s\n", e.what());
         return 1;
