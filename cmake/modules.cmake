@@ -1,9 +1,10 @@
 # The module graph: which folder belongs to which library and which libraries each may use.
 #
-# shavings_module(NAME "DIR[;DIR...]" DEPS ... [OPTIONAL])
+# shavings_module(NAME "DIR[;DIR...]" DEPS ... [OPTIONAL] [NATIVE_ONLY FILE...])
 #   A static library from every .cpp of the given folders (header-only: an interface library;
 #   OPTIONAL: left out while the folders are empty). DEPS are the modules it may use and
-#   any outside libraries it needs.
+#   any outside libraries it needs. NATIVE_ONLY sources (paths from the top) are left out of the
+#   browser build, whose platform has its own in their place.
 # shavings_include_rule(DIR DEPS ...)
 #   Code that is no library of its own (an executable's folder, a test folder, the benchmarks)
 #   and the modules it may use. shavings_app_rule(DIR) takes them from what DIR's targets link.
@@ -51,7 +52,7 @@ function(shavings_include_tree out name dirs)
 endfunction()
 
 function(shavings_module name dirs)
-  cmake_parse_arguments(M "OPTIONAL" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "OPTIONAL" "" "DEPS;NATIVE_ONLY" ${ARGN})
   _shavings_own_deps(own ${M_DEPS})
   set(srcs "")
   set(hdrs "")
@@ -61,6 +62,11 @@ function(shavings_module name dirs)
     list(APPEND srcs ${s})
     list(APPEND hdrs ${h})
   endforeach()
+  if(EMSCRIPTEN)
+    foreach(f ${M_NATIVE_ONLY})
+      list(REMOVE_ITEM srcs ${CMAKE_SOURCE_DIR}/${f})
+    endforeach()
+  endif()
   if(NOT srcs AND NOT hdrs AND M_OPTIONAL)
     return()
   endif()

@@ -15,8 +15,15 @@ NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 export NODE_PATH
 jobs=${SHAVINGS_JOBS:-$(nproc 2>/dev/null || echo 2)}
 mkdir -p "$out"
-emcmake cmake -S "$here/platform/web" -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$obj" -j "$jobs"
+# A build folder of the former stand-alone browser project is made again.
+if [ -f "$obj/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$here" "$obj/CMakeCache.txt"; then rm -rf "$obj"; fi
+# The same module declarations as the native build (the top-level CMakeLists.txt), configured
+# for the browser: platform/web/web-packages.cmake stands in for the native packages.
+emcmake cmake -S "$here" -B "$obj" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-O2 \
+  -DSHAVINGS_WERROR=ON >/dev/null
+# Each module sees only the folders it may use (its include tree), as natively: a wrong include
+# fails to compile here too. (The native include check reads platform/web's rule as well.)
+cmake --build "$obj" -j "$jobs" --target shavings
 native=${SHAVINGS_NATIVE_BUILD:-$here/build-web-tools}
 if [ ! -f "$native/CMakeCache.txt" ]; then
   cmake -S "$here" -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=Release -DSHAVINGS_TESTS=OFF -DSHAVINGS_BENCH=OFF >/dev/null
@@ -27,7 +34,16 @@ for size in 192 512 48; do
   [ "$size" = 48 ] && name=favicon.png
   "$native/app/shavings/shavings" --write-icon "$out/$name" "$size"
 done
-for f in shavings.js shavings.wasm shavings.data; do cp "$obj/$f" "$out/$f"; done
+# The browser's module graph is the native one, less what exists only natively (tests, tools,
+# the window): the native include check (IncludeDirections) then covers every browser module.
+grep -v '^#' "$obj/module-graph.txt" | sort > "$obj/module-graph.sorted"
+grep -v '^#' "$native/module-graph.txt" | sort > "$obj/module-graph.native"
+extra=$(comm -23 "$obj/module-graph.sorted" "$obj/module-graph.native")
+if [ -n "$extra" ]; then
+  printf 'build-web.sh: the browser build declares modules or rules the native one does not:\n%s\n' "$extra" >&2
+  exit 1
+fi
+for f in shavings.js shavings.wasm shavings.data; do cp "$obj/platform/web/$f" "$out/$f"; done
 cp "$here/platform/web/manifest.webmanifest" "$out/"
 # The version the service worker keeps the files under: what is served, so any change is a new one.
 version=$(cat "$out/shavings.js" "$out/shavings.wasm" "$out/shavings.data" "$out/manifest.webmanifest" \
