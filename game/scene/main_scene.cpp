@@ -8,6 +8,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
+#include "engine/ui/text_label.h"
 #include "game/core/cam_follow.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
@@ -24,6 +25,10 @@
 #include "game/ui/settings_script.h"
 #include "game/ui/sound_on_enable.h"
 #include "game/ui/vibration.h"
+
+#ifndef SHAVINGS_VERSION
+#define SHAVINGS_VERSION "unknown"
+#endif
 
 namespace {
 
@@ -89,6 +94,9 @@ void BuildSettingsPanel(eng::Scene& scene, eng::GameObject& canvas) {
   };
   settings.soundButtonImage = makeToggle("Sound", -190, "Icon_SoundOn", &SettingsScript::ToggleSound);
   settings.vibrationButtonImage = makeToggle("Vibration", -300, "Icon_VibrationOn", &SettingsScript::ToggleVibration);
+  // The game's version under the last toggle, so it comes and goes with the settings.
+  auto& version = MakeRect(scene, panel.child(panel.childCount() - 1), "Version", {0.5f, 0.5f}, {0, -72}, {160, 36});
+  version.gameObject().AddComponent<eng::TextLabel>(std::string("v") + SHAVINGS_VERSION).fontSize = 24;
 }
 
 }  // namespace
