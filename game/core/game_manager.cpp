@@ -73,11 +73,14 @@ void GameManager::NoMoreScrapersAtStun() {
   ++decisions_;
   auto& analytics = eng::Engine::Current().Get<eng::Analytics>();
   const int level = LevelSystem::Ins()->levelNo;
+  const int before = LevelSystem::Ins()->Coin();
+  lastPay_ = {.scraped = std::max(before - coinsAtDrop_, 0), .consolation = 0};
   if (openedChestCount < LevelProperties::Ins()->chestGoal) {
     if (analytics.IsReady()) analytics.LevelFailed(level);
     lastOutcome_ = Outcome::Failed;
     ++failedDrops_;
     PayFailedDropMinimum();
+    lastPay_.consolation = std::max(LevelSystem::Ins()->Coin() - before, 0);
     StartRoutine(ReturnToGrid());
   } else {
     if (analytics.IsReady()) analytics.LevelCompleted(level);

@@ -53,6 +53,13 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   // "building", "dropping", "won" or "returning" (failed, the board not yet back).
   const char* phase() const;
   int decisions() const { return decisions_; }  // levels decided in this scene load
+  // What the last decided drop paid: its scraped blocks, and on a failed drop the consolation on
+  // top; a won drop's chests are TotalChestGain.
+  struct DropPay {
+    int scraped = 0;
+    int consolation = 0;
+  };
+  const DropPay& lastPay() const { return lastPay_; }
   // What the last failed drop's payout was priced on, the way through it: health upgrade levels
   // (every scraper, or every hit on the boss, needed more), purchases, or None (none priced yet).
   HealthStep lastRemedy() const { return lastRemedy_; }
@@ -93,6 +100,7 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   // The base health of the scrapers that drop into `column`, in the order they scrape.
   std::vector<double> PileBaseOf(const StunScrapeController& column) const;
   int coinsAtDrop_ = 0;
+  DropPay lastPay_;
   float bossHealthAtDrop_ = 0;
   int failedDrops_ = 0;  // failed drops of this level since the scene loaded
   HealthStep lastRemedy_ = HealthStep::None;

@@ -15,6 +15,7 @@
 #include "game/ui/play_time.h"
 #include "game/ui/save_notice.h"
 #include "game/ui/scene_fade_in.h"
+#include "game/ui/win_breakdown.h"
 #include "game/ui/win_coin_count.h"
 #include "game/ui/top_level_slider.h"
 #include "game/ui/video_fail_screen.h"
@@ -75,9 +76,9 @@ eng::Image& MakeImage(eng::Scene& scene, eng::GameObject& parent, const std::str
 eng::GameObject& MakeControl(eng::Scene& scene, eng::GameObject& parent, const std::string& name, eng::Vec2 position,
                              eng::Vec2 size, eng::Color color, const std::string& caption) {
   auto& rect = MakeRect(scene, parent, name, {0.5f, 0.5f}, position, size);
-  rect.gameObject().AddComponent<eng::Image>(color);
+  rect.gameObject().AddComponent<eng::Image>(color).sprite = "Button_Face";  // the board's controls' rounded face
   rect.gameObject().AddComponent<eng::Button>();
-  MakeLabel(scene, rect.gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, size, 44, caption);
+  MakeLabel(scene, rect.gameObject(), "Caption", {0.5f, 0.5f}, {0, 6}, size, 44, caption);
   return rect.gameObject();
 }
 
@@ -180,16 +181,22 @@ eng::GameObject& BuildInGameMenu(eng::Scene& scene, eng::GameObject& heads, Menu
   auto& hint = MakeLabel(scene, hud, "StartHint", {0.5f, 1}, {0, -250}, {430, 60}, 40, "MERGE, THEN DROP!");
   menus.TutorialGO = RefTo(hint.gameObject());
 
-  // Why a drop failed, where the hint was (the hint has gone with the first Drop).
-  auto& reason = MakeRect(scene, hud, "FailReason", {0.5f, 1}, {0, -430}, {600, 110}).gameObject();
+  // Why a drop failed, how close it came and what it paid, on a dark panel over the board's
+  // middle (readable over the sky, wood and gold alike); it fades away by itself.
+  auto& reason = MakeRect(scene, hud, "FailReason", {0.5f, 0.5f}, {0, 120}, {640, 250}).gameObject();
   auto& why = reason.AddComponent<FailReason>();
   auto& message = MakeFull(scene, reason, "FailMessage");
   why.message = RefTo(message.AddComponent<eng::GroupFader>(0.0f));
   message.RequireComponent<eng::GroupFader>().blocksRaycasts = false;
-  auto& text = message.AddComponent<eng::TextLabel>();
-  text.fontSize = 44;
-  text.color = {1.0f, 0.45f, 0.35f, 1};
+  auto& panel = MakeImage(scene, message, "Panel", {0.5f, 0.5f}, {0, 0}, {640, 250}, {0.08f, 0.06f, 0.1f, 0.9f});
+  panel.sprite = "Button_Face";
+  auto& text = MakeLabel(scene, message, "FailText", {0.5f, 0.5f}, {0, 55}, {600, 120}, 44);
+  text.color = {1.0f, 0.72f, 0.62f, 1};
   why.label = RefTo(text);
+  why.progress = RefTo(MakeLabel(scene, message, "FailProgress", {0.5f, 0.5f}, {0, -35}, {600, 44}, 32));
+  auto& paid = MakeLabel(scene, message, "FailPaid", {0.5f, 0.5f}, {0, -85}, {600, 44}, 32);
+  paid.color = kGold;
+  why.paid = RefTo(paid);
   message.SetActive(false);
 
   menus.InGameMenuGO = RefTo(hud);
@@ -271,6 +278,15 @@ void BuildWinScreen(eng::Scene& scene, eng::GameObject& overlay, MenuManager& me
   auto& next = MakeControl(scene, safe, "Next", {0, -360}, {300, 120}, {0.30f, 0.70f, 0.35f, 1}, "NEXT");
   next.SetLocalScale(eng::Vec3(0));  // grows in with the entrance
   menus.nextBTN = RefTo(next.RequireComponent<eng::RectNode>());
+  // What the level paid, line by line, between the rewards and Next.
+  auto& breakdown = screen.AddComponent<WinBreakdown>();
+  for (int i = 0; i < 3; ++i) {
+    auto& line = MakeLabel(scene, safe, "Breakdown" + std::to_string(i), {0.5f, 0.5f}, {0, -140.0f - 50.0f * float(i)},
+                           {520, 46}, 38);
+    line.gameObject().SetActive(false);
+    breakdown.lines.push_back(RefTo(line));
+  }
+  breakdown.next = RefTo(next);
   // No other control reloads after a win: the next one takes the retry's fade and reload.
   eng::Ref<MenuManager> ref(menus);
   next.RequireComponent<eng::Button>().AddListener([ref] {

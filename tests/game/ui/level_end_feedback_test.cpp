@@ -1,18 +1,39 @@
-// What the player is told at the end of a drop: why a failed drop failed, and the win's coins
-// counted up and flown to the screen's counter.
+// What the player is told at the end of a drop: why a failed drop failed, how close it came and
+// what it paid, and the win's coins counted up, flown to the screen's counter and accounted for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/recording_audio_device.h"
+#include "engine/tween/tweens.h"
 #include "engine/ui/group_fader.h"
 #include "engine/ui/text_label.h"
 #include "game/ui/fail_reason.h"
+#include "game/ui/win_breakdown.h"
 #include "game/ui/win_coin_count.h"
 #include "tests/game/scrape/column_fixture.h"
 
 namespace {
+
+TEST(FailReasonText, SaysHowCloseTheDropCameAndWhatItPaid) {
+  struct Case {
+    float dealt, left, max;
+    const char* text;
+  };
+  for (const Case& c : {Case{44, 56, 100, "BOSS HIT FOR 44%, 56% LEFT"}, Case{0.2f, 999.8f, 1000, "BOSS HIT FOR 1%, 100% LEFT"},
+                        Case{999.9f, 0.1f, 1000, "BOSS HIT FOR 100%, 1% LEFT"}, Case{0, 100, 100, "THE BOSS WAS NOT REACHED"},
+                        Case{5, 5, 0, "THE BOSS WAS NOT REACHED"}})
+    EXPECT_EQ(FailReason::BossText(c.dealt, c.left, c.max), c.text) << c.dealt;
+  EXPECT_EQ(FailReason::BlocksText(23, 40), "PEELED 23 OF 40 BLOCKS");
+  EXPECT_EQ(FailReason::PaidText(0, 0), "");
+  EXPECT_EQ(FailReason::PaidText(12, 0), "SCRAPED +$12");
+  EXPECT_EQ(FailReason::PaidText(0, 1500), "BONUS +$1.50K");
+  EXPECT_EQ(FailReason::PaidText(12, 30), "SCRAPED +$12  BONUS +$30");
+  EXPECT_EQ(WinBreakdown::Lines(15, 125), (std::vector<std::string>{"SCRAPED +$15", "CHESTS +$125", "TOTAL +$140"}));
+  EXPECT_EQ(WinBreakdown::Lines(0, 0), (std::vector<std::string>{"TOTAL +$0"}));
+  EXPECT_EQ(WinBreakdown::Lines(2147483647, 5).back(), "TOTAL +$2.147B") << "saturates, never wraps";
+}
 
 TEST(FailReasonText, SaysWhatWasMissingInTheGamesVoice) {
   EXPECT_EQ(FailReason::Text(1, 2, false), "NEED 2 CHESTS!\n1/2 REACHED");
@@ -43,9 +64,14 @@ TEST_F(LevelEnd, AFailedDropSaysWhyWithItsSoundAndThenClears) {
   engine->Frame();
   ASSERT_TRUE(message.activeSelf());
   const int goal = LevelProperties::Ins()->chestGoal;
-  EXPECT_EQ(message.RequireComponent<eng::TextLabel>().text(),
+  EXPECT_EQ(Named("FailText").RequireComponent<eng::TextLabel>().text(),
             FailReason::Text(0, goal, LevelProperties::Ins()->type == LevelProperties::LevelType::Boss));
   EXPECT_EQ(Heard("fail"), 1);
+  // How close (nothing dropped, nothing peeled) and what the game paid for it, as it paid it.
+  EXPECT_EQ(game().lastPay().scraped, 0);
+  EXPECT_EQ(Named("FailPaid").RequireComponent<eng::TextLabel>().text(),
+            FailReason::PaidText(0, game().lastPay().consolation));
+  EXPECT_EQ(Named("FailProgress").RequireComponent<eng::TextLabel>().text().rfind("PEELED 0 OF ", 0), 0u);
   Seconds(FailReason::kFadeIn + 0.05f);
   EXPECT_FLOAT_EQ(message.RequireComponent<eng::GroupFader>().alpha(), 1.0f);
   Seconds(FailReason::kHold + FailReason::kFadeOut);
@@ -83,6 +109,29 @@ TEST_F(LevelEnd, TheWinCountsTheChestCoinsUpAndFliesThemToTheScreensCounter) {
   EXPECT_EQ(Heard("coin") - coinsBefore, WinCoinCount::kMaxIcons)
       << "each flying coin rings";
   EXPECT_EQ(levels().Coin(), balance) << "the show pays nothing more";
+}
+
+TEST_F(LevelEnd, AWonDropAccountsForItsScrapedCoinsAndChestsLineByLineThenNextPulses) {
+  // Level 1 as shipped, with a merged scraper on the board: its drop wins.
+  Launch([](eng::Store& s) {
+    s.SetInt("Tutorial", 0);
+    s.SetString("ScrapersData", "2|0|0|0|0|");
+  });
+  const int before = levels().Coin();
+  Drop();
+  for (int i = 0; i < 60 * 60 && std::string(game().phase()) != "won"; ++i) engine->Frame();
+  ASSERT_STREQ(game().phase(), "won") << "level 1's drop of its own scraper wins";
+  Seconds(6);
+  ASSERT_TRUE(menus().EndGameMenuGO->activeSelf());
+  const GameManager::DropPay pay = game().lastPay();
+  EXPECT_EQ(levels().Coin(), before + pay.scraped + game().TotalChestGain) << "every coin is accounted for";
+  const std::vector<std::string> lines = WinBreakdown::Lines(pay.scraped, game().TotalChestGain);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    eng::GameObject& line = Named(("Breakdown" + std::to_string(i)).c_str());
+    EXPECT_TRUE(line.activeSelf());
+    EXPECT_EQ(line.RequireComponent<eng::TextLabel>().text(), lines[i]);
+  }
+  EXPECT_TRUE(eng::IsTweening(menus().nextBTN->gameObject())) << "Next pulses";
 }
 
 TEST_F(LevelEnd, AWinWithoutChestCoinsShowsTheBalanceAndFliesNothing) {
