@@ -411,6 +411,21 @@ await step("desktop: a storage found full still shows the saved game, and saves 
   dpage.errors = [];
 });
 
+// --- the site's storage blocked (as a browser's privacy setting does): played unsaved, said so ---
+await step("a blocked storage: the game plays without saving and says so", async () => {
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  await context.addInitScript(() => {
+    Object.defineProperty(window, "localStorage", { get() { throw new DOMException("blocked", "SecurityError"); } });
+  });
+  const p = await openPage(context);
+  await load(p, false);
+  const s = await state(p);
+  check(s.level === 1 && s.phase === "building" && s.save_notices.includes("cannot_save"),
+        `level 1 plays with the cannot-save notice (${s.level}, ${JSON.stringify(s.save_notices)})`);
+  check(p.errors.length > 0 && p.errors.every((e) => /switched off/.test(e)), "the blocked storage is the only console error: " + p.errors.join(" | "));
+  await context.close();
+});
+
 // --- two tabs of one browser: one plays, the other offers to play here and takes the game over ---
 await step("one tab plays at a time, and the game can be taken to another tab", async () => {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true });
