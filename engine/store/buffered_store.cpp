@@ -88,7 +88,8 @@ void BufferedStore::AfterFrame() {
 
 void BufferedStore::Checkpoint() {
   if (depth_ > 0) return;  // never inside a frame
-  if (!pending_.empty()) WritePending();
+  if (failing_) Reconnect();
+  if (!pending_.empty() || failing_) WritePending();
   syncDue_ = false;
   FoldLog();
 }
@@ -113,7 +114,10 @@ bool BufferedStore::WritePending() {
     pending_.clear();
     if (durable_) syncDue_ = true;
     durable_ = false;
-    if (failing_) LogInfo(Where() + ": saving again");
+    if (failing_) {
+      LogInfo(Where() + ": saving again");
+      Notify(StoreNotice::SavingAgain);
+    }
     failing_ = false;
     return true;
   }
@@ -121,7 +125,7 @@ bool BufferedStore::WritePending() {
   // once per run of refusals.
   if (!failing_) {
     LogError(refusal + "; keeping " + std::to_string(pending_.size()) + " changes in memory and trying again");
-    Notify(StoreNotice::CannotSave);
+    Notify(RefusalNotice());
   }
   failing_ = true;
   return false;

@@ -6,8 +6,8 @@
 // - sets wait in memory, the newest value per key, until the outermost transaction commits;
 //   a set with no transaction open is written at once;
 // - a batch the backend refuses stays in memory (gets see it) and is tried again at the next
-//   commit that brings new sets, or at a checkpoint; the refusal is logged and CannotSave
-//   raised once per run of refusals;
+//   commit that brings new sets, or at a checkpoint; the refusal is logged and the backend's
+//   notice for it (RefusalNotice) raised once per run of refusals, SavingAgain once it lands;
 // - a durable commit (a won level) is written like any other; once it has landed, AfterFrame
 //   (right after the frame) has the backend sync it (SyncLog).
 // The backend is the only writer of what it holds while the store is open.
@@ -60,6 +60,12 @@ class BufferedStore : public Store {
   virtual void FoldLog() {}               // a checkpoint's own work after the sets landed
   virtual void SyncLog() {}               // makes every landed commit survive a power cut
   virtual bool LogLong() const { return false; }  // the log asks for a checkpoint
+  // Why the last write was refused, as the player is told it.
+  virtual StoreNotice RefusalNotice() const { return StoreNotice::CannotSave; }
+  // At a checkpoint while writes are refused: a last chance for the backend to become writable.
+  virtual void Reconnect() {}
+  // Opened where it cannot write, and the player already told so: refusals raise nothing more.
+  void StartRefused() { failing_ = true; }
 
   void Hold(std::string key, Value value);  // what the backend held when opened
   const Values& held() const { return held_; }

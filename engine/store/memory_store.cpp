@@ -5,7 +5,15 @@ namespace eng {
 void Store::Notify(StoreNotice notice) { notices_.push_back(notice); }
 
 const char* NoticeName(StoreNotice notice) {
-  return notice == StoreNotice::DamagedCopyKept ? "damaged_copy_kept" : "cannot_save";
+  switch (notice) {
+    case StoreNotice::DamagedCopyKept: return "damaged_copy_kept";
+    case StoreNotice::CannotSave: return "cannot_save";
+    case StoreNotice::CannotSaveDiskFull: return "cannot_save_disk_full";
+    case StoreNotice::CannotSaveReadOnly: return "cannot_save_read_only";
+    case StoreNotice::CannotRead: return "cannot_read";
+    case StoreNotice::SavingAgain: return "saving_again";
+  }
+  return "cannot_save";
 }
 
 }  // namespace eng

@@ -1,10 +1,13 @@
 #include "engine/store/save_store.h"
 
+#include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <system_error>
 
 #include "engine/log/log.h"
+#include "engine/store/file_read.h"
 #include "engine/store/memory_store.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/store/wal_check.h"
@@ -29,11 +32,26 @@ bool Exists(const std::filesystem::path& p) {
   return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found;
 }
 
-std::unique_ptr<Store> Unsaved(const std::string& why) {
+std::unique_ptr<Store> Unsaved(const std::string& why, StoreNotice notice = StoreNotice::CannotSave) {
   LogError(why + "; progress will not be saved this session");
   auto store = std::make_unique<MemoryStore>();
-  store->Notify(StoreNotice::CannotSave);
+  store->Notify(notice);
   return store;
+}
+
+// The saved game could not be read (a disk error, a FIFO or folder in its place): it is left
+// exactly as it is for the next start, and this session plays unsaved.
+std::unique_ptr<Store> Unreadable(const std::string& why) {
+  LogError(why + "; it is left as it is for the next start, and progress will not be saved this session");
+  auto store = std::make_unique<MemoryStore>();
+  store->Notify(StoreNotice::CannotRead);
+  return store;
+}
+
+StoreNotice NoticeForErrno(int error) {
+  if (error == ENOSPC || error == EDQUOT) return StoreNotice::CannotSaveDiskFull;
+  if (error == EROFS || error == EACCES || error == EPERM) return StoreNotice::CannotSaveReadOnly;
+  return StoreNotice::CannotSave;
 }
 
 }  // namespace
@@ -91,9 +109,13 @@ std::optional<std::filesystem::path> CopyDamagedFilesAside(const std::filesystem
 }
 
 std::unique_ptr<Store> OpenSaveStore(const std::filesystem::path& dataDir) {
+  // A file size limit below the store's needs must fail a write (EFBIG, told as a full disk),
+  // not kill the game.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
-  if (ec) return Unsaved("Cannot create the data folder " + Quoted(dataDir) + ": " + ec.message());
+  if (ec)
+    return Unsaved("Cannot create the data folder " + Quoted(dataDir) + ": " + ec.message(), NoticeForErrno(ec.value()));
 
   const std::filesystem::path file = dataDir / kSaveFileName;
   const std::filesystem::path log = file.string() + "-wal";
@@ -109,7 +131,10 @@ std::unique_ptr<Store> OpenSaveStore(const std::filesystem::path& dataDir) {
   }
   // Looked at before SQLite reads the log; the copy is made once the store itself proved sound
   // (a damaged store is moved aside whole, log and all), before anything is written.
-  const std::optional<std::string> logDamage = FindLogDamage(log);
+  const FileRead logBytes = ReadSaveFile(log);
+  if (logBytes.result == FileRead::Result::NotAFile || logBytes.result == FileRead::Result::Failed)
+    return Unreadable("Save store " + Quoted(file) + ": its log " + Quoted(log) + " cannot be read: " + logBytes.error);
+  const std::optional<std::string> logDamage = FindLogDamage(logBytes.bytes);
 
   SqliteStore::OpenResult opened = SqliteStore::Open(file);
   if (opened.failure == SqliteStore::Failure::Damaged) {
@@ -126,19 +151,25 @@ std::unique_ptr<Store> OpenSaveStore(const std::filesystem::path& dataDir) {
              " and read what could be read");
     damaged = true;
   }
+  if (opened.failure == SqliteStore::Failure::CannotRead) return Unreadable(opened.error);
   std::unique_ptr<Store> store;
   if (opened.store) {
     store = std::move(opened.store);
   } else {
-    // Not writable (a read-only folder or file, ...): the saved game still plays, unsaved.
-    SqliteStore::OpenResult readOnly = SqliteStore::Open(file, SqliteStore::Access::ReadOnly);
-    if (readOnly.store) {
-      LogError(opened.error + "; reading it without saving: progress will not be saved this session");
-      store = std::move(readOnly.store);
+    // Not writable (a full disk, a read-only folder or file, ...): the saved game still plays,
+    // from a copy read without writing anything, and is saved once the disk lets it.
+    SqliteStore::OpenResult copy = SqliteStore::Open(file, SqliteStore::Access::CopyUntilWritable);
+    if (copy.failure == SqliteStore::Failure::CannotRead) return Unreadable(copy.error);
+    if (copy.store) {
+      LogError(opened.error + "; playing the saved game without saving, trying again at each checkpoint");
+      store = std::move(copy.store);
+      store->Notify(opened.notice);
+    } else if (copy.failure == SqliteStore::Failure::Damaged) {
+      // Damage that only a copy could see, where nothing can be moved aside: left as it is.
+      return Unsaved(opened.error + "; " + copy.error, opened.notice);
     } else {
-      store = Unsaved(opened.error);
+      return Unsaved(opened.error, opened.notice);
     }
-    store->Notify(StoreNotice::CannotSave);
   }
   if (damaged) store->Notify(StoreNotice::DamagedCopyKept);
   return store;

@@ -8,8 +8,14 @@
 // - a damaged log (see wal_check.h), or a log without its store: the files are kept aside as
 //   found (copied, or moved when the store is missing) and SQLite keeps what can be read:
 //   DamagedCopyKept;
-// - a store that cannot be written (read-only folder or file) is read without saving, and when
-//   no file store can be had at all, a MemoryStore: CannotSave.
+// - a store that cannot be written (full disk, read-only folder or file, no room for SQLite's
+//   shared-memory file) is read as a copy in memory, writing nothing, and played unsaved; each
+//   checkpoint tries the file again and saves once it can: CannotSaveDiskFull /
+//   CannotSaveReadOnly / CannotSave, then SavingAgain. When no file store can be had at all, a
+//   MemoryStore with the same notice;
+// - a read the disk fails, or a FIFO, folder or device where the store or its log should be, is
+//   not damage: nothing is moved, the session plays unsaved from memory and the next start
+//   tries again: CannotRead.
 // Never throws and never answers null.
 // The browser build defines it over the page's storage instead (platform/web/browser_save_store.cpp).
 #include <filesystem>

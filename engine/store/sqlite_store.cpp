@@ -10,11 +10,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "engine/base/atomic_file.h"
 #include "engine/log/log.h"
+#include "engine/store/file_read.h"
+#include "engine/store/wal_check.h"
 
 namespace eng {
 
@@ -79,17 +80,25 @@ int QuickCheck(sqlite3* db, std::string& problem) {
 // it resets the log files next to a file that is not a database; so a file that cannot be a
 // database is turned away before SQLite opens it. Stores are created whole under another name
 // (CreateFile), so an empty "save.db" is damage too: a truncated file, never a new store.
-bool LooksLikeDatabase(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return true;  // SQLite reports what it is
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return true;  // missing, or unreadable: SQLite reports that itself
+bool LooksLikeDatabase(std::string_view head) {
   constexpr std::size_t kMinPage = 512;
-  char head[kMinPage];
-  in.read(head, kMinPage);
-  std::streamsize got = in.gcount();
   static constexpr char kMagic[] = "SQLite format 3";  // with its NUL: 16 bytes
-  return got == std::streamsize(kMinPage) && std::memcmp(head, kMagic, sizeof kMagic) == 0;
+  return head.size() >= kMinPage && std::memcmp(head.data(), kMagic, sizeof kMagic) == 0;
+}
+
+// What the player is told when the disk refuses a write, from the system's own error.
+StoreNotice NoticeFor(int rc, int systemErrno) {
+  if ((rc & 0xff) == SQLITE_FULL) return StoreNotice::CannotSaveDiskFull;
+  if ((rc & 0xff) == SQLITE_READONLY) return StoreNotice::CannotSaveReadOnly;
+  switch (systemErrno) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return StoreNotice::CannotSaveDiskFull;
+    case EROFS:
+    case EACCES:
+    case EPERM: return StoreNotice::CannotSaveReadOnly;
+    default: return StoreNotice::CannotSave;
+  }
 }
 
 std::string LayoutSql() {
@@ -104,10 +113,11 @@ std::string LayoutSql() {
 // Lays out a new store under a temporary name next to `file` and links it into place, never
 // over a file that appeared meanwhile. A kill leaves only the temporary, removed at the next
 // start (RemoveHalfMadeStores).
-bool CreateFile(const std::filesystem::path& file, std::string& error) {
+bool CreateFile(const std::filesystem::path& file, std::string& error, StoreNotice& notice) {
   std::string temp = file.string() + kNewStoreInfix + "XXXXXX";
   const int fd = ::mkstemp(temp.data());
   if (fd < 0) {
+    notice = NoticeFor(SQLITE_CANTOPEN, errno);
     error = std::strerror(errno);
     return false;
   }
@@ -116,7 +126,10 @@ bool CreateFile(const std::filesystem::path& file, std::string& error) {
   int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
   char* msg = nullptr;
   if (rc == SQLITE_OK) rc = sqlite3_exec(db, LayoutSql().c_str(), nullptr, nullptr, &msg);
-  if (rc != SQLITE_OK) error = msg ? msg : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  if (rc != SQLITE_OK) {
+    error = msg ? msg : (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    notice = NoticeFor(rc, db ? sqlite3_system_errno(db) : 0);
+  }
   sqlite3_free(msg);
   if (sqlite3_close(db) != SQLITE_OK && rc == SQLITE_OK) {
     rc = SQLITE_ERROR;
@@ -124,6 +137,7 @@ bool CreateFile(const std::filesystem::path& file, std::string& error) {
   }
   bool ok = rc == SQLITE_OK;
   if (ok && ::link(temp.c_str(), file.c_str()) != 0) {
+    notice = NoticeFor(SQLITE_CANTOPEN, errno);
     error = std::strerror(errno);
     ok = false;
   }
@@ -132,7 +146,8 @@ bool CreateFile(const std::filesystem::path& file, std::string& error) {
   return ok;
 }
 
-// Removes what a creation killed half-way left behind.
+// Removes what a creation killed half-way left behind (a kill after the link leaves the
+// temporary's name beside a sound "save.db", so this runs at every read-write open).
 void RemoveHalfMadeStores(const std::filesystem::path& file) {
   std::error_code ec;
   const std::string prefix = file.filename().string() + kNewStoreInfix;
@@ -150,87 +165,201 @@ SqliteStore::OpenResult SqliteStore::Open(const std::filesystem::path& file, Acc
   auto fail = [&](Failure failure, const std::string& why) {
     if (db) sqlite3_close_v2(db);
     result.failure = failure;
-    result.error = (failure == Failure::Damaged ? "Save store " + Quoted(file) + " is damaged: "
-                                                : "Save store " + Quoted(file) + " cannot be opened: ") +
-                   why;
+    const char* what = failure == Failure::Damaged    ? " is damaged: "
+                       : failure == Failure::CannotRead ? " cannot be read: "
+                                                        : " cannot be opened: ";
+    result.error = "Save store " + Quoted(file) + what + why;
     return std::move(result);
+  };
+  // A refusal to write: what the player is told comes from the system's error.
+  auto refused = [&](int rc, const std::string& why) {
+    result.notice = NoticeFor(rc, db ? sqlite3_system_errno(db) : 0);
+    return fail(Failure::CannotOpen, why);
   };
 
   // An absolute path, so that no name is ever read as ":memory:" or a URI.
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(file, ec);
   if (ec) return fail(Failure::CannotOpen, ec.message());
-  const bool readOnly = access == Access::ReadOnly;
-  if (!readOnly && std::filesystem::symlink_status(absolute, ec).type() == std::filesystem::file_type::not_found) {
-    std::string why;
-    RemoveHalfMadeStores(absolute);
-    if (!CreateFile(absolute, why)) return fail(Failure::CannotOpen, "cannot create it: " + why);
-  }
-  if (!LooksLikeDatabase(absolute)) return fail(Failure::Damaged, "it is not a SQLite database");
+  if (access != Access::ReadWrite) return OpenCopy(file, absolute, access);
 
-  int rc = sqlite3_open_v2(absolute.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, nullptr);
-  if (rc != SQLITE_OK) return fail(Failure::CannotOpen, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  RemoveHalfMadeStores(absolute);
+  if (std::filesystem::symlink_status(absolute, ec).type() == std::filesystem::file_type::not_found) {
+    std::string why;
+    if (!CreateFile(absolute, why, result.notice)) return fail(Failure::CannotOpen, "cannot create it: " + why);
+  }
+  // Its head is read first: a read error or a FIFO is not damage, and must not reach SQLite
+  // (which would take an unreadable file for no database, or wait on a FIFO for ever).
+  const FileRead head = ReadSaveFile(absolute, 512);
+  if (head.result != FileRead::Result::Read) return fail(Failure::CannotRead, head.error);
+  if (!LooksLikeDatabase(head.bytes)) return fail(Failure::Damaged, "it is not a SQLite database");
+
+  int rc = sqlite3_open_v2(absolute.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+  if (rc != SQLITE_OK) return refused(rc, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
   sqlite3_extended_result_codes(db, 1);
   // Until the file has passed its checks, closing must not fold the log into it: a damaged file
   // is moved aside exactly as it was found.
   sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-  if (!readOnly && sqlite3_db_readonly(db, "main") == 1) return fail(Failure::CannotOpen, "the file is read-only");
+  if (sqlite3_db_readonly(db, "main") == 1) {
+    result.notice = StoreNotice::CannotSaveReadOnly;
+    return fail(Failure::CannotOpen, "the file is read-only");
+  }
   // Another process (a tool) may hold the write lock for a moment.
   sqlite3_busy_timeout(db, 2000);
 
-  // Reading first: this also replays a write-ahead log left by a killed process.
+  // Reading first: this also replays a write-ahead log left by a killed process. Anything but
+  // damage here is the disk refusing (no room for the shared-memory file, a read-only folder,
+  // an I/O error): the caller reads a copy instead, which tells a read error from a write one.
   std::string problem;
   rc = QuickCheck(db, problem);
-  if (rc != SQLITE_OK) return fail(IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen, problem);
+  if (IsDamage(rc)) return fail(Failure::Damaged, problem);
+  if (rc != SQLITE_OK) return refused(rc, problem);
 
-  if (!readOnly) {
-    std::string mode;
-    rc = QueryOne(db, "PRAGMA journal_mode=WAL", mode);
-    if (rc != SQLITE_OK) return fail(IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen, sqlite3_errmsg(db));
-    if (mode != "wal")
-      LogWarning("Save store " + Quoted(file) + ": write-ahead log not available, using journal mode " + mode);
-    // See the header for what NORMAL keeps through a crash and a power cut: a commit never
-    // waits for the disk, a checkpoint does, and checkpoints are the engine's to place.
-    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(Failure::CannotOpen, sqlite3_errmsg(db));
+  std::string mode;
+  rc = QueryOne(db, "PRAGMA journal_mode=WAL", mode);
+  if (IsDamage(rc)) return fail(Failure::Damaged, sqlite3_errmsg(db));
+  if (rc != SQLITE_OK) return refused(rc, sqlite3_errmsg(db));
+  if (mode != "wal")
+    LogWarning("Save store " + Quoted(file) + ": write-ahead log not available, using journal mode " + mode);
+  // See the header for what NORMAL keeps through a crash and a power cut: a commit never
+  // waits for the disk, a checkpoint does, and checkpoints are the engine's to place.
+  rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return refused(rc, sqlite3_errmsg(db));
+
+  std::unique_ptr<SqliteStore> store = Adopt(db, file, false, result);
+  db = nullptr;
+  if (!store) return result;
+  sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  // In place of SQLite's automatic checkpoint (it would run inside a commit): the log's length
+  // is noted after each commit and a long log asks the engine for a checkpoint.
+  sqlite3_wal_hook(store->db_, &SqliteStore::OnLogWritten, store.get());
+  result.store = std::move(store);
+  return result;
+}
+
+SqliteStore::OpenResult SqliteStore::OpenCopy(const std::filesystem::path& file, const std::filesystem::path& absolute,
+                                              Access access) {
+  OpenResult result;
+  auto fail = [&](Failure failure, const std::string& why) {
+    result.failure = failure;
+    result.error = "Save store " + Quoted(file) + (failure == Failure::Damaged ? " is damaged: " : " cannot be read: ") + why;
+    return std::move(result);
+  };
+  FileRead main = ReadSaveFile(absolute);
+  if (main.result == FileRead::Result::Missing) return fail(Failure::CannotOpen, "there is no such file");
+  if (main.result != FileRead::Result::Read) return fail(Failure::CannotRead, main.error);
+  if (!LooksLikeDatabase(main.bytes)) return fail(Failure::Damaged, "it is not a SQLite database");
+  const FileRead log = ReadSaveFile(absolute.string() + "-wal");
+  if (log.result == FileRead::Result::NotAFile || log.result == FileRead::Result::Failed)
+    return fail(Failure::CannotRead, "its log cannot be read: " + log.error);
+  // What SQLite would read: the log's commits replayed over the file. A log it would not use
+  // (a header of another page size, say) is left out the same way.
+  ApplyLog(main.bytes, log.bytes);
+  // The copy has no log of its own: its header says so (a rollback journal's file format).
+  main.bytes[18] = main.bytes[19] = 1;
+
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr);
+  auto* image = static_cast<unsigned char*>(rc == SQLITE_OK ? sqlite3_malloc64(main.bytes.size()) : nullptr);
+  if (!image) {
+    sqlite3_close_v2(db);
+    return fail(Failure::CannotOpen, "no memory for a copy");
   }
+  std::memcpy(image, main.bytes.data(), main.bytes.size());
+  rc = sqlite3_deserialize(db, "main", image, sqlite3_int64(main.bytes.size()), sqlite3_int64(main.bytes.size()),
+                           SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return fail(Failure::CannotOpen, sqlite3_errstr(rc));
+  }
+  sqlite3_extended_result_codes(db, 1);
+  std::string problem;
+  rc = QuickCheck(db, problem);
+  if (rc != SQLITE_OK) {
+    sqlite3_close_v2(db);
+    return fail(IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen, problem);
+  }
+  std::unique_ptr<SqliteStore> store = Adopt(db, file, true, result);
+  if (!store) return result;
+  if (access == Access::CopyUntilWritable) {
+    store->retryFile_ = true;
+    store->StartRefused();
+  }
+  result.store = std::move(store);
+  return result;
+}
 
+std::unique_ptr<SqliteStore> SqliteStore::Adopt(sqlite3* db, const std::filesystem::path& file, bool readOnly,
+                                                OpenResult& result) {
+  auto fail = [&](int rc, const std::string& why) {
+    sqlite3_close_v2(db);
+    result.failure = IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen;
+    result.error = "Save store " + Quoted(file) + (IsDamage(rc) ? " is damaged: " : " cannot be read: ") + why;
+    return nullptr;
+  };
   std::string appId, version, tables;
+  int rc = SQLITE_OK;
   if ((rc = QueryOne(db, "PRAGMA application_id", appId)) != SQLITE_OK ||
       (rc = QueryOne(db, "PRAGMA user_version", version)) != SQLITE_OK ||
       (rc = QueryOne(db, "SELECT count(*) FROM sqlite_master", tables)) != SQLITE_OK)
-    return fail(IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen, sqlite3_errmsg(db));
+    return fail(rc, sqlite3_errmsg(db));
 
   // Every store is laid out before it gets its name, so one without the table lost it.
-  if (tables == "0") return fail(Failure::Damaged, "it holds no save table");
+  if (tables == "0") return fail(SQLITE_CORRUPT, "it holds no save table");
   if (appId != std::to_string(kApplicationId))
-    return fail(Failure::Damaged, "it is a SQLite database of another program, not a save store");
+    return fail(SQLITE_CORRUPT, "it is a SQLite database of another program, not a save store");
   // A flipped bit or a build from elsewhere: either way this build cannot read it, so it is
   // kept aside like damage rather than leaving every later session without saves.
-  if (version != std::to_string(kLayoutVersion)) return fail(Failure::Damaged, "unknown save layout version " + version);
+  if (version != std::to_string(kLayoutVersion)) return fail(SQLITE_CORRUPT, "unknown save layout version " + version);
 
   std::unique_ptr<SqliteStore> store(new SqliteStore(db, file, readOnly));
-  db = nullptr;  // owned by the store from here on
   std::string why;
   if (!store->Prepare(why)) {
     result.failure = Failure::Damaged;
     result.error = "Save store " + Quoted(file) + " is damaged: " + why;
-    return result;
+    return nullptr;
   }
   rc = store->Load(why);
   if (rc != SQLITE_OK) {
     result.failure = IsDamage(rc) ? Failure::Damaged : Failure::CannotOpen;
     result.error = "Save store " + Quoted(file) + (IsDamage(rc) ? " is damaged: " : " cannot be read: ") + why;
-    return result;
+    return nullptr;
   }
-  if (!readOnly) {
-    sqlite3_db_config(store->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    // In place of SQLite's automatic checkpoint (it would run inside a commit): the log's length
-    // is noted after each commit and a long log asks the engine for a checkpoint.
-    sqlite3_wal_hook(store->db_, &SqliteStore::OnLogWritten, store.get());
+  return store;
+}
+
+namespace {
+
+// Equal, floats bit for bit (a saved NaN is the same NaN).
+bool SameValues(const BufferedStore::Values& a, const BufferedStore::Values& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    if (x.first != y.first || x.second.index() != y.second.index()) return false;
+    if (const float* f = std::get_if<float>(&x.second))
+      return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(y.second));
+    return x.second == y.second;
+  });
+}
+
+}  // namespace
+
+void SqliteStore::Reconnect() {
+  if (!retryFile_) return;
+  OpenResult opened = Open(file_, Access::ReadWrite);
+  if (!opened.store) return;  // not yet: the next checkpoint tries again
+  SqliteStore& other = *opened.store;
+  if (!SameValues(other.held(), held())) {
+    // Someone else wrote it meanwhile: this session's changes are not put over theirs.
+    LogWarning(Where() + " changed on disk while it could not be saved; this session stays unsaved");
+    retryFile_ = false;
+    return;
   }
-  result.store = std::move(store);
-  return result;
+  std::swap(db_, other.db_);
+  std::swap(begin_, other.begin_);
+  std::swap(set_, other.set_);
+  std::swap(commit_, other.commit_);
+  std::swap(readOnly_, other.readOnly_);  // the copy closes as read-only, writing nothing
+  sqlite3_wal_hook(db_, &SqliteStore::OnLogWritten, this);
+  retryFile_ = false;
 }
 
 SqliteStore::SqliteStore(sqlite3* db, std::filesystem::path file, bool readOnly)
@@ -238,6 +367,7 @@ SqliteStore::SqliteStore(sqlite3* db, std::filesystem::path file, bool readOnly)
 
 SqliteStore::~SqliteStore() {
   // Last chance for sets that could not land earlier (the disk may have room again).
+  if (retryFile_) Reconnect();
   if (!readOnly_) WriteBeforeClosing();
   sqlite3_finalize(begin_);
   sqlite3_finalize(set_);
@@ -343,10 +473,16 @@ void SqliteStore::StartLog() {
   sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);  // a failure shows at the next commit
 }
 
+void SqliteStore::NoteRefusal() {
+  // Read before the statement's reset or a rollback replaces the system's error.
+  refusalNotice_ = NoticeFor(sqlite3_extended_errcode(db_), sqlite3_system_errno(db_));
+}
+
 bool SqliteStore::Step(sqlite3_stmt* stmt, std::string& error) {
   ResetOnExit reset{stmt};
   if (sqlite3_step(stmt) == SQLITE_DONE) return true;
   if (error.empty()) error = sqlite3_errmsg(db_);
+  NoteRefusal();
   return false;
 }
 
@@ -375,12 +511,15 @@ bool SqliteStore::Write(const Values& changes, std::string& refusal) {
       }
       if (sqlite3_step(set_) != SQLITE_DONE) {
         error = "\"" + key + "\": " + sqlite3_errmsg(db_);
+        NoteRefusal();
         ok = false;
         break;
       }
     }
     if (ok) ok = Step(commit_, error);
     if (!ok && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  } else {
+    refusalNotice_ = StoreNotice::CannotSaveReadOnly;
   }
   if (!ok) refusal = Where() + ": could not save (" + error + ")";
   return ok;

@@ -26,7 +26,8 @@
 //
 // Errors never throw into the game: Open reports failure in its result; a commit that SQLite
 // refuses is logged naming the file, its sets stay in memory and are retried, and the store
-// raises StoreNotice::CannotSave when saving starts failing.
+// raises a CannotSave notice (disk full, read-only, ...) when saving starts failing and
+// SavingAgain when it works again.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -45,15 +46,28 @@ class SqliteStore final : public BufferedStore {
     Damaged,     // not a SQLite database, fails the integrity check, not a save store, or a
                  // layout this build does not know
     CannotOpen,  // the file cannot be opened or written (missing folder, permissions, ...)
+    CannotRead,  // the disk failed a read, or a FIFO, folder or device stands where a file should:
+                 // not the file's own content, so never damage
   };
 
   struct OpenResult {
     std::unique_ptr<SqliteStore> store;  // set exactly when failure is None
     Failure failure = Failure::None;
     std::string error;  // one line naming the file and the reason
+    // With CannotOpen: what the player is told (the disk is full, the folder read-only, ...).
+    StoreNotice notice = StoreNotice::CannotSave;
   };
 
-  enum class Access { ReadWrite, ReadOnly };
+  enum class Access {
+    ReadWrite,
+    // A copy in memory of what SQLite would read (the file with its log's commits), made
+    // without writing anything, not even the shared-memory file: what a full disk or a
+    // read-only folder still lets the game read. Its sets stay in memory.
+    ReadOnly,
+    // The same, and at each checkpoint it tries to open the file for writing; once it can, and
+    // the file still holds what was read, the sets kept in memory are written to it.
+    CopyUntilWritable,
+  };
 
   // The log length (pages of the file's page size) past which the store asks for a checkpoint.
   static constexpr int kLogPagesBeforeCheckpoint = 1000;
@@ -78,13 +92,20 @@ class SqliteStore final : public BufferedStore {
   void FoldLog() override;
   void SyncLog() override;
   bool LogLong() const override;
+  StoreNotice RefusalNotice() const override { return refusalNotice_; }
+  void Reconnect() override;
 
   enum class Type { Int = 0, Float = 1, String = 2 };
 
   SqliteStore(sqlite3* db, std::filesystem::path file, bool readOnly);
+  static OpenResult OpenCopy(const std::filesystem::path& file, const std::filesystem::path& absolute, Access access);
+  // The checks every open makes once SQLite reads the file, then the rows; owns `db` from here.
+  static std::unique_ptr<SqliteStore> Adopt(sqlite3* db, const std::filesystem::path& file, bool readOnly,
+                                            OpenResult& result);
   bool Prepare(std::string& error);
   int Load(std::string& error);  // holds every row; SQLite's result code
   bool Step(sqlite3_stmt* stmt, std::string& error);  // runs a statement that answers no rows
+  void NoteRefusal();  // what the player is told about the write that just failed
   void StartLog();  // writes the log's first commit, so that no frame's commit has to
   static int OnLogWritten(void* self, sqlite3* db, const char* name, int pages);
 
@@ -94,6 +115,8 @@ class SqliteStore final : public BufferedStore {
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* set_ = nullptr;  // the upsert of one row
   sqlite3_stmt* commit_ = nullptr;
+  bool retryFile_ = false;  // a CopyUntilWritable copy not yet back on the file
+  StoreNotice refusalNotice_ = StoreNotice::CannotSave;
   int logPages_ = 0;  // pages in the log after the last commit (0 once a checkpoint folded it)
 };
 

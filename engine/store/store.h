@@ -29,8 +29,12 @@ enum class StoreType { Int, Float, String };
 
 // What the player has to be told about the saved game; the game shows each one on screen.
 enum class StoreNotice {
-  DamagedCopyKept,  // the saved game could not be read (in full); the damaged files were kept aside
-  CannotSave,       // progress cannot be saved right now (read-only folder, full disk, ...)
+  DamagedCopyKept,      // the saved game could not be read (in full); the damaged files were kept aside
+  CannotSave,           // progress cannot be saved right now, for a reason not known more closely
+  CannotSaveDiskFull,   // ... because the disk is full (or the file may grow no further)
+  CannotSaveReadOnly,   // ... because the folder or the file is read-only
+  CannotRead,           // the saved game cannot be read right now (a disk error); it is left as it is
+  SavingAgain,          // saving works again after one of the above
 };
 
 class Store {
@@ -64,7 +68,9 @@ class Store {
   std::vector<StoreNotice> notices_;
 };
 
-const char* NoticeName(StoreNotice notice);  // "damaged_copy_kept", "cannot_save"
+// "damaged_copy_kept", "cannot_save", "cannot_save_disk_full", "cannot_save_read_only",
+// "cannot_read", "saving_again"
+const char* NoticeName(StoreNotice notice);
 
 // Opens a transaction for its scope (code that writes outside a frame, e.g. a scene build).
 class StoreTransaction {

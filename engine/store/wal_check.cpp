@@ -1,8 +1,7 @@
 #include "engine/store/wal_check.h"
 
-#include <array>
 #include <cstdint>
-#include <fstream>
+#include <cstring>
 #include <vector>
 
 namespace eng {
@@ -38,15 +37,13 @@ struct Checksum {
 
 }  // namespace
 
-std::optional<std::string> FindLogDamage(const std::filesystem::path& logFile) {
-  std::ifstream in(logFile, std::ios::binary);
-  if (!in) return std::nullopt;  // missing (or unreadable: SQLite reports that itself)
-  const std::vector<std::uint8_t> log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::size_t size = log.size();
+std::optional<std::string> FindLogDamage(std::string_view bytes) {
+  const auto* log = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::size_t size = bytes.size();
   if (size == 0) return std::nullopt;
   if (size < kHeaderSize) return "the log is shorter than its header";
 
-  const std::uint8_t* h = log.data();
+  const std::uint8_t* h = log;
   const std::uint32_t magic = Big32(h);
   if (magic != kMagicLittle && magic != kMagicBig) return "the log header is not a log header";
   if (Big32(h + 4) != kVersion) return "the log has an unknown format version";
@@ -86,6 +83,60 @@ std::optional<std::string> FindLogDamage(const std::filesystem::path& logFile) {
   constexpr std::size_t kCachePage = 4096;
   if (size % kCachePage == 0 && (tail < 16 || ofThisLog(at))) return std::nullopt;
   return "the log ends inside a frame";
+}
+
+bool ApplyLog(std::string& image, std::string_view bytes) {
+  const auto* log = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  const std::size_t size = bytes.size();
+  if (size == 0) return true;
+  if (size < kHeaderSize) return false;
+  const std::uint32_t magic = Big32(log);
+  if ((magic != kMagicLittle && magic != kMagicBig) || Big32(log + 4) != kVersion) return false;
+  const std::uint32_t pageSize = Big32(log + 8);
+  if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0) return false;
+  // The main file's page size (bytes 16-17, 1 meaning 65536) must be the log's.
+  if (image.size() >= 18) {
+    const auto* head = reinterpret_cast<const std::uint8_t*>(image.data());
+    const std::uint32_t filePage = std::uint32_t(head[16]) << 8 | head[17];
+    if ((filePage == 1 ? 65536u : filePage) != pageSize) return false;
+  }
+  Checksum sum;
+  sum.bigEndian = magic == kMagicBig;
+  sum.Add(log, 24);
+  if (sum.s1 != Big32(log + 24) || sum.s2 != Big32(log + 28)) return true;  // SQLite ignores such a log
+  const std::uint32_t salt1 = Big32(log + 16), salt2 = Big32(log + 20);
+
+  // Frames are kept until a commit frame (a non-zero database size) makes them count.
+  std::string result = image;
+  struct Frame {
+    std::uint32_t page;
+    std::size_t at;
+  };
+  std::vector<Frame> uncommitted;
+  const std::size_t frameSize = kFrameHeaderSize + pageSize;
+  for (std::size_t at = kHeaderSize; at + frameSize <= size; at += frameSize) {
+    const std::uint8_t* f = log + at;
+    if (Big32(f + 8) != salt1 || Big32(f + 12) != salt2) break;
+    Checksum next = sum;
+    next.Add(f, 8);
+    next.Add(f + kFrameHeaderSize, pageSize);
+    if (next.s1 != Big32(f + 16) || next.s2 != Big32(f + 20)) break;
+    sum = next;
+    const std::uint32_t page = Big32(f);
+    if (page == 0) break;
+    uncommitted.push_back({page, at + kFrameHeaderSize});
+    const std::uint32_t pagesAfterCommit = Big32(f + 4);
+    if (pagesAfterCommit == 0) continue;
+    for (const Frame& frame : uncommitted) {
+      const std::size_t offset = std::size_t(frame.page - 1) * pageSize;
+      if (result.size() < offset + pageSize) result.resize(offset + pageSize, '\0');
+      std::memcpy(result.data() + offset, log + frame.at, pageSize);
+    }
+    uncommitted.clear();
+    result.resize(std::size_t(pagesAfterCommit) * pageSize, '\0');
+  }
+  image = std::move(result);
+  return true;
 }
 
 }  // namespace eng

@@ -10,13 +10,22 @@
 //   multiple of 4096 bytes inside a frame of this log (a write the kill cut short ends where the
 //   system's page cache pages end).
 // A log cut exactly at a frame boundary looks like a crash before a commit and is not reported.
-#include <filesystem>
+// What no check can see, since a write-ahead log is made to lose its tail that way: a log whose
+// last commit was cut at a frame boundary, or whose tail a flipped bit broke, replays up to the
+// commit before it; that commit is rolled back silently, as a crash before it would have.
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
-// Nothing when the log is missing, empty or sound; otherwise the reason, in a few words.
-std::optional<std::string> FindLogDamage(const std::filesystem::path& logFile);
+// Nothing when the log (its bytes) is empty or sound; otherwise the reason, in a few words.
+std::optional<std::string> FindLogDamage(std::string_view log);
+
+// Replays the committed frames of `log` into `image` (the main file's bytes), as SQLite does
+// when it reads a store: up to the last commit whose frames all pass their checksums. Answers
+// false, leaving `image` as it was, when the log's header is unusable or its page size is not
+// the image's; an empty log changes nothing.
+bool ApplyLog(std::string& image, std::string_view log);
 
 }  // namespace eng

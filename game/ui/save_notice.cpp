@@ -14,7 +14,12 @@ struct ShownSaveNotices : eng::Service {
 const char* SaveNotice::Text(eng::StoreNotice notice) {
   switch (notice) {
     case eng::StoreNotice::DamagedCopyKept: return "Your saved game could not be read; a copy was kept";
-    case eng::StoreNotice::CannotSave: return "Your progress cannot be saved right now";
+    case eng::StoreNotice::CannotSave: return "Your progress is safe but cannot be saved right now";
+    case eng::StoreNotice::CannotSaveDiskFull: return "Your progress is safe but cannot be saved right now: the disk is full";
+    case eng::StoreNotice::CannotSaveReadOnly:
+      return "Your progress is safe but cannot be saved right now: the folder is read-only";
+    case eng::StoreNotice::CannotRead: return "Your saved game cannot be read right now; it is kept for the next start";
+    case eng::StoreNotice::SavingAgain: return "Your progress is being saved again";
   }
   return "";
 }

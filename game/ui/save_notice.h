@@ -1,6 +1,7 @@
 #pragma once
 // SaveNotice: tells the player, on screen, what the save store found: a saved game that could
-// not be read (the damaged files were kept aside) and progress that cannot be saved right now.
+// not be read (the damaged files were kept aside), progress that cannot be saved right now (and
+// why), a saved game the disk cannot read right now, and saving that works again.
 // Each notice the store raises is shown once per run of the game, across scene loads, for a few
 // seconds of unscaled time (the time scale may be 0 while a menu waits).
 #include <cstddef>

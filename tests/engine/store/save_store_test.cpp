@@ -237,6 +237,21 @@ bool Raised(const Store& store, StoreNotice n) {
   return std::find(store.notices().begin(), store.notices().end(), n) != store.notices().end();
 }
 
+// The copy a full disk or a read-only folder is read through holds what SQLite would read.
+TEST(SaveStore, ACopyInMemoryReadsTheCommitsOfTheLog) {
+  TempDir dir;
+  const auto file = dir / "save.db";
+  MakeSaveWithLog(file);
+  const std::string main = ReadBytes(file), log = ReadBytes(file.string() + "-wal");
+  auto copy = SqliteStore::Open(file, SqliteStore::Access::ReadOnly);
+  ASSERT_TRUE(copy.store) << copy.error;
+  EXPECT_EQ(copy.store->GetInt("LevelNo"), 9);
+  EXPECT_EQ(copy.store->GetString("pad39").size(), 2000u);
+  copy.store.reset();
+  EXPECT_EQ(ReadBytes(file), main);
+  EXPECT_EQ(ReadBytes(file.string() + "-wal"), log);
+}
+
 TEST(SaveStore, KeepsEveryDamagedFileAsideAndRaisesTheNotice) {
   const struct {
     const char* name;

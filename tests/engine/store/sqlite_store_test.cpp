@@ -280,13 +280,30 @@ TEST(SqliteStore, AnEditedRowReadsAsMissingAndIsNamed) {
 TEST(SqliteStore, ReportsAFileItCannotOpenWithoutCallingItDamaged) {
   TempDir dir;
   std::filesystem::create_directory(dir / "save.db");  // a folder where the file should be
-  const std::filesystem::path cases[] = {dir / "no" / "such" / "folder" / "save.db", dir / "save.db"};
-  for (const auto& file : cases) {
+  const struct {
+    std::filesystem::path file;
+    SqliteStore::Failure failure;
+  } cases[] = {{dir / "no" / "such" / "folder" / "save.db", SqliteStore::Failure::CannotOpen},
+               {dir / "save.db", SqliteStore::Failure::CannotRead}};
+  for (const auto& [file, failure] : cases) {
     auto r = SqliteStore::Open(file);
     EXPECT_FALSE(r.store);
-    EXPECT_EQ(r.failure, SqliteStore::Failure::CannotOpen) << r.error;
+    EXPECT_EQ(r.failure, failure) << r.error;
     EXPECT_NE(r.error.find(file.string()), std::string::npos) << r.error;
   }
+}
+
+// A kill between the link into place and the removal of the temporary name at first launch.
+TEST(SqliteStore, RemovesTheNameAKilledFirstLaunchLeftBesideTheStore) {
+  TempDir dir;
+  const auto file = dir / "save.db";
+  { SqliteStore::Open(file).store->SetInt("LevelNo", 2); }
+  std::filesystem::create_hard_link(file, dir / "save.db.new-Ab12Cd");
+  auto store = SqliteStore::Open(file).store;
+  ASSERT_TRUE(store);
+  EXPECT_EQ(store->GetInt("LevelNo"), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir / "save.db.new-Ab12Cd"));
+  EXPECT_EQ(std::filesystem::hard_link_count(file), 1u);
 }
 
 TEST(SqliteStore, TakesAnotherProgramsDatabaseForDamageNotForASave) {
@@ -348,7 +365,7 @@ TEST(SqliteStore, AReadOnlyStoreReadsTheSaveAndKeepsItsSetsInMemory) {
   store->SetInt("Coin", 1);
   EXPECT_EQ(store->GetInt("LevelNo"), 7);
   EXPECT_EQ(store->Keys(), (std::vector<std::string>{"Coin", "LevelNo"}));
-  EXPECT_EQ(store->notices(), std::vector<StoreNotice>{StoreNotice::CannotSave}) << "raised once";
+  EXPECT_EQ(store->notices(), std::vector<StoreNotice>{StoreNotice::CannotSaveReadOnly}) << "raised once";
   store.reset();
   EXPECT_EQ(OnDisk(file, "LevelNo"), 6);
 }
@@ -374,13 +391,14 @@ TEST(SqliteStore, AFullDiskNeverRevertsAWonLevelAndSavesItOnceThereIsRoom) {
   EXPECT_FALSE(store->CommitTransaction());
   EXPECT_TRUE(store->failing());
   EXPECT_EQ(store->GetInt("LevelNo"), 5);
-  EXPECT_EQ(store->notices(), std::vector<StoreNotice>{StoreNotice::CannotSave});
+  EXPECT_EQ(store->notices(), std::vector<StoreNotice>{StoreNotice::CannotSave}) << "SQLite names no cause";
   EXPECT_TRUE(log.Contains(LogLevel::Error, "could not save"));
 
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
   signal(SIGXFSZ, SIG_DFL);
   store->Checkpoint();  // a scene load tries again
   EXPECT_FALSE(store->failing());
+  EXPECT_EQ(store->notices(), (std::vector<StoreNotice>{StoreNotice::CannotSave, StoreNotice::SavingAgain}));
   store.reset();
   EXPECT_EQ(OnDisk(file, "LevelNo"), 5);
 }
