@@ -284,7 +284,8 @@ TEST(DiskFaults, ADiskReadErrorIsNotDamageAndTheNextStartReadsTheSave) {
     const fs::path dir = tmp / "data";
     MakeSave(dir, true);
     const auto before = Files(dir);
-    const SimRun run = RunSim({"strace", "-f", "-qq", "-o", "/dev/null", "-P", (dir / name).string(), "-e",
+    // (A sanitizer build's leak check traces the process itself, which strace already does.)
+    const SimRun run = RunSim({"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o", "/dev/null", "-P", (dir / name).string(), "-e",
                             "trace=read,pread64,readv,preadv", "-e", "inject=read,pread64,readv,preadv:error=EIO", "--"},
                            dir);
     if (run.status != 0 && run.state.is_null() && !fs::exists("/proc/self/status")) GTEST_SKIP() << "no ptrace";
