@@ -325,7 +325,15 @@ void GridController::SpawnSavedScrapers() {
     Grid* cell = grids[i].get();
     // A cell that already holds something keeps it: a cell never holds two occupants.
     if (!cell || cell->isFull) continue;
-    const int entry = saved[i];
+    int entry = saved[i];
+    // A saved level no merge can make: the highest model (a level past it would make a drop
+    // scrape for ever and pay without end), or an empty cell for what no cell holds.
+    if (entry > MaxScraperLevel() || entry < -1) {
+      const int kept = entry > MaxScraperLevel() ? MaxScraperLevel() : 0;
+      eng::LogWarning("Saved value \"ScrapersData\" holds " + std::to_string(entry) + " in cell " + std::to_string(i) +
+                      ", outside -1 to " + std::to_string(MaxScraperLevel()) + "; it reads as " + std::to_string(kept));
+      entry = kept;
+    }
     if (entry >= 1) {
       InstantiateScraperToGrid(*cell, entry);
     } else if (entry == -1 && !cell->gift.Alive()) {

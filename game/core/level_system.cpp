@@ -7,6 +7,7 @@
 #include "engine/base/errors.h"
 #include "engine/core/engine.h"
 #include "engine/render/sky.h"
+#include "engine/store/saved_value.h"
 #include "game/board/auto_merge.h"
 #include "game/board/buy_button.h"
 #include "game/core/game_manager.h"
@@ -33,10 +34,11 @@ void LevelSystem::Awake() {
 
 void LevelSystem::GetStartPrefs() {
   eng::TamperStore& store = eng::Engine::Current().tamperStore();
-  levelNo = store.GetInt("LevelNo", 0);
-  if (levelNo <= 0) levelNo = 1;  // nothing stored, or a damaged value, starts at the first level
+  // Winning saturates the level number and every payout the coins, so the top of the stored
+  // type is what play can reach; nothing below the first level or below no coins.
+  levelNo = eng::ReadSavedInt(store.Plain(), "LevelNo", 1, 1, std::numeric_limits<int>::max());
   if (auto& menus = MenuManager::Ins()) menus->LevelNoTXT->SetText("LEVEL " + std::to_string(levelNo));
-  coin = store.GetInt("Coin", 50);
+  coin = eng::ReadSavedInt(store.Plain(), "Coin", 50, 0, std::numeric_limits<int>::max());
   if (auto& menus = MenuManager::Ins()) menus->CoinTXT->SetText(std::to_string(coin));
 }
 

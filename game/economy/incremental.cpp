@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/scene/scene.h"
+#include "engine/store/saved_value.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
@@ -61,18 +62,12 @@ void Incremental::Start() {
     }
     const int index = static_cast<int>(i);
     const PriceList& ladder = priceLists[i];
-    const int saved = store.GetInt(LevelKey(index), 0);
     MaxLevels[i] = static_cast<int>(std::min<std::size_t>(ladder.Values.size(), std::numeric_limits<int>::max()));
-    int level = saved == 0 ? 1 : saved;
-    if (level < 0) {
-      eng::LogError("Incremental: \"" + LevelKey(index) + "\" holds the level " + std::to_string(saved) +
-                    "; it reads as level 1");
-      level = 1;
-    } else if (level >= MaxLevels[i] && MaxLevels[i] >= 2) {
-      eng::LogError("Incremental: \"" + LevelKey(index) + "\" holds the level " + std::to_string(saved) +
-                    ", past the last of its ladder's " + std::to_string(MaxLevels[i]) +
-                    " prices; the upgrade shows \"MAX\" and the saved level is kept");
-    }
+    // 0 is what a first launch reads; a level past the ladder's last is its last (MAX).
+    const int saved = store.Plain().HasKey(LevelKey(index))
+                          ? eng::ReadSavedInt(store.Plain(), LevelKey(index), 1, 0, std::max(MaxLevels[i], 1))
+                          : 0;
+    const int level = saved == 0 ? 1 : saved;
     if (MaxLevels[i] < 2)
       eng::LogError("Incremental: the ladder of upgrade " + std::to_string(i) + " holds " +
                     std::to_string(MaxLevels[i]) + " prices, fewer than the two level 1 needs; it shows \"MAX\"");
@@ -172,7 +167,9 @@ float Incremental::Factor(UpgradeEffect effect) const {
   float f = 1;
   for (std::size_t i = 0; i < effects.size() && i < perLevel.size(); ++i) {
     if (effects[i] != effect) continue;
-    const int level = std::max(store.GetInt(LevelKey(static_cast<int>(i))), 1);
+    // Within the ladder, as Start reads it (a hand-edited level must not raise the factor).
+    const int top = i < priceLists.size() ? int(std::min<std::size_t>(priceLists[i].Values.size(), 1u << 30)) : 1;
+    const int level = std::clamp(store.GetInt(LevelKey(static_cast<int>(i))), 1, std::max(top, 1));
     f *= LevelFactor(i, level);
   }
   return f;

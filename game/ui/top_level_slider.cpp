@@ -1,5 +1,6 @@
 #include "game/ui/top_level_slider.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/base/errors.h"
@@ -13,7 +14,7 @@ void TopLevelSlider::UpdateUI() {
   const int level = LevelSystem::Ins()->levelNo;
   const int p = level % 5 == 0 ? 5 : level % 5;  // 1 ... 5: the place in the group
   slider->SetValue(float(p - 1) * 0.25f);
-  const int first = level - p + 1;
+  const long long first = (long long)level - p + 1;  // the group may end past the top level
   const int current = p - 1;
 
   const LevelGenerator* generator = LevelGenerator::Ins().get();
@@ -21,9 +22,13 @@ void TopLevelSlider::UpdateUI() {
   const LevelScriptable* asset = generator ? &generator->levelScriptable : nullptr;
 
   for (int i = 0; i < int(LevelTXTs.size()); ++i) {
-    const int n = first + i;
     eng::TextLabel& label = *LevelTXTs[std::size_t(i)];
     eng::Image& icon = *eng::At(LevelIcons, i);
+    if (first + i > std::numeric_limits<int>::max()) {  // no level there
+      label.SetText("");
+      continue;
+    }
+    const int n = int(first + i);
     label.SetText(std::to_string(n));
     if (i < current) {
       icon.color = kGrey;

@@ -159,16 +159,16 @@ TEST_F(IncrementalUpgrades, SavedLevelsAreReadPerUpgradeIndexAndZeroIsLevelOne) 
 }
 
 TEST_F(IncrementalUpgrades, ADamagedSavedLevelIsLoggedAndNeverOverwrittenPastTheLadder) {
-  engine.store().SetInt("INC_Levels0", 4);   // a ladder of 4 prices has levels 1 to 3
+  engine.store().SetInt("INC_Levels0", 9);   // a ladder of 4 prices has levels 1 to 3, then MAX (4)
   engine.store().SetInt("INC_Levels1", -2);
   Open(1000, {Ladder({0, 100, 250, 400}), Ladder({0, 100, 250, 400})});
-  EXPECT_EQ(log.Find(eng::LogLevel::Error, "\"INC_Levels0\" holds the level 4").size(), 1u);
+  EXPECT_EQ(log.Find(eng::LogLevel::Warning, "\"INC_Levels0\" is 9, outside 0 to 4; it reads as 4").size(), 1u);
   EXPECT_EQ(PriceText(0), "MAX");
   ButtonOf(0).Click();
-  EXPECT_EQ(Saved(0), 4);
+  EXPECT_EQ(Saved(0), 9);
   EXPECT_EQ(levels->Coin(), 1000);
 
-  EXPECT_EQ(log.Find(eng::LogLevel::Error, "\"INC_Levels1\" holds the level -2").size(), 1u);
+  EXPECT_EQ(log.Find(eng::LogLevel::Warning, "\"INC_Levels1\" is -2").size(), 1u);
   EXPECT_EQ(LevelText(1), "Lv. 1");
   ButtonOf(1).Click();
   EXPECT_EQ(Saved(1), 2);
