@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bot.h"
+#include "engine/base/atomic_file.h"
 #include "engine/store/data_dir.h"
 #include "game/scene/game_data.h"
 #include "monkey.h"
@@ -47,10 +48,9 @@ int Monkey(const sim::Options& options, long long sessions, int steps, int jobs)
 int Bot(sim::Runner& runner, sim::BotOptions bot, std::uint64_t seed, const std::string& report) {
   const nlohmann::json result = sim::Bot(runner, bot).Play(seed);
   runner.Quit();
-  std::ofstream out(report);
-  out << result.dump(2) << '\n';
-  if (!out) {
-    std::fprintf(stderr, "shavings-sim: cannot write the report \"%s\"\n", report.c_str());
+  const std::string error = eng::WriteFileAtomically(report, result.dump(2) + "\n");
+  if (!error.empty()) {
+    std::fprintf(stderr, "shavings-sim: cannot write the report \"%s\": %s\n", report.c_str(), error.c_str());
     return 1;
   }
   if (!result["completed"].get<bool>()) {

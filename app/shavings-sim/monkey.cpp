@@ -13,6 +13,7 @@
 #endif
 
 #include "controls.h"
+#include "engine/base/atomic_file.h"
 #include "engine/core/engine.h"
 #include "engine/store/tamper_store.h"
 #include "engine/ui/ui_pointer.h"
@@ -356,8 +357,7 @@ MonkeyResult RunMonkeyJobs(const MonkeyOptions& options, int jobs) {
       try {
         const json result = ToJson(RunMonkey(mine));
         std::filesystem::remove_all(mine.workDir);
-        std::ofstream(options.workDir / ("job-" + std::to_string(k) + ".json")) << result.dump();
-        code = 0;
+        code = eng::WriteFileAtomically(options.workDir / ("job-" + std::to_string(k) + ".json"), result.dump()).empty() ? 0 : 1;
       } catch (...) {
       }
       std::_Exit(code);

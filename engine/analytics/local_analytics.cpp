@@ -1,10 +1,14 @@
 #include "engine/analytics/local_analytics.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "engine/base/atomic_file.h"
 #include "engine/log/log.h"
 
 namespace eng {
@@ -43,26 +47,31 @@ void LocalAnalytics::Send(const AnalyticsEvent& event) {
 void LocalAnalytics::Append(const AnalyticsEvent& event) {
   const nlohmann::json line = {{"event", event.name()}, {"level", event.level}, {"time", event.time}};
   std::string problem;
-  if (!out_.is_open()) {
+  if (out_ < 0) {
     std::error_code ec;
     std::filesystem::create_directories(folder_, ec);
     if (ec)
       problem = ec.message();
     else
-      out_.open(file(), std::ios::binary | std::ios::app);
+      out_ = OpenForAppend(file(), problem);  // never through a link, never into a FIFO or device
   }
-  if (problem.empty()) {
-    if (out_) out_ << line.dump() << '\n';
-    out_.flush();  // each line reaches the file as it is sent
-    if (!out_) {
-      problem = "the file cannot be opened or written";
-      out_.close();  // the next event tries afresh
-      out_.clear();
+  if (out_ >= 0) {
+    // One write per line, so each line reaches the file whole as it is sent.
+    const std::string text = line.dump() + "\n";
+    const ssize_t n = ::write(out_, text.data(), text.size());
+    if (n != ssize_t(text.size())) {
+      problem = n < 0 ? std::strerror(errno) : "the disk took only part of the line";
+      ::close(out_);  // the next event tries afresh
+      out_ = -1;
     }
   }
   if (problem.empty() || warned_) return;
   warned_ = true;
   LogWarning("Analytics: cannot write " + file().string() + " (" + problem + "); events that cannot be written are kept in memory only");
+}
+
+LocalAnalytics::~LocalAnalytics() {
+  if (out_ >= 0) ::close(out_);
 }
 
 }  // namespace eng

@@ -10,7 +10,6 @@
 // file cannot be written a warning is logged once and events stay in memory only.
 // Events sent before it is ready are not recorded.
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "engine/analytics/analytics_backend.h"
@@ -27,6 +26,9 @@ class LocalAnalytics : public AnalyticsBackend {
   // (ready at the first step after Initialize).
   explicit LocalAnalytics(const Clock& clock, std::filesystem::path folder = {},
                           float readyDelay = kDefaultReadyDelay);
+  ~LocalAnalytics() override;
+  LocalAnalytics(const LocalAnalytics&) = delete;
+  LocalAnalytics& operator=(const LocalAnalytics&) = delete;
 
   void Initialize() override;
   bool IsReady() const override { return ready_; }
@@ -50,7 +52,7 @@ class LocalAnalytics : public AnalyticsBackend {
   bool ready_ = false;
   bool warned_ = false;        // a write failure has been reported
   std::vector<AnalyticsEvent> events_;
-  std::ofstream out_;          // opened at the first write and kept, not opened per event
+  int out_ = -1;               // opened at the first write and kept, not opened per event
 };
 
 }  // namespace eng

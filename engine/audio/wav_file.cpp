@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/atomic_file.h"
 #include "engine/base/errors.h"
 
 namespace eng {
@@ -101,9 +102,8 @@ void WriteWav(const std::filesystem::path& file, const AudioClip& clip) {
     const float v = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
     Put16(out, std::uint16_t(std::int16_t(std::lround(v * 32767.0f))));
   }
-  std::ofstream f(file, std::ios::binary | std::ios::trunc);
-  f.write(out.data(), std::streamsize(out.size()));
-  if (!f) throw Error("cannot write " + file.string());
+  const std::string error = WriteFileAtomically(file, out);
+  if (!error.empty()) throw Error("cannot write " + file.string() + ": " + error);
 }
 
 }  // namespace eng

@@ -59,6 +59,21 @@ std::string WriteFileAtomically(const std::filesystem::path& file, std::string_v
   return {};
 }
 
+int OpenForAppend(const std::filesystem::path& file, std::string& error, mode_t mode) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+  if (fd < 0) {
+    error = errno == ELOOP ? "it is a symbolic link" : Errno();
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    error = "it exists and is not a regular file";
+    return -1;
+  }
+  return fd;
+}
+
 void RemoveStaleTemporaries(const std::filesystem::path& file) {
   std::error_code ec;
   const std::string prefix = TempPrefix(file);

@@ -26,6 +26,7 @@ unsigned char* Deflate(unsigned char* data, int length, int* outLength, int /*qu
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "engine/base/atomic_file.h"
 #include "engine/base/errors.h"
 
 namespace platform {
@@ -54,9 +55,16 @@ FramePixels ReadFramebuffer(int width, int height) {
 void SavePng(const std::filesystem::path& file, const FramePixels& pixels) {
   // One filter for every row rather than the best of five tried on each.
   stbi_write_force_png_filter = 1;  // each pixel less its left neighbour: flat runs pack well
+  // Packed in memory, then written all or nothing, never through a link (engine/base/atomic_file.h).
+  std::string png;
+  auto sink = [](void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data), std::size_t(size));
+  };
   if (pixels.width <= 0 || pixels.height <= 0 ||
-      !stbi_write_png(file.string().c_str(), pixels.width, pixels.height, 3, pixels.rgb.data(), pixels.width * 3))
+      !stbi_write_png_to_func(sink, &png, pixels.width, pixels.height, 3, pixels.rgb.data(), pixels.width * 3))
     throw eng::Error("could not write the screenshot " + file.string());
+  const std::string error = eng::WriteFileAtomically(file, png);
+  if (!error.empty()) throw eng::Error("could not write the screenshot " + file.string() + ": " + error);
 }
 
 }  // namespace platform

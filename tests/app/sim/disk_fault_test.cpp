@@ -318,3 +318,26 @@ TEST(DiskFaults, AFileSizeLimitNeverStopsTheGame) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bot's report through a link: refused with the reason, the file behind it untouched.
+TEST(SafeWrites, TheReportIsNeverWrittenThroughALink) {
+  eng::testing::TempDir tmp{"shavings-report"};
+  eng::testing::WriteBytes(tmp / "victim", "keep");
+  std::filesystem::create_symlink(tmp / "victim", tmp / "report.json");
+  const std::string command = std::string("'") + SHAVINGS_SIM + "' --seed 1 --data-dir '" + (tmp / "data").string() +
+                              "' --bot careful --levels 1 --report '" + (tmp / "report.json").string() + "' 2>&1";
+  FILE* out = ::popen(command.c_str(), "r");
+  ASSERT_TRUE(out);
+  std::string text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+  const int status = ::pclose(out);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << text;
+  EXPECT_NE(text.find("cannot write the report"), std::string::npos) << text;
+  EXPECT_NE(text.find("not a regular file"), std::string::npos) << text;
+  EXPECT_EQ(eng::testing::ReadBytes(tmp / "victim"), "keep");
+}
+
+}  // namespace

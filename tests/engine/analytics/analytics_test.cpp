@@ -1,6 +1,7 @@
 #include "engine/analytics/analytics.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -214,6 +215,28 @@ TEST(Analytics, AFolderThatCannotBeWrittenWarnsOnceAndKeepsWorking) {
   EXPECT_NE(warnings[0].find("analytics.jsonl"), std::string::npos) << warnings[0];
   EXPECT_EQ(local.events().size(), 3u);
   EXPECT_TRUE(analytics.IsReady());
+}
+
+// analytics.jsonl replaced by a link to another file, a FIFO or a device: never written through,
+// never waited on.
+TEST(Analytics, NeverWritesThroughALinkOrIntoAFifoOrADevice) {
+  for (const char* kind : {"link", "fifo", "device link"}) {
+    SCOPED_TRACE(kind);
+    TempFolder dir;
+    std::ofstream(dir.path / "victim") << "keep";
+    const fs::path file = dir.path / LocalAnalytics::kFileName;
+    if (std::string(kind) == "link") fs::create_symlink(dir.path / "victim", file);
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    }
+    if (std::string(kind) == "device link") fs::create_symlink("/dev/null", file);
+    Engine engine;
+    LogCapture log;
+    ReadyLocal(engine, dir.path);
+    engine.Get<Analytics>().LevelStarted(3);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Analytics: cannot write"));
+    EXPECT_EQ(Lines(dir.path / "victim"), std::vector<std::string>{"keep"});
+  }
 }
 
 // A caller that waits for readiness but does not hang on it: the way a game opens its scene at
