@@ -94,10 +94,10 @@ void BufferedStore::Checkpoint() {
   FoldLog();
 }
 
-void BufferedStore::ReportCannotSave(const std::string& why) {
+void BufferedStore::ReportCannotSave(const std::string& why, StoreNotice notice) {
   if (failing_) return;
   LogError(why);
-  Notify(StoreNotice::CannotSave);
+  Notify(notice);
   failing_ = true;
 }
 

@@ -47,10 +47,11 @@ class BufferedStore : public Store {
   void Checkpoint() final;
 
   bool failing() const { return failing_; }  // the last write did not land
-  // The backend is known not to take writes right now (a full browser storage found when
-  // opened): logged and CannotSave raised now, as a refused write would; the next writes are
-  // tried as usual and "saving again" is logged when one lands.
-  void ReportCannotSave(const std::string& why);
+  // The backend is known not to take writes right now (a full browser storage, a save file that
+  // cannot be written, found when opened): logged and `notice` raised now, as a refused write
+  // would; the next writes are tried as usual, and "saving again" logged and SavingAgain raised
+  // when one lands.
+  void ReportCannotSave(const std::string& why, StoreNotice notice = StoreNotice::CannotSave);
 
  protected:
   // Writes `changes` whole or not at all. On refusal it sets `refusal` to a line naming the
@@ -64,8 +65,6 @@ class BufferedStore : public Store {
   virtual StoreNotice RefusalNotice() const { return StoreNotice::CannotSave; }
   // At a checkpoint while writes are refused: a last chance for the backend to become writable.
   virtual void Reconnect() {}
-  // Opened where it cannot write, and the player already told so: refusals raise nothing more.
-  void StartRefused() { failing_ = true; }
 
   void Hold(std::string key, Value value);  // what the backend held when opened
   const Values& held() const { return held_; }

@@ -161,9 +161,9 @@ std::unique_ptr<Store> OpenSaveStore(const std::filesystem::path& dataDir) {
     SqliteStore::OpenResult copy = SqliteStore::Open(file, SqliteStore::Access::CopyUntilWritable);
     if (copy.failure == SqliteStore::Failure::CannotRead) return Unreadable(copy.error);
     if (copy.store) {
-      LogError(opened.error + "; playing the saved game without saving, trying again at each checkpoint");
+      copy.store->ReportCannotSave(opened.error + "; playing the saved game without saving, trying again at each checkpoint",
+                                   opened.notice);
       store = std::move(copy.store);
-      store->Notify(opened.notice);
     } else if (copy.failure == SqliteStore::Failure::Damaged) {
       // Damage that only a copy could see, where nothing can be moved aside: left as it is.
       return Unsaved(opened.error + "; " + copy.error, opened.notice);

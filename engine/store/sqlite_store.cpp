@@ -281,10 +281,7 @@ SqliteStore::OpenResult SqliteStore::OpenCopy(const std::filesystem::path& file,
   }
   std::unique_ptr<SqliteStore> store = Adopt(db, file, true, result);
   if (!store) return result;
-  if (access == Access::CopyUntilWritable) {
-    store->retryFile_ = true;
-    store->StartRefused();
-  }
+  store->retryFile_ = access == Access::CopyUntilWritable;
   result.store = std::move(store);
   return result;
 }
