@@ -96,6 +96,16 @@ void LevelScriptable::ConvertDatToJson() {
         eng::LogError(file.string() + " dosyası için JSON boş veya geçersiz.");
         continue;
       }
+      // What the game would refuse to load is not written: the same parser and bounds decide.
+      try {
+        if (text.size() > kMaxLevelFileBytes) throw eng::DataError("too large for a level file");
+        ParseLevelTable(text);
+      } catch (const eng::DataError& e) {
+        eng::LogError(file.string() + ": " + e.what() + " (the game loads at most " + std::to_string(kMaxLevelColumns) +
+                      " columns of " + std::to_string(kMaxLevelRows) + " rows and " + std::to_string(kMaxLevelCells) +
+                      " cells); not converted");
+        continue;
+      }
       const fs::path out = folder / (file.stem().string() + ".json");
       WriteFileAtomically(out, text);
       eng::LogInfo(out.string() + " başarıyla oluşturuldu.");

@@ -272,6 +272,27 @@ TEST_F(LevelTool, InitGivesAnEmptyLevelATableAndStoresItWithTheAsset) {
   EXPECT_EQ(ReadText(levels / "Seviye_4.json"), "[]");
 }
 
+// A table the game would refuse to load is not converted, and the line says which bound.
+TEST_F(LevelTool, ConvertDatRefusesATableLargerThanTheGameLoads) {
+  const struct {
+    int columns, rows;
+    const char* why;
+  } cases[] = {{65, 1, "more than 64 columns"}, {1, 1001, "more than 1000 rows"}, {64, 400, "more than 20000 cells"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const fs::path old = dir / ("old-" + std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    fs::create_directories(old);
+    WriteBytes(old / "Seviye_9.dat", DatTable(std::vector<std::vector<std::int32_t>>(
+                                         std::size_t(c.columns), std::vector<std::int32_t>(std::size_t(c.rows), 1))));
+    const LevelToolResult r = Run({"convert-dat", old.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.error.find((old / "Seviye_9.dat").string()), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(c.why), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("not converted"), std::string::npos) << r.error;
+    EXPECT_FALSE(fs::exists(old / "Seviye_9.json"));
+  }
+}
+
 TEST_F(LevelTool, ConvertDatPrintsWhatHappenedToEachFile) {
   const fs::path old = dir / "old";
   fs::create_directories(old);
