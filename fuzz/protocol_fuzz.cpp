@@ -17,14 +17,30 @@
 
 namespace {
 
-sim::Runner& Live() {
-  static std::unique_ptr<sim::Runner> runner = [] {
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-    const auto dir = base / ("shavings-protocol-fuzz-" + std::to_string(::getpid()));
+// The runner and its folder, owned here. Thread-local on purpose: the runner's engine keeps
+// its list of live engines in thread-local storage, and a thread-local object made after it
+// is destroyed before it when a time-bounded run exits, where a static would be destroyed
+// after it and touch freed memory.
+struct Harness {
+  std::filesystem::path dir;
+  std::unique_ptr<sim::Runner> runner;
+  Harness() {
+    const std::filesystem::path base =
+        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    dir = base / ("shavings-protocol-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    return std::make_unique<sim::Runner>(sim::Options{.dataDir = dir, .seed = 1, .data = nullptr, .scene = "MainScene"});
-  }();
-  return *runner;
+    runner = std::make_unique<sim::Runner>(sim::Options{.dataDir = dir, .seed = 1, .data = nullptr, .scene = "MainScene"});
+  }
+  ~Harness() {
+    runner.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+sim::Runner& Live() {
+  thread_local Harness harness;
+  return *harness.runner;
 }
 
 void CheckShape(const std::string& answer) {

@@ -285,9 +285,12 @@ def main():
                     totals[r["whole"]] += 1
                 if r["corrupt"] or r["reported"] or r["torn_or_lost"]:
                     failures.append((i, r))
-    print("kills %(kills)d: corrupt %(corrupt)d, damage or save errors reported %(reported)d, "
-          "torn or lost %(torn_or_lost)d; whole states: after the last answered command %(last answered)d, "
-          "after the command in flight %(the one in flight)d; kills that cut a session short %(cut)d" % totals)
+    # Only a kill inside a session tests anything: one after its last command finds the runner
+    # idle, its store long since committed. Those are counted apart.
+    totals["idle"] = totals["kills"] - totals["cut"]
+    print("kills inside a session %(cut)d (of %(kills)d sent; %(idle)d found the session over): corrupt %(corrupt)d, "
+          "damage or save errors reported %(reported)d, torn or lost %(torn_or_lost)d; whole states: after the last "
+          "answered command %(last answered)d, after the command in flight %(the one in flight)d" % totals)
     print("session length %.2f s, work folder %s" % (hint, work))
     for i, r in failures[:10]:
         print("round %d: %s" % (i, json.dumps(r)))
