@@ -1,7 +1,8 @@
 #!/bin/sh
 # Sets up a fresh Debian machine, builds everything (warnings are errors) and runs every test,
-# then the tests again in a sanitizer build (scripts/test-sanitize.sh), then builds the browser
-# game and plays it in a real Chromium (scripts/test-web.sh).
+# then the tests again in a sanitizer build (scripts/test-sanitize.sh), runs the fuzz targets
+# briefly (scripts/test-fuzz.sh), then builds the browser game and plays it in a real Chromium
+# (scripts/test-web.sh).
 # Extra arguments go to ctest and skip the browser test, e.g. scripts/test.sh -R Routine
 set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,4 +20,6 @@ ctest --test-dir "$here/build-test" --output-on-failure -j "$jobs" "$@"
 "$here/scripts/test-clang.sh" "$here/build-test/app/shavings-sim/shavings-sim"
 # Then the same suite under the address and undefined-behaviour sanitizers.
 "$here/scripts/test-sanitize.sh" "$@"
+# Each fuzz target for a few seconds from its corpus.
+if [ $# -eq 0 ]; then "$here/scripts/test-fuzz.sh"; fi
 if [ $# -eq 0 ]; then "$here/scripts/test-web.sh"; fi

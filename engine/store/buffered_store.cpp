@@ -88,8 +88,10 @@ void BufferedStore::AfterFrame() {
 
 void BufferedStore::Checkpoint() {
   if (depth_ > 0) return;  // never inside a frame
-  if (failing_) Reconnect();
-  if (!pending_.empty() || failing_) WritePending();
+  // A backend that has just become writable takes a write even with nothing waiting, so that
+  // the player hears saving works again.
+  const bool back = failing_ && Reconnect();
+  if (!pending_.empty() || back) WritePending();
   syncDue_ = false;
   FoldLog();
 }

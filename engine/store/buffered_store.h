@@ -63,8 +63,9 @@ class BufferedStore : public Store {
   virtual bool LogLong() const { return false; }  // the log asks for a checkpoint
   // Why the last write was refused, as the player is told it.
   virtual StoreNotice RefusalNotice() const { return StoreNotice::CannotSave; }
-  // At a checkpoint while writes are refused: a last chance for the backend to become writable.
-  virtual void Reconnect() {}
+  // At a checkpoint while writes are refused: a chance for the backend to become writable;
+  // true when it just did.
+  virtual bool Reconnect() { return false; }
 
   void Hold(std::string key, Value value);  // what the backend held when opened
   const Values& held() const { return held_; }

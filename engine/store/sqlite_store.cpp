@@ -339,16 +339,16 @@ bool SameValues(const BufferedStore::Values& a, const BufferedStore::Values& b) 
 
 }  // namespace
 
-void SqliteStore::Reconnect() {
-  if (!retryFile_) return;
+bool SqliteStore::Reconnect() {
+  if (!retryFile_) return false;
   OpenResult opened = Open(file_, Access::ReadWrite);
-  if (!opened.store) return;  // not yet: the next checkpoint tries again
+  if (!opened.store) return false;  // not yet: the next checkpoint tries again
   SqliteStore& other = *opened.store;
   if (!SameValues(other.held(), held())) {
     // Someone else wrote it meanwhile: this session's changes are not put over theirs.
     LogWarning(Where() + " changed on disk while it could not be saved; this session stays unsaved");
     retryFile_ = false;
-    return;
+    return false;
   }
   std::swap(db_, other.db_);
   std::swap(begin_, other.begin_);
@@ -357,6 +357,7 @@ void SqliteStore::Reconnect() {
   std::swap(readOnly_, other.readOnly_);  // the copy closes as read-only, writing nothing
   sqlite3_wal_hook(db_, &SqliteStore::OnLogWritten, this);
   retryFile_ = false;
+  return true;
 }
 
 SqliteStore::SqliteStore(sqlite3* db, std::filesystem::path file, bool readOnly)

@@ -93,7 +93,7 @@ class SqliteStore final : public BufferedStore {
   void SyncLog() override;
   bool LogLong() const override;
   StoreNotice RefusalNotice() const override { return refusalNotice_; }
-  void Reconnect() override;
+  bool Reconnect() override;
 
   enum class Type { Int = 0, Float = 1, String = 2 };
 
