@@ -151,9 +151,12 @@ bool CreateFile(const std::filesystem::path& file, std::string& error, StoreNoti
 void RemoveHalfMadeStores(const std::filesystem::path& file) {
   std::error_code ec;
   const std::string prefix = file.filename().string() + kNewStoreInfix;
-  for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind(prefix, 0) == 0 && entry.is_regular_file(ec)) std::filesystem::remove(entry.path(), ec);
+  // Stepped with an error code: a folder that fails a read must not throw into the game.
+  std::filesystem::directory_iterator it(file.parent_path(), ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code kindEc;
+    if (name.rfind(prefix, 0) == 0 && it->is_regular_file(kindEc)) std::filesystem::remove(it->path(), kindEc);
   }
 }
 
