@@ -16,6 +16,10 @@
 //   consistent earlier state. A won level (MakeCommitDurable) has the log synced right after
 //   the winning frame (AfterFrame): a power cut loses the won level only in the moment between
 //   that frame's commit and that sync.
+// - A log whose tail is damaged (a flipped bit in its last frames, a cut at a frame boundary)
+//   replays up to the last commit before the damage: the later commits are rolled back
+//   silently, as a crash before them would have. That is how a write-ahead log keeps a file
+//   sound; the log check (wal_check.h) reports only damage no crash leaves.
 // The log is synced by that, and by checkpoints (each syncs the log, then the main file), which
 // run only when the engine asks: after a frame that loaded a scene or quit, at pauses, and
 // right after any frame once the log has grown past kLogPagesBeforeCheckpoint. SQLite's
