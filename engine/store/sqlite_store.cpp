@@ -9,6 +9,7 @@
 #include <bit>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -70,6 +71,13 @@ int QuickCheck(sqlite3* db, std::string& problem) {
   int rc = QueryOne(db, "PRAGMA quick_check(1)", first);
   if (rc == SQLITE_OK && first != "ok") {
     problem = first.empty() ? "integrity check found a problem" : first;
+    // A page it could not read names SQLite's error ("unable to get the page. error code=N"):
+    // a disk that failed a read is not a damaged file.
+    const std::size_t at = first.find("error code=");
+    if (at != std::string::npos) {
+      const int code = std::atoi(first.c_str() + at + 11);
+      if (code != 0 && (code & 0xff) != SQLITE_CORRUPT && (code & 0xff) != SQLITE_NOTADB) return code;
+    }
     return SQLITE_CORRUPT;
   }
   if (rc != SQLITE_OK) problem = sqlite3_errmsg(db);

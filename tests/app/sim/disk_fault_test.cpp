@@ -276,19 +276,27 @@ TEST(DiskFaults, AFifoOrAFolderInASaveFilesPlaceIsToldAndLeftAsItIs) {
 
 // The disk failing a read (EIO, injected by strace on one file) neither stops the game nor has
 // the save taken for damage; the next start reads it.
+// strace, and the right to trace (a container may forbid ptrace).
+bool CanTrace() {
+  return Have("strace") && std::system("strace -f -qq -o /dev/null true >/dev/null 2>&1") == 0;
+}
+
+// strace on the runner, failing the given reads of one file with EIO. (A sanitizer build's leak
+// check traces the process itself, which strace already does: it is off for these runs.)
+std::vector<std::string> FailReads(const fs::path& file, const std::string& when) {
+  return {"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o", "/dev/null", "-P", file.string(),
+          "-e", "trace=read,pread64,readv,preadv", "-e", "inject=read,pread64,readv,preadv:error=EIO" + when, "--"};
+}
+
 TEST(DiskFaults, ADiskReadErrorIsNotDamageAndTheNextStartReadsTheSave) {
-  if (!Have("strace")) GTEST_SKIP() << "strace is not installed";
+  if (!CanTrace()) GTEST_SKIP() << "strace is not installed or may not trace here";
   for (const char* name : {"save.db", "save.db-wal"}) {
     SCOPED_TRACE(std::string("EIO on every read of ") + name);
     eng::testing::TempDir tmp{"shavings-eio"};
     const fs::path dir = tmp / "data";
     MakeSave(dir, true);
     const auto before = Files(dir);
-    // (A sanitizer build's leak check traces the process itself, which strace already does.)
-    const SimRun run = RunSim({"env", "ASAN_OPTIONS=detect_leaks=0", "strace", "-f", "-qq", "-o", "/dev/null", "-P", (dir / name).string(), "-e",
-                            "trace=read,pread64,readv,preadv", "-e", "inject=read,pread64,readv,preadv:error=EIO", "--"},
-                           dir);
-    if (run.status != 0 && run.state.is_null() && !fs::exists("/proc/self/status")) GTEST_SKIP() << "no ptrace";
+    const SimRun run = RunSim(FailReads(dir / name, ""), dir);
     ASSERT_EQ(run.status, 0) << "the game went on";
     const Seen seen = FromState(run.state);
     EXPECT_EQ(seen.notices, json::array({"cannot_read"}));
@@ -300,6 +308,27 @@ TEST(DiskFaults, ADiskReadErrorIsNotDamageAndTheNextStartReadsTheSave) {
     EXPECT_EQ(later.coins, 433);
     EXPECT_EQ(later.notices, json::array());
   }
+}
+
+// One failed read anywhere in the opening of the store (SQLite's own reads included, whose
+// integrity check reports an unreadable page much as it reports a damaged one): never damage.
+TEST(DiskFaults, NoSingleFailedReadOfTheStoreMovesItAside) {
+  if (!CanTrace()) GTEST_SKIP() << "strace is not installed or may not trace here";
+  eng::testing::TempDir tmp{"shavings-eio1"};
+  const fs::path dir = tmp / "data";
+  MakeSave(dir, false);
+  for (int n = 1; n <= 10; ++n) {
+    SCOPED_TRACE("EIO on read " + std::to_string(n) + " of save.db");
+    const SimRun run = RunSim(FailReads(dir / "save.db", ":when=" + std::to_string(n)), dir);
+    ASSERT_EQ(run.status, 0);
+    for (const auto& [name, what] : Files(dir)) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
+    // Read on (the file itself, or a copy), or said to be unreadable for now: never a fresh game
+    // in silence.
+    const Seen seen = FromState(run.state);
+    EXPECT_TRUE(seen.level == 7 || seen.notices == json::array({"cannot_read"})) << seen.level << " " << seen.notices;
+  }
+  sim::Runner next(At(dir));
+  EXPECT_EQ(Look(next).level, 7);
 }
 
 // A file size limit below what SQLite's shared-memory file needs: the game starts (no SIGXFSZ)
