@@ -47,7 +47,7 @@ struct TempDataDir {
 
 const char* kUsage =
     "usage: shavings [--data-dir PATH] [--assets DIR] [--frames N] [--seed N] [--headless]\n"
-    "                [--screenshot FILE] [--script FILE] [--size WxH] [--level N] [--dev] [--version]\n"
+    "                [--screenshot FILE] [--script FILE [--sound]] [--size WxH] [--level N] [--dev] [--version]\n"
     "  --data-dir PATH  where the save store lives (default: $XDG_DATA_HOME/shavings)\n"
     "  --assets DIR     the game's data folder with tuning/ and levels/ (default: $SHAVINGS_DATA,\n"
     "                   the installed one beside the executable, or the source tree's)\n"
@@ -60,6 +60,8 @@ const char* kUsage =
     "  --script FILE    run the automation runner's commands (one JSON object a line, as shavings-sim\n"
     "                   reads them, plus {\"cmd\":\"screenshot\",\"file\":...}) in the window, answers\n"
     "                   on standard output, then exit\n"
+    "  --sound          with --script: play the sound through the audio device, the frames paced\n"
+    "                   to the clock (so the mix can be heard or recorded as a player hears it)\n"
     "  --size WxH       the window's size in pixels (default 720x1280)\n"
     "  --msaa N         multisampling samples, 1 for none (default 4, or what the GL gives)\n"
     "  --dev            the development keys: R respawns the blocks, D strikes the boss, O opens\n"
@@ -92,12 +94,14 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 #ifdef SHAVINGS_HAS_WINDOW
 // Plays a script through the window, one answer line per command, like shavings-sim.
 int RunScript(std::istream& in, const std::filesystem::path& dataDir, std::uint64_t seed,
-              std::shared_ptr<const GameData> data, bool developmentKeys, platform::GlfwWindow& window) {
+              std::shared_ptr<const GameData> data, bool developmentKeys, platform::GlfwWindow& window,
+              bool sound) {
   WindowDriver driver(window);
+  window.SetPaced(sound);  // heard in real time, not as fast as the frames come
   std::unique_ptr<sim::Runner> runner;
   try {
     runner = std::make_unique<sim::Runner>(
-        sim::Options{.dataDir = dataDir, .seed = seed, .data = std::move(data), .pictures = true,
+        sim::Options{.dataDir = dataDir, .seed = seed, .data = std::move(data), .sound = sound, .pictures = true,
                      .developmentKeys = developmentKeys, .driver = &driver});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shavings: %s\n", e.what());
@@ -119,7 +123,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   std::filesystem::path dataDir;
   int frames = 600;
-  bool framesGiven = false, headless = false, developmentKeys = false;
+  bool framesGiven = false, headless = false, developmentKeys = false, scriptSound = false;
   std::filesystem::path screenshot, script;
   int width = 720, height = 1280, samples = 4;
   unsigned long long seed = 5489u;
@@ -164,6 +168,8 @@ int main(int argc, char** argv) {
       } else if (a == "--script" && i + 1 < args.size()) {
         script = args[++i];
         if (script.empty()) throw eng::DataError("--script expects a file name");
+      } else if (a == "--sound") {
+        scriptSound = true;
       } else if (a == "--msaa" && i + 1 < args.size()) {
         if (!ParseCount(args[i + 1], 16, n) || n < 1)
           throw eng::DataError("--msaa expects a sample count from 1 to 16, got \"" + args[i + 1] + "\"");
@@ -197,6 +203,7 @@ int main(int argc, char** argv) {
     if (headless && !screenshot.empty()) throw eng::DataError("--screenshot needs the window, not --headless");
     if (headless && !script.empty()) throw eng::DataError("--script needs the window; shavings-sim runs scripts headless");
     if (!script.empty() && !screenshot.empty()) throw eng::DataError("--script and --screenshot do not go together");
+    if (scriptSound && script.empty()) throw eng::DataError("--sound goes with --script (the game itself is always heard)");
     if (!script.empty() && startLevel > 0) throw eng::DataError("--level does not go with --script (the script sets its own level)");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shavings: %s\n%s", e.what(), kUsage);
@@ -274,7 +281,7 @@ int main(int argc, char** argv) {
     }
     if (window && !script.empty()) {
       game.reset();  // the runner starts its own game, as shavings-sim does
-      return RunScript(scriptFile, dataDir, seed, data, developmentKeys, *window);
+      return RunScript(scriptFile, dataDir, seed, data, developmentKeys, *window, scriptSound);
     }
     if (window) {
       // The designer's loop: only a player's window watches the data (a screenshot is a test).

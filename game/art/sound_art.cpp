@@ -83,7 +83,7 @@ void Hiss(Track& tr, Noise& noise, float start, float length, float cutoff, floa
 }
 
 // Scales the clip so its loudest sample is `peak`.
-eng::AudioClip Finish(Track& tr, const std::string& name, float peak = 0.85f) {
+eng::AudioClip Finish(Track& tr, const std::string& name, float peak = 0.95f) {
   float most = 0;
   for (float v : tr.s) most = std::max(most, std::fabs(v));
   if (most > 0)
@@ -96,12 +96,20 @@ eng::AudioClip Finish(Track& tr, const std::string& name, float peak = 0.85f) {
   return clip;
 }
 
+// A soft clip: normalised, then through tanh(drive x): the body rises, the peaks stay round.
+void Soften(Track& tr, float drive) {
+  float most = 0;
+  for (float v : tr.s) most = std::max(most, std::fabs(v));
+  if (!(most > 0)) return;
+  for (float& v : tr.s) v = std::tanh(drive * v / most);
+}
+
 eng::AudioClip Click() {
   Track tr(0.07f);
   Noise n;
   Tone(tr, 0, 0.06f, 1900, 1500, 1.0f, 0.001f, 0.012f, 0.2f);
   Hiss(tr, n, 0, 0.02f, 6000, 0.5f, [](float t) { return Envelope(t, 0.0005f, 0.004f); });
-  return Finish(tr, "click", 0.7f);
+  return Finish(tr, "click", 0.8f);
 }
 
 eng::AudioClip Buy() {
@@ -126,7 +134,7 @@ eng::AudioClip Coin() {
   Track tr(0.22f);
   Tone(tr, 0.0f, 0.05f, Midi(83), Midi(83), 0.7f, 0.001f, 0.05f, 0.9f);   // B5
   Tone(tr, 0.045f, 0.17f, Midi(88), Midi(88), 0.8f, 0.001f, 0.06f, 0.9f);  // E6
-  return Finish(tr, "coin", 0.6f);
+  return Finish(tr, "coin", 0.9f);
 }
 
 eng::AudioClip Drop() {
@@ -152,13 +160,16 @@ eng::AudioClip Scrape() {
     const float t = float(i) / kRate;
     tr.s[i] += 0.04f * std::sin(kTau * 1760 * t) * (0.5f + 0.5f * std::sin(kTau * 2 * t));
   }
+  // Noise has a high crest: a soft clip brings its body up, so the blade is heard over the music
+  // (before the seam is laid, which it would otherwise widen).
+  Soften(tr, 2.5f);
   const std::size_t length = std::size_t(kLength * kRate), fade = tr.s.size() - length;
   for (std::size_t i = 0; i < fade; ++i) {
     const float w = float(i) / float(fade);
     tr.s[i] = tr.s[i] * w + tr.s[length + i] * (1 - w);
   }
   tr.s.resize(length);
-  return Finish(tr, "scrape", 0.5f);
+  return Finish(tr, "scrape");
 }
 
 eng::AudioClip Win() {
@@ -202,7 +213,9 @@ eng::AudioClip Music() {
            [](float t) { return Envelope(t, 0.001f, 0.012f); });
     }
   }
-  return Finish(tr, "music", 0.7f);
+  // Squeezed a little, so it carries under the effects without its peaks standing out.
+  Soften(tr, 1.6f);
+  return Finish(tr, "music", 0.9f);
 }
 
 struct Recipe {

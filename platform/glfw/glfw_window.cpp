@@ -8,6 +8,7 @@
 #include <chrono>
 #include <exception>
 #include <string>
+#include <thread>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -199,6 +200,11 @@ void GlfwWindow::UpdateScreen(eng::Engine& engine) const {
 }
 
 void GlfwWindow::Render(eng::Engine& engine) {
+  if (paced_) {
+    const auto due = lastFrame_ + std::chrono::microseconds(16667);
+    if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+    lastFrame_ = std::max(due, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
+  }
   if (!drawEveryFrame_ && capture_.empty()) {
     glfwPollEvents();
     UpdateScreen(engine);

@@ -6,6 +6,7 @@
 // A window that loses the focus or is iconified pauses its engine (the store checkpoints): the
 // player may be about to leave the game for good. The events come between frames, never
 // inside one.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -55,6 +56,9 @@ class GlfwWindow final : public eng::FrameRenderer {
   // events (a scripted run that keeps a few pictures need not draw the frames between them).
   void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
   bool drawsEveryFrame() const { return drawEveryFrame_; }
+  // true: each Render waits out what is left of 1/60 s since the last, so fixed-step frames
+  // (a script) pass in real time, as a player hears them.
+  void SetPaced(bool on) { paced_ = on; }
 
   // After each Tick: draws the frame, saves a requested capture, presents it and takes the
   // window's events, which reach the next frame's input.
@@ -84,6 +88,8 @@ class GlfwWindow final : public eng::FrameRenderer {
   bool pressed_ = false;
   bool presented_ = false;  // the first frame was shown
   bool drawEveryFrame_ = true;
+  bool paced_ = false;
+  std::chrono::steady_clock::time_point lastFrame_{};
 };
 
 }  // namespace platform

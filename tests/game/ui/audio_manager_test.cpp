@@ -152,9 +152,14 @@ TEST(AudioManagerTable, TheAuthoredTableNamesClipsThatAreThereAndHeard) {
     float peak = 0;
     for (float v : s.clip->samples) peak = std::max(peak, std::fabs(v));
     EXPECT_GT(peak, 0.3f) << "a clip the player would not hear";
-    // A loop joins without a jump: its last sample lies close to its first.
+    // A loop joins without a jump: from its last sample to its first is no bigger a step than
+    // the clip takes anywhere from one sample to the next (loud noise steps further than a tone).
     if (s.loop) {
-      EXPECT_LT(std::fabs(s.clip->samples.back() - s.clip->samples.front()), 0.1f);
+      float step = 0;
+      for (std::size_t i = 1; i < s.clip->samples.size(); ++i)
+        step = std::max(step, std::fabs(s.clip->samples[i] - s.clip->samples[i - 1]));
+      EXPECT_LE(std::fabs(s.clip->samples.back() - s.clip->samples.front()), step);
+      EXPECT_LT(std::fabs(s.clip->samples.back() - s.clip->samples.front()), 0.25f);
     }
   }
   for (const char* expected : {"Click", "Buy", "Merge", "Coin", "Drop", "Scrape", "Win", "Fail", "Music"})
