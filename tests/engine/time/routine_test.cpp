@@ -105,6 +105,52 @@ TEST(DelayedCall, RunsAfterItsTimeAndIsCancelledWithItsOwner) {
   EXPECT_TRUE(otherCalls.empty());
 }
 
+namespace {
+// Notes each frame its routine and its repeating call run, in a log that outlives it.
+struct Ticker : Component {
+  std::vector<std::string>* out = nullptr;
+  void Note(const std::string& s) { out->push_back(s + "@" + std::to_string(Engine::Current().clock().frameCount())); }
+  Routine Ticks() {
+    for (;;) {
+      co_await NextFrame{};
+      Note("routine");
+    }
+  }
+  void Call() {
+    Note("call");
+    Invoke(&Ticker::Call, 0);
+  }
+};
+// In frame `at` it destroys `victim` (the component alone), from an update: before the frame's
+// routines and calls step.
+struct Destroyer : Component {
+  Ref<Component> victim;
+  long long at = 0;
+  void Update() override {
+    if (Engine::Current().clock().frameCount() == at)
+      if (Component* v = victim.get()) scene().Destroy(*v);
+  }
+};
+}  // namespace
+
+TEST(Routine, ADestroyedComponentsRoutinesAndCallsStopInTheFrameItIsDestroyed) {
+  Engine engine;
+  std::vector<std::string> log;
+  GameObject& o = engine.scene().CreateObject("o");
+  auto& ticker = o.AddComponent<Ticker>();
+  ticker.out = &log;
+  ticker.StartRoutine(ticker.Ticks());
+  ticker.Invoke(&Ticker::Call, 0);
+  auto& destroyer = engine.scene().CreateObject("d").AddComponent<Destroyer>();
+  destroyer.victim = Ref<Component>(ticker);
+  destroyer.at = 2;
+  engine.Frames(4);
+  // Frame 2's update destroyed it: neither steps in frame 2, though it goes only at the frame's end.
+  EXPECT_EQ(log, (std::vector<std::string>{"routine@1", "call@1"}));
+  EXPECT_EQ(o.GetComponent<Ticker>(), nullptr);
+  EXPECT_EQ(engine.scene().ObjectCount(), 2) << "its object stays";
+}
+
 TEST(Clock, UnscaledTimeIgnoresTheTimeScaleAndLongStallsAreCapped) {
   Engine engine;
   engine.clock().SetTimeScale(0);

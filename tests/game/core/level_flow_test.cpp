@@ -70,6 +70,40 @@ TEST_F(LevelFlow, TheLastColumnReportDecidesTheLevelOnceAndSendsItsEvent) {
   EXPECT_EQ(Events(), (std::vector<std::string>{"level_failed:3", "level_completed:3"}));
 }
 
+TEST(LevelOutcome, TheDropIsWonOnlyWithAtLeastTheLevelsGoalOfChests) {
+  using Outcome = GameManager::Outcome;
+  struct Case {
+    int goal;
+    int reached;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {1, 0, Outcome::Failed}, {1, 1, Outcome::Won}, {1, 2, Outcome::Won},
+      {2, 0, Outcome::Failed}, {2, 1, Outcome::Failed},  // a hard level's second chest is needed
+      {2, 2, Outcome::Won},
+  };
+  for (const Case& c : cases) {
+    eng::Engine engine;
+    GameManager* game = nullptr;
+    LevelProperties* props = nullptr;
+    {
+      eng::Scene::BuildScope build(engine.scene());
+      auto& levels = engine.scene().CreateObject("levels").AddComponent<LevelSystem>();
+      levels.Skyboxes.assign(5, std::make_shared<eng::Material>());
+      game = &engine.scene().CreateObject("game").AddComponent<GameManager>();
+      props = &engine.scene().CreateObject("props").AddComponent<LevelProperties>();
+    }
+    engine.Frame();
+    props->chestGoal = c.goal;
+    game->activeStunsCount = 2;  // two columns, each reporting its end
+    game->openedChestCount = c.reached;
+    game->NoMoreScrapersAtStun();
+    EXPECT_EQ(game->lastOutcome(), Outcome::None);
+    game->NoMoreScrapersAtStun();
+    EXPECT_EQ(game->lastOutcome(), c.outcome) << c.reached << " of " << c.goal << " chests";
+  }
+}
+
 TEST_F(LevelFlow, EventsAreDroppedWhileTheAnalyticsAreNotReady) {
   Build(1);
   engine.Frame();  // GameManager.Start: not ready yet, so no level-started event

@@ -57,6 +57,23 @@ TEST_F(ColumnGame, HealthFiveOnDamageTwoScrapesTwoBlocksAndTheNextScraperTakesTh
   EXPECT_EQ(c.nowBlock.get(), b[2]);
 }
 
+// Exactly nothing left is worn down, in the drop and in the pricing of the health a pile lacks:
+// a scraper of health 4 passes one block of damage 2, not two.
+TEST_F(ColumnGame, AScraperLeftWithExactlyNoHealthIsLostAndThePricingCountsItTheSame) {
+  LaunchLevel();
+  std::vector<Block*> b = Shape(0, {T::Tahta, T::Tahta, T::Sandik}, 2);
+  std::vector<Scraper*> pile = Pile(0, {1}, 4);
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
+  EXPECT_FALSE(b[0]->isActive);
+  EXPECT_TRUE(b[1]->isActive) << "the block that took its last point stays whole";
+  EXPECT_EQ(game().openedChestCount, 0);
+
+  EXPECT_GT(StunScrapeController::HealthFactorToPass({4}, {2, 2, 0}), 1.0) << "4 on 2 and 2 falls short";
+  EXPECT_EQ(StunScrapeController::HealthFactorToPass({5}, {2, 2, 0}), 1.0);
+  EXPECT_GT(StunScrapeController::HealthFactorToPass({2, 2}, {2, 2}), 1.0) << "each of the pile alike";
+}
+
 TEST_F(ColumnGame, ALengthOneBlockWithUnitFactorsTakesOnePointFourSeconds) {
   LaunchLevel();
   std::vector<Block*> b = Shape(0, {T::Tahta, T::Tahta, T::Sandik});
@@ -97,6 +114,26 @@ TEST_F(ColumnGame, ThreeWoodBlocksOfFiveCoinsThenAChestPayFifteenInOnePopUp) {
   EXPECT_EQ(column(0).verilecekPara, 0);
   EXPECT_EQ(game().openedChestCount, 1);
   EXPECT_FALSE(column(1).ended());
+}
+
+TEST_F(ColumnGame, TheLevelsCoinFactorScalesWhatABlockPaysButNeverBelowWhatItIsAuthoredFor) {
+  struct Case {
+    float coinScale;
+    int paid;  // for three wood blocks of 5 coins
+  };
+  for (const Case c : {Case{0.5f, 15}, Case{1, 15}, Case{2.5f, 36}}) {
+    LaunchLevel();
+    LevelProperties::Ins()->coinScale = c.coinScale;
+    game().dataOfBlocks.list[0].PARA = 5;
+    Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik});
+    Pile(0, {1}, 100);
+    Shape(1, {T::Tahta, T::Sandik});
+    Pile(1, {1}, 100, 0.01f);  // keeps the level undecided
+    Drop();
+    const int coinsBefore = levels().Coin();
+    ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
+    EXPECT_EQ(levels().Coin() - coinsBefore, c.paid) << "coin factor " << c.coinScale;
+  }
 }
 
 TEST_F(ColumnGame, ALineKillerClearsItsRowInEveryColumnAndTheColumnScrapingItMovesOn) {
