@@ -1,6 +1,7 @@
 #include "monkey.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <climits>
 #include <random>
@@ -273,12 +274,45 @@ std::string Run(Runner& runner, Invariants& invariants, const json& command, std
   return invariants.After(command);
 }
 
+// Where a run's sessions keep their data folders: a folder of its own on the memory file system
+// when asked and there is one, else the work folder. Removed with what is in it at the end.
+class SessionsFolder {
+ public:
+  explicit SessionsFolder(const MonkeyOptions& options) : path_(options.workDir) {
+#if defined(__linux__)
+    static const std::filesystem::path kMemory = "/dev/shm";
+    std::error_code ec;
+    if (options.sessionsInMemory && std::filesystem::is_directory(kMemory, ec) && access(kMemory.c_str(), W_OK) == 0) {
+      static std::atomic<unsigned> runs{0};
+      const std::filesystem::path mine =
+          kMemory / ("shavings-monkey-" + std::to_string(getpid()) + "-" + std::to_string(runs++));
+      if (std::filesystem::create_directories(mine, ec) && !ec) {
+        path_ = mine;
+        own_ = true;
+      }
+    }
+#endif
+  }
+  ~SessionsFolder() {
+    std::error_code ec;
+    if (own_) std::filesystem::remove_all(path_, ec);
+  }
+  SessionsFolder(const SessionsFolder&) = delete;
+  SessionsFolder& operator=(const SessionsFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  bool own_ = false;
+};
+
 }  // namespace
 
 MonkeyResult RunMonkey(const MonkeyOptions& options) {
   MonkeyResult result;
+  const SessionsFolder folder(options);
   for (long long session = options.first; session <= options.sessions; session += std::max(1LL, options.stride)) {
-    const std::filesystem::path dir = options.workDir / ("session-" + std::to_string(session));
+    const std::filesystem::path dir = folder.path() / ("session-" + std::to_string(session));
     std::filesystem::remove_all(dir);
     const std::uint64_t runnerSeed = RunnerSeed(options.seed, session);
     Player player(runnerSeed);

@@ -62,6 +62,9 @@ struct MonkeyOptions {
   long long stride = 1;
   int steps = 30;                        // player steps per session, after its set-up
   std::filesystem::path workDir;         // each session's data folder is made (and removed) here
+  // ... or on a memory file system (/dev/shm) where the machine has one: the monkey looks at
+  // play, not at the disk, and syncing every session's store to a disk is most of its time.
+  bool sessionsInMemory = true;
   std::shared_ptr<const GameData> data;  // the authored assets
 };
 
