@@ -16,8 +16,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 ctest --test-dir "$here/build-test" --output-on-failure -j "$jobs" "$@"
 # Every shipped level and tuning file read as the game reads them (about a second).
 "$here/build-test/app/shavings-levels/shavings-levels" --assets "$here/data" check
-# The runner built with clang and libc++ must play the shared scripted session exactly as gcc's.
-"$here/scripts/test-clang.sh" "$here/build-test/app/shavings-sim/shavings-sim"
+# The whole tree again with clang and libc++, its quicker tests run, its runner playing the
+# shared scripted session exactly as gcc's.
+"$here/scripts/test-clang.sh" "$here/build-test/app/shavings-sim/shavings-sim" "$@"
 # Then the same suite under the address and undefined-behaviour sanitizers.
 "$here/scripts/test-sanitize.sh" "$@"
 # Each fuzz target for a few seconds from its corpus.

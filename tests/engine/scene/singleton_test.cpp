@@ -15,7 +15,7 @@ TEST(MonoSingleton, FindsTheFirstActiveRemembersItAndSearchesAgainAfterDestroy) 
   Engine engine;
   Scene& s = engine.scene();
   EXPECT_FALSE(Manager::Ins());  // none: absent, never created
-  EXPECT_THROW(Manager::Ins()->id, MissingObjectError);
+  EXPECT_THROW((void)Manager::Ins()->id, MissingObjectError);
   EXPECT_EQ(s.ObjectCount(), 0);
 
   auto& hidden = s.CreateObject("hidden");
