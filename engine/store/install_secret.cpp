@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "engine/base/atomic_file.h"
+#include "engine/base/quoted.h"
 #include "engine/log/log.h"
 
 namespace eng {
@@ -19,8 +20,6 @@ namespace eng {
 // only the entropy source below is shared.
 #ifndef __EMSCRIPTEN__
 namespace {
-
-std::string Quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
 
 std::string LastError() { return std::strerror(errno); }
 

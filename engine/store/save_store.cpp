@@ -6,6 +6,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/base/quoted.h"
 #include "engine/log/log.h"
 #include "engine/store/file_read.h"
 #include "engine/store/memory_store.h"
@@ -15,8 +16,6 @@
 namespace eng {
 
 namespace {
-
-std::string Quoted(const std::filesystem::path& p) { return "\"" + p.string() + "\""; }
 
 std::string UtcStamp() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());

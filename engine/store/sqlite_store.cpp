@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "engine/base/atomic_file.h"
+#include "engine/base/quoted.h"
 #include "engine/log/log.h"
 #include "engine/store/file_read.h"
 #include "engine/store/wal_check.h"
@@ -28,8 +29,6 @@ constexpr int kApplicationId = 0x53485653;
 constexpr int kLayoutVersion = 1;
 // A store being laid out is "<file>.new-XXXXXX" until it is complete.
 constexpr const char* kNewStoreInfix = ".new-";
-
-std::string Quoted(const std::filesystem::path& file) { return "\"" + file.string() + "\""; }
 
 // Resets a statement when a lookup or write is over, whatever the path out.
 struct ResetOnExit {

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <cstring>
 
+#include "engine/base/quoted.h"
 #include "engine/log/log.h"
 #include "engine/store/hmac_sha256.h"
 
@@ -65,8 +66,6 @@ std::optional<std::string> FromHex(std::string_view hex) {
   }
   return out;
 }
-
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
 
 }  // namespace
 
