@@ -199,8 +199,9 @@ json Runner::Handle(const json& c) {
       if (maxS < 0 || maxS * 60 > double(kMaxFrames)) throw CommandError("field \"max_s\" is out of range");
       const long long limit = std::llround(maxS * 60.0);
       for (long long i = 0;; ++i) {
-        const json p = State()["phase"];
-        if (p.is_string() && p.get<std::string>() == phase) return {{"ok", true}, {"frames", i}};
+        // Only the phase is read each frame, not the whole state: a wait is long.
+        const GameManager* gm = GameManager::Ins().get();
+        if (gm && phase == gm->phase()) return {{"ok", true}, {"frames", i}};
         if (i >= limit) return Fail("timeout");
         Frames(1);
       }
@@ -339,21 +340,32 @@ json Runner::State() {
   }
   if (auto* generator = LevelGenerator::Ins().get()) {
     // Every column in order, its blocks from the top (the column's children, as spawned).
-    json columns = json::array();
+    // Built in place rather than from brace lists: the columns are most of the state, and a bot
+    // asks for it after every move.
+    json::array_t columns;
+    columns.reserve(generator->stunScrapeControllers.size());
     for (const eng::Ref<StunScrapeController>& ref : generator->stunScrapeControllers) {
-      json blocks = json::array();
-      json pile = json::array();
-      if (const StunScrapeController* column = ref.get()) {
-        for (const eng::GameObject* child : column->gameObject().children())
-          if (const Block* b = child->GetComponent<Block>())
-            blocks.push_back({{"type", BlockTypeName(b->type)}, {"active", b->isActive}});
-        for (const eng::Ref<Scraper>& scraper : column->scrapers)
-          if (const Scraper* sc = scraper.get()) pile.push_back(sc->level);
-      }
       const StunScrapeController* column = ref.get();
-      columns.push_back({{"blocks", blocks}, {"pile", pile}, {"ended", column ? column->ended() : false}});
+      json::array_t blocks;
+      json::array_t pile;
+      if (column) {
+        for (const eng::GameObject* child : column->gameObject().children())
+          if (const Block* b = child->GetComponent<Block>()) {
+            json::object_t block;
+            block.emplace("type", BlockTypeName(b->type));
+            block.emplace("active", b->isActive);
+            blocks.emplace_back(std::move(block));
+          }
+        for (const eng::Ref<Scraper>& scraper : column->scrapers)
+          if (const Scraper* sc = scraper.get()) pile.emplace_back(sc->level);
+      }
+      json::object_t entry;
+      entry.emplace("blocks", std::move(blocks));
+      entry.emplace("pile", std::move(pile));
+      entry.emplace("ended", column ? column->ended() : false);
+      columns.emplace_back(std::move(entry));
     }
-    s["columns"] = columns;
+    s["columns"] = std::move(columns);
   }
   if (auto* board = GridController::Ins().get()) s["board"] = board->ScrapersData();
   if (auto* buy = BuyButton::Ins().get())
@@ -424,9 +436,15 @@ json Runner::State() {
     for (const std::string& name : rec->names()) haptics.push_back(name);
   s["haptics"] = haptics;
   log_.KeepLast(kLogLines);
-  json lines = json::array();
-  for (const eng::LogLine& l : log_.Lines()) lines.push_back({{"level", eng::LevelName(l.level)}, {"text", l.text}});
-  s["log"] = lines;
+  json::array_t lines;
+  lines.reserve(log_.Lines().size());
+  for (const eng::LogLine& l : log_.Lines()) {
+    json::object_t line;
+    line.emplace("level", eng::LevelName(l.level));
+    line.emplace("text", l.text);
+    lines.emplace_back(std::move(line));
+  }
+  s["log"] = std::move(lines);
   return s;
 }
 

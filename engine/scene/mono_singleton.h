@@ -1,7 +1,8 @@
 #pragma once
 // Base of every manager. Ins() answers the first active object of type T in the current engine's
 // scene and remembers it (in that engine: each engine remembers its own); it searches again once
-// the remembered one was destroyed, and it never creates one. When none exists the answer is an
+// the remembered one was destroyed, and it never creates one. That none exists is remembered too,
+// until a component is added or an object becomes active. When none exists the answer is an
 // absent handle (using it is a MissingObjectError).
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
@@ -18,11 +19,17 @@ class MonoSingleton : public Component {
       static const Ref<T> none;
       return none;
     }
-    Ref<T>& instance = registry->template Slot<T>();
-    if (!instance.get())
-      if (Component* found = detail::FindFirstActive([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }))
-        instance = Ref<T>(dynamic_cast<T*>(found));
-    return instance;
+    auto& slot = registry->template Slot<T>();
+    if (slot.instance.get()) return slot.instance;
+    // A search that found none is not repeated until something could have become findable:
+    // managers a scene lacks (no boss on this level) are asked for every frame.
+    const std::uint64_t stamp = detail::CurrentFindableStamp();
+    if (slot.missedAt == stamp) return slot.instance;
+    if (Component* found = detail::FindFirstActive([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }))
+      slot.instance = Ref<T>(dynamic_cast<T*>(found));
+    else
+      slot.missedAt = stamp;
+    return slot.instance;
   }
 };
 

@@ -17,11 +17,14 @@ std::atomic<std::uint64_t> lastComponentsStamp{0};  // shared, so no two scenes 
 }  // namespace
 
 Scene::Scene(Engine* engine)
-    : engine_(engine), componentsStamp_(++lastComponentsStamp), componentsAddedStamp_(componentsStamp_) {}
+    : engine_(engine),
+      componentsStamp_(++lastComponentsStamp),
+      componentsAddedStamp_(componentsStamp_),
+      findableStamp_(componentsStamp_) {}
 
 void Scene::ComponentsChanged(bool added) {
   componentsStamp_ = ++lastComponentsStamp;
-  if (added) componentsAddedStamp_ = componentsStamp_;
+  if (added) componentsAddedStamp_ = findableStamp_ = componentsStamp_;
 }
 
 Scene::~Scene() {
@@ -290,6 +293,7 @@ void Scene::QueueStart(Component& c) {
 }
 
 void Scene::ActivationChanged(GameObject& root, bool nowActive) {
+  if (nowActive) findableStamp_ = ++lastComponentsStamp;
   Engine::CurrentScope current(engine_);
   std::vector<GameObject*> affected;
   // Only the objects whose own flag is on change with their ancestor.

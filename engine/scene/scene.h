@@ -81,6 +81,9 @@ class Scene {
   // Changes whenever a component is added (or a load moves objects in or out), not when one is
   // destroyed: a look-up cached under it must check that what it found is still alive.
   std::uint64_t componentsAddedStamp() const { return componentsAddedStamp_; }
+  // Changes whenever a component is added, an object becomes active or a load moves objects: a
+  // search among active objects that found nothing still finds nothing while it is unchanged.
+  std::uint64_t findableStamp() const { return findableStamp_; }
 
   // --- building ---
   // While a build scope is open, creation steps wait and then run in creation order when the
@@ -169,6 +172,7 @@ class Scene {
   std::size_t holes_ = 0;  // destroyed objects' empty places in objects_
   std::uint64_t componentsStamp_;
   std::uint64_t componentsAddedStamp_;
+  std::uint64_t findableStamp_;
   void ComponentsChanged(bool added = true);
   int buildDepth_ = 0;
   bool quitRun_ = false;

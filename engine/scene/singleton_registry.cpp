@@ -24,6 +24,11 @@ SingletonRegistry* detail::CurrentSingletons() {
   return engine ? &engine->singletons() : nullptr;
 }
 
+std::uint64_t detail::CurrentFindableStamp() {
+  Engine* engine = Engine::CurrentOrNull();
+  return engine ? engine->scene().findableStamp() : 0;
+}
+
 Component* detail::FindFirstActive(bool (*matches)(const Component&)) {
   Engine* engine = Engine::CurrentOrNull();
   return engine ? engine->scene().FindFirstMatching(matches) : nullptr;

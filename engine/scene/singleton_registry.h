@@ -2,6 +2,7 @@
 // The remembered instance of every MonoSingleton type, one registry per engine: two engines alive
 // at once never answer each other's managers.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -13,9 +14,14 @@ class Component;
 
 class SingletonRegistry {
  public:
-  // The slot remembering T's instance (absent until one is found).
+  // What is remembered for T: its instance once found, and when a search last found none.
   template <class T>
-  Ref<T>& Slot();
+  struct Found {
+    Ref<T> instance;
+    std::uint64_t missedAt = 0;  // the scene's findableStamp() then; 0: never missed
+  };
+  template <class T>
+  Found<T>& Slot();
   // Keeps each slot of `newer` that remembers a live object, and each of its own otherwise.
   void Prefer(SingletonRegistry&& newer);
 
@@ -26,8 +32,8 @@ class SingletonRegistry {
   };
   template <class T>
   struct TypedSlot final : SlotBase {
-    Ref<T> instance;
-    bool alive() const override { return instance.get() != nullptr; }
+    Found<T> found;
+    bool alive() const override { return found.instance.get() != nullptr; }
   };
   // Type ids name types, not objects: they are the same for every engine.
   static std::size_t NextTypeId();
@@ -43,17 +49,19 @@ class SingletonRegistry {
 namespace detail {
 // The current engine's registry, or null when no engine is alive.
 SingletonRegistry* CurrentSingletons();
+// The current engine's scene's findableStamp() (0 when no engine is alive).
+std::uint64_t CurrentFindableStamp();
 // The first component on an active object of the current engine's scene, in creation order, that
 // `matches`.
 Component* FindFirstActive(bool (*matches)(const Component&));
 }  // namespace detail
 
 template <class T>
-Ref<T>& SingletonRegistry::Slot() {
+SingletonRegistry::Found<T>& SingletonRegistry::Slot() {
   const std::size_t id = TypeId<T>();
   if (slots_.size() <= id) slots_.resize(id + 1);
   if (!slots_[id]) slots_[id] = std::make_unique<TypedSlot<T>>();
-  return static_cast<TypedSlot<T>&>(*slots_[id]).instance;
+  return static_cast<TypedSlot<T>&>(*slots_[id]).found;
 }
 
 }  // namespace eng
