@@ -4,6 +4,11 @@
 // the remembered one was destroyed, and it never creates one. That none exists is remembered too,
 // until a component is added or an object becomes active. When none exists the answer is an
 // absent handle (using it is a MissingObjectError).
+//
+// The rule for callers: `if (auto* m = T::Ins().get())` where a scene the code runs in may lack
+// the manager (the tutorial and demo scenes, a test's partial scene, a load in progress), which
+// is then simply not involved; `T::Ins()->` where its absence means the scene is broken: the
+// MissingObjectError names the type, which a null pointer would not.
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/singleton_registry.h"
