@@ -22,6 +22,7 @@
 #include "game/board/gift.h"
 #include "game/board/grid_controller.h"
 #include "game/core/level_system.h"
+#include "game/tutorial/tutorial_manager.h"
 #include "game/ui/menu_manager.h"
 
 using nlohmann::json;
@@ -78,9 +79,9 @@ double Invariants::DropDecisionBound(int deepestColumn, int scrapers) {
 Invariants::Saved Invariants::ReadSaved() {
   eng::Engine& e = runner_.engine();
   Saved s;
-  s.level = std::max(1, e.tamperStore().GetInt("LevelNo", 0));
-  s.coins = e.tamperStore().GetInt("Coin", 50);
-  s.board = e.store().HasKey("ScrapersData") ? e.tamperStore().GetIntArray("ScrapersData", {0, 0, 0, 0, 1})
+  s.level = std::max(1, e.tamperStore().GetInt(LevelSystem::kLevelNoKey, 0));
+  s.coins = e.tamperStore().GetInt(LevelSystem::kCoinKey, 50);
+  s.board = e.store().HasKey(GridController::kScrapersDataKey) ? e.tamperStore().GetIntArray(GridController::kScrapersDataKey, {0, 0, 0, 0, 1})
                                              : std::vector<int>{0, 0, 0, 0, 1};
   return s;
 }
@@ -126,10 +127,10 @@ std::string Invariants::CheckState() {
 
   // Coins and the saved state.
   if (s["coins"].is_number() && s["coins"].get<long long>() < 0) return "the coins are negative: " + s["coins"].dump();
-  if (e.tamperStore().GetInt("Coin", 0) < 0) return "the saved coins are negative";
-  if (e.store().HasKey("ScrapersData")) {
+  if (e.tamperStore().GetInt(LevelSystem::kCoinKey, 0) < 0) return "the saved coins are negative";
+  if (e.store().HasKey(GridController::kScrapersDataKey)) {
     std::string why;
-    const auto board = eng::TamperStore::DecodeIntArray(e.store().GetString("ScrapersData"), &why);
+    const auto board = eng::TamperStore::DecodeIntArray(e.store().GetString(GridController::kScrapersDataKey), &why);
     if (!board) return "the saved board does not decode: " + why;
     const GridController* grid = GridController::Ins().get();
     for (int v : *board)
@@ -192,10 +193,10 @@ class Player {
       c[value.is_string() ? "string" : "int"] = value;
       lines.push_back(c);
     };
-    if (Chance(0.85)) set("Tutorial", 0);
-    set("LevelNo", Between(1, 60));
+    if (Chance(0.85)) set(TutorialManager::kSaveKey, 0);
+    set(LevelSystem::kLevelNoKey, Between(1, 60));
     const double coins = Unit();
-    set("Coin", coins < 0.1 ? 0 : coins < 0.2 ? 50 : coins < 0.28 ? INT_MAX - Between(0, 600) : Between(0, 3000));
+    set(LevelSystem::kCoinKey, coins < 0.1 ? 0 : coins < 0.2 ? 50 : coins < 0.28 ? INT_MAX - Between(0, 600) : Between(0, 3000));
     std::string board;
     bool scraper = false;
     const int cells = Between(5, 20);
@@ -209,7 +210,7 @@ class Player {
       scraper = scraper || v > 0;
       board += std::to_string(v) + "|";
     }
-    set("ScrapersData", board);
+    set(GridController::kScrapersDataKey, board);
     if (Chance(0.5)) set("scraperLevel", Between(0, 12));
     if (Chance(0.4)) {
       set("AutoMergeLevel", Between(0, 3));

@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/store/data_dir.h"
+#include "game/core/level_system.h"
 #include "game/scene/game_launch.h"
 #include "platform/headless/headless_loop.h"
 #ifdef SHAVINGS_HAS_WINDOW
@@ -254,7 +255,7 @@ int main(int argc, char** argv) {
   eng::Engine& engine = *game;
   if (startLevel > 0) {
     try {
-      engine.tamperStore().SetInt("LevelNo", startLevel);
+      engine.tamperStore().SetInt(LevelSystem::kLevelNoKey, startLevel);
       engine.LoadSceneNow("MainScene");
     } catch (const std::exception& e) {
       std::fprintf(stderr, "shavings: %s\n", e.what());

@@ -30,7 +30,7 @@ void BuyButton::Start() {
   // Tiers and counts only grow; a damaged negative value starts from the first tier.
   scraperLevel = std::max(0, store.GetInt("scraperLevel", 0));
   SetLabel(tmpScraperLevel, std::to_string(eng::SaturatingAdd(scraperLevel, 1)));
-  buyCounter = std::max(0, store.GetInt("buyCounter", 0));
+  buyCounter = std::max(0, store.GetInt(kBuyCounterKey, 0));
   ValuesUpdate();
 }
 
@@ -66,7 +66,7 @@ void BuyButton::Click() {
 void BuyButton::BoughtOne() {
   eng::Store& store = eng::Engine::Current().store();
   buyCounter = eng::SaturatingAdd(buyCounter, 1);
-  store.SetInt("buyCounter", buyCounter);
+  store.SetInt(kBuyCounterKey, buyCounter);
   SetLabel(tmpCounter, std::to_string(buyCounter) + "/" + std::to_string(targetBuyCount));
   if (auto* fill = counterFillImage.get())
     fill->SetFillAmount(targetBuyCount > 0 ? float(buyCounter) / float(targetBuyCount) : 0.0f);
@@ -76,7 +76,7 @@ void BuyButton::BoughtOne() {
     store.SetInt("scraperLevel", scraperLevel);
     SetLabel(tmpScraperLevel, std::to_string(eng::SaturatingAdd(scraperLevel, 1)));
     buyCounter = 0;
-    store.SetInt("buyCounter", buyCounter);
+    store.SetInt(kBuyCounterKey, buyCounter);
     ValuesUpdate();
   }
 }

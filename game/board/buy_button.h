@@ -8,6 +8,7 @@
 
 class BuyButton : public eng::MonoSingleton<BuyButton> {
  public:
+  static constexpr const char* kBuyCounterKey = "buyCounter";  // the saved purchases towards the next tier
   eng::Ref<eng::TextLabel> tmpScraperLevel;  // the tier as a level: scraperLevel + 1
   eng::Ref<eng::TextLabel> tmpCounter;       // "buyCounter/targetBuyCount"
   eng::Ref<eng::TextLabel> tmpPrice;

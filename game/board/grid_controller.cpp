@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr const char* kScrapersData = "ScrapersData";
 constexpr float kRayLength = 500;
 constexpr float kGiftBias = 0.2f;
 constexpr float kMergeResultDelay = 0.77f;
@@ -299,10 +298,10 @@ void GridController::SaveScrapers() {
   const std::vector<int> data = ScrapersData();
   // Writing the same text again would change nothing but the write volume.
   eng::Store& store = engine.store();
-  if (store.TypeOf(kScrapersData) == eng::StoreType::String &&
-      store.GetString(kScrapersData) == eng::TamperStore::EncodeIntArray(data))
+  if (store.TypeOf(kScrapersDataKey) == eng::StoreType::String &&
+      store.GetString(kScrapersDataKey) == eng::TamperStore::EncodeIntArray(data))
     return;
-  engine.tamperStore().SetIntArray(kScrapersData, data);
+  engine.tamperStore().SetIntArray(kScrapersDataKey, data);
 }
 
 void GridController::SpawnSavedScrapers() {
@@ -310,7 +309,7 @@ void GridController::SpawnSavedScrapers() {
   const std::vector<int> firstLaunch{0, 0, 0, 0, 1};
   // A stored board that does not decode reads as the first-launch board (the store warns).
   const std::vector<int> saved =
-      engine.store().HasKey(kScrapersData) ? engine.tamperStore().GetIntArray(kScrapersData, firstLaunch) : firstLaunch;
+      engine.store().HasKey(kScrapersDataKey) ? engine.tamperStore().GetIntArray(kScrapersDataKey, firstLaunch) : firstLaunch;
   if (saved.size() > grids.size())
     eng::LogWarning("ScrapersData has " + std::to_string(saved.size()) + " entries for " +
                     std::to_string(grids.size()) + " cells; the extra entries are ignored");

@@ -46,6 +46,7 @@ class GridController : public eng::MonoSingleton<GridController> {
   // trash on and the first-run guide over: the way out, which Buy's gray look alone never tells.
   eng::Ref<eng::GameObject> fullBoardHint;
   static constexpr const char* kFullBoardHint = "BOARD FULL\nDRAG TWO LOW SCRAPERS TO THE TRASH";
+  static constexpr const char* kScrapersDataKey = "ScrapersData";  // the saved board (tamper-evident)
 
   // --- the board ---
   Grid* GetEmptyGrid() const;                // the first free cell in cell order, or null

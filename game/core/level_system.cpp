@@ -13,11 +13,6 @@
 #include "game/core/game_manager.h"
 #include "game/ui/menu_manager.h"
 
-namespace {
-
-
-}  // namespace
-
 int LevelSystem::SkyIndexFor(int levelNo) { return ((levelNo % 25) - 1) / 5; }
 
 void LevelSystem::Awake() {
@@ -36,15 +31,15 @@ void LevelSystem::GetStartPrefs() {
   eng::TamperStore& store = eng::Engine::Current().tamperStore();
   // Winning saturates the level number and every payout the coins, so the top of the stored
   // type is what play can reach; nothing below the first level or below no coins.
-  levelNo = eng::ReadSavedInt(store.Plain(), "LevelNo", 1, 1, std::numeric_limits<int>::max());
+  levelNo = eng::ReadSavedInt(store.Plain(), kLevelNoKey, 1, 1, std::numeric_limits<int>::max());
   if (auto& menus = MenuManager::Ins()) menus->LevelNoTXT->SetText("LEVEL " + std::to_string(levelNo));
-  coin = eng::ReadSavedInt(store.Plain(), "Coin", 50, 0, std::numeric_limits<int>::max());
+  coin = eng::ReadSavedInt(store.Plain(), kCoinKey, 50, 0, std::numeric_limits<int>::max());
   if (auto& menus = MenuManager::Ins()) menus->CoinTXT->SetText(std::to_string(coin));
 }
 
 void LevelSystem::SetCoin(int value) {
   coin = value;
-  eng::Engine::Current().tamperStore().SetInt("Coin", coin);
+  eng::Engine::Current().tamperStore().SetInt(kCoinKey, coin);
   if (auto* buy = BuyButton::Ins().get()) buy->GrayControl();
   if (auto* merge = AutoMerge::Ins().get()) merge->GrayControl();
   onCoinChanged.Invoke(this, "onCoinChanged", coin);
@@ -58,7 +53,7 @@ void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scr
   }
   levelNo = eng::SaturatingAdd(levelNo, 1);
   eng::Engine& engine = eng::Engine::Current();
-  engine.tamperStore().SetInt("LevelNo", levelNo);
+  engine.tamperStore().SetInt(kLevelNoKey, levelNo);
   // A won level is what a player least wants to lose: the store syncs this frame's commit to
   // disk right after the frame, so a power cut can take it back only in that moment.
   engine.store().MakeCommitDurable();

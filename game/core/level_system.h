@@ -10,6 +10,10 @@
 
 class LevelSystem : public eng::MonoSingleton<LevelSystem> {
  public:
+  // Where the level and the balance are saved (tamper-evident). Every saved key is a constant of
+  // the class that owns it, as here; the names are the saved games' own and never change.
+  static constexpr const char* kLevelNoKey = "LevelNo";
+  static constexpr const char* kCoinKey = "Coin";
   std::vector<std::string> LevelPrefabs;      // copied from levelIncomeOBJ at start-up
   LevelIncome levelIncomeOBJ;
   eng::Ref<eng::GameObject> LevelParent;      // parent of the level's scene objects

@@ -7,6 +7,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_system.h"
 
 namespace {
 
@@ -97,6 +98,6 @@ void LevelLoadFailure::Retry() {
 void LevelLoadFailure::Next() {
   retry->interactable = next->interactable = false;
   eng::Engine& engine = eng::Engine::Current();
-  engine.tamperStore().SetInt("LevelNo", level < 2147483647 ? level + 1 : level);
+  engine.tamperStore().SetInt(LevelSystem::kLevelNoKey, level < 2147483647 ? level + 1 : level);
   engine.LoadScene(kScene);
 }

@@ -70,7 +70,7 @@ void ExtensionMetods::SetScale(eng::GameObject& t, std::optional<float> x, std::
 
 bool ExtensionMetods::Coin(int cost, bool buy, std::function<void()> onSuccess) {
   eng::Store& store = eng::Engine::Current().store();
-  const int balance = store.GetInt("Coin", 0);
+  const int balance = store.GetInt(LevelSystem::kCoinKey, 0);
   if (balance < cost) {
     eng::LogError("Yeterli para yok!");
     return false;
@@ -78,7 +78,7 @@ bool ExtensionMetods::Coin(int cost, bool buy, std::function<void()> onSuccess) 
   if (!buy) return true;
   // A negative cost (a refund) never wraps the balance past the 32-bit range.
   const int newBalance = eng::SaturatingSub(balance, cost);
-  store.SetInt("Coin", newBalance);
+  store.SetInt(LevelSystem::kCoinKey, newBalance);
   LevelSystem::Ins()->SetCoin(newBalance);
   if (auto* menus = MenuManager::Ins().get())
     if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(newBalance));

@@ -213,7 +213,7 @@ void MenuManager::GiveChestRewards(int coinCount, int giftCount, int scraperCoun
     rewardCoinCount->SetText(std::to_string(coinCount));
     LevelSystem& levels = *LevelSystem::Ins();
     levels.SetCoin(eng::SaturatingAdd(levels.Coin(), coinCount));
-    eng::Engine::Current().tamperStore().SetInt("Coin", levels.Coin());
+    eng::Engine::Current().tamperStore().SetInt(LevelSystem::kCoinKey, levels.Coin());
   }
   if (giftCount > 0) {
     rewardGift->SetActive(true);
