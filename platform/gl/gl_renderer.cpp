@@ -516,6 +516,7 @@ void GlRenderer::Render(eng::Engine& engine, int width, int height) {
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
       glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
+    DiscardMultisampled();
     glBindFramebuffer(GL_FRAMEBUFFER, resolveIntoWindow_ ? 0 : resolveFbo_);
   }
   DrawUi(engine, width, height);
@@ -551,6 +552,7 @@ void GlRenderer::RenderScaled(eng::Engine& engine, int width, int height) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
   glBlitFramebuffer(0, 0, sw, sh, 0, 0, sw, sh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  DiscardMultisampled();
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, sw, sh, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -561,8 +563,19 @@ void GlRenderer::RenderScaled(eng::Engine& engine, int width, int height) {
   FinishFrame();
 }
 
+void GlRenderer::DiscardMultisampled() {
+  // Resolved: the multisampled colour and depth are never read again, so a tiled GPU need not
+  // write them out of its tile memory (the bulk of a multisampled frame's memory traffic).
+  const GLenum attachments[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+  glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, attachments);
+}
+
 void GlRenderer::FinishFrame() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Nothing reads the window's depth and stencil after a frame: not kept for the next one.
+  const GLenum window[] = {GL_DEPTH, GL_STENCIL};
+  glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, window);
   ++stats_.frames;
   if (++frames_ % 120 == 0) PruneMeshes();  // textures too
 }

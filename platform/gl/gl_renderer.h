@@ -154,6 +154,7 @@ class GlRenderer {
 
   void PrepareTarget(int width, int height);
   void RenderScaled(eng::Engine& engine, int width, int height);
+  void DiscardMultisampled();  // after a resolve: the multisampled target need not be kept
   void FinishFrame();
   void ReleaseTarget();
 
