@@ -12,6 +12,7 @@
 #include "engine/haptics/haptics.h"
 #include "engine/haptics/recording_haptics_device.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/ui_pointer.h"
@@ -113,10 +114,41 @@ eng::Vec2 BoardPoint(const json& value, const char* name, bool trashAllowed) {
   return {screen.x, screen.y};
 }
 
+// The screen rectangle (pixels, origin bottom-left) the scraper of board cell `value` covers: every
+// mesh of its model, its boxes' corners as the main camera sees them; on the board or falling.
+json ScraperRect(const json& value) {
+  const GridController* board = GridController::Ins().get();
+  const eng::Camera* camera = eng::Camera::Main();
+  if (!board || !camera) throw CommandError("this scene has no board");
+  const long long cells = static_cast<long long>(board->grids.size());
+  if (!value.is_number_integer() || value.get<long long>() < 0 || value.get<long long>() >= cells)
+    throw CommandError("field \"scraper\" must be a cell index from 0 to " + std::to_string(cells - 1));
+  const Grid* cell = board->grids[std::size_t(value.get<long long>())].get();
+  const Scraper* scraper = cell ? cell->scraper.get() : nullptr;
+  if (!scraper) throw CommandError("cell " + std::to_string(value.get<long long>()) + " holds no scraper");
+  eng::Vec2 lo{std::numeric_limits<float>::infinity()}, hi{-std::numeric_limits<float>::infinity()};
+  for (const eng::MeshRenderer* r : scraper->gameObject().GetComponentsInChildren<eng::MeshRenderer>()) {
+    if (!r->mesh || !r->gameObject().activeInHierarchy()) continue;
+    const eng::Bounds& b = r->mesh->bounds();
+    const eng::Mat4 toWorld = r->gameObject().localToWorld();
+    for (int k = 0; k < 8; ++k) {
+      const eng::Vec3 corner = b.center + b.extents * eng::Vec3(k & 1 ? 1 : -1, k & 2 ? 1 : -1, k & 4 ? 1 : -1);
+      const eng::Vec3 screen = camera->WorldToScreenPoint(eng::Vec3(toWorld * eng::Vec4(corner, 1)));
+      if (screen.z <= 0) continue;
+      lo = glm::min(lo, eng::Vec2(screen.x, screen.y));
+      hi = glm::max(hi, eng::Vec2(screen.x, screen.y));
+    }
+  }
+  if (!(lo.x <= hi.x)) throw CommandError("the scraper of that cell shows nothing in front of the camera");
+  return {{"ok", true}, {"level", scraper->level}, {"rect", json::array({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y})}};
+}
+
 // {"cmd":"where","ui":NAME} | {"cell":I} | {"trash":true}: the screen point (pixels, origin
 // bottom-left, as "pointer" takes them) a finger would touch; nothing is pressed.
+// {"cmd":"where","scraper":I}: the screen rectangle of cell I's scraper, {"rect":[x,y,w,h]}.
 json Where(eng::Engine& engine, const json& c) {
   eng::Vec2 at;
+  if (c.contains("scraper")) return ScraperRect(c["scraper"]);
   if (c.contains("ui")) {
     const std::string name = Text(c, "ui");
     if (!FindControl(engine.scene(), name)) throw CommandError("no control named \"" + name + "\" is on screen");
@@ -126,7 +158,7 @@ json Where(eng::Engine& engine, const json& c) {
   } else if (c.contains("trash") && c["trash"] == true) {
     at = BoardPoint("trash", "trash", true);
   } else {
-    throw CommandError("where needs \"ui\", \"cell\" or \"trash\":true");
+    throw CommandError("where needs \"ui\", \"cell\", \"scraper\" or \"trash\":true");
   }
   return {{"ok", true}, {"x", at.x}, {"y", at.y}};
 }

@@ -161,3 +161,34 @@ TEST(SimRunnerBoard, WhereGivesThePointThatRawPointerCommandsPress) {
     EXPECT_TRUE(a["error"].is_string()) << bad;
   }
 }
+
+TEST(WhereScraper, AnswersTheScreenRectOfACellsScraperOnTheBoardAndWhileItFalls) {
+  Install install;
+  sim::Runner& r = install.Launch({R"({"cmd":"set","key":"Tutorial","int":0})",
+                                   R"({"cmd":"set","key":"ScrapersData","string":"2|0|0|0|0|"})"});
+  const json at = Ask(r, R"({"cmd":"where","scraper":0})");
+  ASSERT_TRUE(at["ok"].get<bool>()) << at.dump();
+  EXPECT_EQ(at["level"], 2);
+  const json cell = Ask(r, R"({"cmd":"where","cell":0})");
+  const float x = at["rect"][0], y = at["rect"][1], w = at["rect"][2], h = at["rect"][3];
+  EXPECT_GT(w, 20.0f);
+  EXPECT_GT(h, 20.0f);
+  EXPECT_LE(x, cell["x"].get<float>());
+  EXPECT_GE(x + w, cell["x"].get<float>()) << "the model stands on its cell";
+  EXPECT_LE(y, cell["y"].get<float>() + h);
+
+  ASSERT_TRUE(Ok(r, R"({"cmd":"ui","name":"Drop"})"));
+  ASSERT_TRUE(Ok(r, R"({"cmd":"seconds","s":1.5})"));
+  const json falling = Ask(r, R"({"cmd":"where","scraper":0})");
+  ASSERT_TRUE(falling["ok"].get<bool>()) << falling.dump();
+  EXPECT_NE(falling["rect"], at["rect"]) << "it moved with the drop";
+
+  struct Case {
+    const char* line;
+    const char* error;
+  };
+  for (const Case& c : {Case{R"({"cmd":"where","scraper":3})", "cell 3 holds no scraper"},
+                        Case{R"({"cmd":"where","scraper":99})", "field \"scraper\" must be a cell index from 0 to 4"},
+                        Case{R"({"cmd":"where","scraper":"x"})", "field \"scraper\" must be a cell index from 0 to 4"}})
+    EXPECT_EQ(Ask(r, c.line)["error"], c.error) << c.line;
+}
