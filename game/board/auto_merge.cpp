@@ -9,7 +9,6 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_system.h"
 #include "game/ui/extension_metods.h"
-#include "game/ui/menu_manager.h"
 #include "game/ui/vibration.h"
 
 namespace {
@@ -59,9 +58,7 @@ void AutoMerge::Click() {
   }
   LevelSystem& levels = *LevelSystem::Ins();
   if (levels.Coin() < priceNow) return;
-  levels.SetCoin(eng::SaturatingSub(levels.Coin(), priceNow));
-  if (auto* menus = MenuManager::Ins().get())
-    if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
+  levels.SetCoinShown(eng::SaturatingSub(levels.Coin(), priceNow));
   eng::Store& store = eng::Engine::Current().store();
   level = eng::SaturatingAdd(level, 1);
   store.SetInt("AutoMergeLevel", level);

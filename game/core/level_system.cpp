@@ -45,6 +45,12 @@ void LevelSystem::SetCoin(int value) {
   onCoinChanged.Invoke(this, "onCoinChanged", coin);
 }
 
+void LevelSystem::SetCoinShown(int value) {
+  SetCoin(value);
+  if (auto* menus = MenuManager::Ins().get())
+    if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(coin));
+}
+
 void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scraperLevel) {
   GameManager::Ins()->isGamePlaying = false;
   if (gain == 0) {

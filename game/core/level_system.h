@@ -23,9 +23,12 @@ class LevelSystem : public eng::MonoSingleton<LevelSystem> {
 
   int Coin() const { return coin; }
   // The one setter of the balance: stores it, saves "Coin" (tamper-evident), refreshes the
-  // looks of the two spending buttons and tells onCoinChanged. The coin label is the caller's
-  // business.
+  // looks of the two spending buttons and tells onCoinChanged. It leaves the coin label alone.
   void SetCoin(int value);
+  // SetCoin, and the balance shown at once: the plain number written to the coin label (CoinTXT),
+  // whose change notification formats it. What a change the player sees as it happens does (a
+  // purchase, a sale, a coin arriving); a reward shown later, as its coins fly in, is SetCoin's.
+  void SetCoinShown(int value);
   // Told the new balance after every SetCoin: whatever shows what the coins afford and lives
   // outside the board's tier (the upgrade panel) keeps its looks in step here.
   eng::UiEvent<int> onCoinChanged;

@@ -9,7 +9,6 @@
 #include "engine/log/log.h"
 #include "engine/scene/game_object.h"
 #include "game/core/level_system.h"
-#include "game/ui/menu_manager.h"
 
 namespace {
 
@@ -79,9 +78,7 @@ bool ExtensionMetods::Coin(int cost, bool buy, std::function<void()> onSuccess) 
   // A negative cost (a refund) never wraps the balance past the 32-bit range.
   const int newBalance = eng::SaturatingSub(balance, cost);
   store.SetInt(LevelSystem::kCoinKey, newBalance);
-  LevelSystem::Ins()->SetCoin(newBalance);
-  if (auto* menus = MenuManager::Ins().get())
-    if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(newBalance));
+  LevelSystem::Ins()->SetCoinShown(newBalance);
   if (onSuccess) onSuccess();
   return true;
 }

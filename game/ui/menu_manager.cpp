@@ -280,8 +280,7 @@ eng::Routine MenuManager::loopDelay(eng::Vec3 position, float delay) {
         MenuManager* m = self.get();
         if (!m) return;
         LevelSystem& levels = *LevelSystem::Ins();
-        levels.SetCoin(eng::SaturatingAdd(levels.Coin(), 1));
-        m->CoinTXT->SetText(std::to_string(levels.Coin()));
+        levels.SetCoinShown(eng::SaturatingAdd(levels.Coin(), 1));
         eng::GameObject& label = m->CoinTXT->gameObject();
         eng::KillTweens(label);
         label.SetLocalScale(eng::Vec3(1));
@@ -294,8 +293,7 @@ eng::Routine MenuManager::loopDelay(eng::Vec3 position, float delay) {
 
 void MenuManager::MoneyPopUp(int money, eng::Ref<eng::GameObject> transformPoint, eng::Vec3 positionV3) {
   LevelSystem& levels = *LevelSystem::Ins();
-  levels.SetCoin(eng::SaturatingAdd(levels.Coin(), money));
-  CoinTXT->SetText(std::to_string(levels.Coin()));
+  levels.SetCoinShown(eng::SaturatingAdd(levels.Coin(), money));
 
   const eng::Vec3 anchor = transformPoint ? transformPoint->position() : positionV3;
   eng::GameObject& popUp = scene().Instantiate(*MoneyPOP, &gameObject());
