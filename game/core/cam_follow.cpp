@@ -86,6 +86,7 @@ void CamFollow::Awake() { FrameBoard(); }
 
 void CamFollow::Start() {
   eng::GameObject& cam = gameObject();
+  if (const eng::Camera* lens = cam.GetComponent<eng::Camera>()) restFov_ = lens->fieldOfView;
   auto& target = scene().CreateObject("CameraTargetPoint");
   target.SetPosition(cam.position());
   target.SetRotation(cam.rotation());
@@ -112,6 +113,18 @@ void CamFollow::Dropped() {
 void CamFollow::FallingEnd(float duration, float delay) {
   CamPosTakipEt = false;
   eng::KillTweens(gameObject());
+  dropZoom_ = 0;
+  if (eng::Camera* lens = gameObject().GetComponent<eng::Camera>(); lens && lens->fieldOfView != restFov_) {
+    eng::Ref<eng::Camera> ref(*lens);
+    eng::TweenFloat([ref] { return ref.get() ? ref->fieldOfView : 0.0f; },
+                    [ref](float v) {
+                      if (eng::Camera* l = ref.get()) l->fieldOfView = v;
+                    },
+                    restFov_, duration)
+        .SetEase(eng::Easing::InOutSine)
+        .SetDelay(delay)
+        .SetTarget(gameObject());
+  }
   if (!gridPoint.get()) return;
   eng::TweenPosition(gameObject(), gridPoint->position(), duration).SetEase(eng::Easing::InOutSine).SetDelay(delay);
 }
@@ -148,6 +161,31 @@ void CamFollow::LateUpdate() {
   if (lowest) {
     eng::Vec3 p = target.position();
     p.y = std::max(lowestY, minTargetYpos) + diff.y;
+    target.SetPosition(p);
+  }
+  // Closer in while the scrapers peel their columns, the lens narrowed and the view drawn
+  // towards them; back out as they near the chests, so the chests show whole.
+  float sumX = 0;
+  int falling = 0;
+  if (const LevelGenerator* generator = LevelGenerator::Ins().get())
+    for (const eng::Ref<StunScrapeController>& ref : generator->stunScrapeControllers)
+      if (const StunScrapeController* column = ref.get())
+        for (const eng::Ref<Scraper>& s : column->scrapers)
+          if (const Scraper* scraper = s.get()) {
+            sumX += scraper->gameObject().position().x;
+            ++falling;
+          }
+  const float zoomGoal = lowest ? std::clamp((lowestY - minTargetYpos) / kZoomOutHeight, 0.0f, 1.0f) : 0.0f;
+  dropZoom_ += (zoomGoal - dropZoom_) * kTrail;
+  if (eng::Camera* lens = gameObject().GetComponent<eng::Camera>()) {
+    const float half = std::atan(std::tan(glm::radians(restFov_) * 0.5f) / (1 + (kDropZoom - 1) * dropZoom_));
+    lens->fieldOfView = glm::degrees(2 * half);
+  }
+  if (falling > 0 && gridPoint.get()) {
+    const GridController* board = GridController::Ins().get();
+    const float reach = (board ? board->gridWidth : 2.0f) * 2 * (1 - 1 / kDropZoom);
+    eng::Vec3 p = target.position();
+    p.x = gridPoint->position().x + dropZoom_ * std::clamp(sumX / float(falling) - gridPoint->position().x, -reach, reach);
     target.SetPosition(p);
   }
   eng::KillTweens(gameObject());

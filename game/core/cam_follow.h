@@ -39,8 +39,14 @@ class CamFollow : public eng::MonoSingleton<CamFollow> {
   void FrameBoard();
 
   static constexpr float kFloorMargin = 5;
+  // While the scrapers fall the lens closes in kDropZoom times, towards where they are, and
+  // opens again over their last kZoomOutHeight above the floor (the chests come into view).
+  static constexpr float kDropZoom = 1.8f, kZoomOutHeight = 2.5f;
+  float dropZoom() const { return dropZoom_; }  // 0 at rest, 1 all the way in
  private:
   int framedWidth_ = 0, framedHeight_ = 0;  // the screen the framing was for
+  float restFov_ = 50;
+  float dropZoom_ = 0;
  public:
   static constexpr float kFrameMargin = 0.015f;  // of the screen's height, kept clear at each end
   static constexpr float kTrail = 0.2f;  // the per-frame move towards the target
