@@ -81,19 +81,25 @@ void BuildSettingsPanel(eng::Scene& scene, eng::GameObject& canvas) {
   eng::Ref<SettingsScript> script(settings);
   toggleButton.gameObject().AddComponent<eng::Button>().AddListener([script] { script->ToggleSettingsButtons(); });
 
-  auto makeToggle = [&](const char* name, float y, const char* icon, void (SettingsScript::*action)()) {
+  auto makeToggle = [&](const char* name, float y, const char* icon, const char* word,
+                        void (SettingsScript::*action)()) {
     auto& back = MakeRect(scene, panel, name, {0, 1}, {75, y}, {100, 100});
     back.gameObject().AddComponent<eng::Image>().sprite = "Button_Round";
     back.gameObject().AddComponent<eng::Button>().AddListener([script, action] { (script.Get().*action)(); });
-    auto& iconRect = MakeRect(scene, back.gameObject(), (std::string(name) + "Icon").c_str(), {0.5f, 0.5f}, {0, 0},
-                              {70, 70});
+    auto& iconRect = MakeRect(scene, back.gameObject(), (std::string(name) + "Icon").c_str(), {0.5f, 0.5f}, {0, 10},
+                              {56, 56});
+    // What the toggle is for, in words, inside its disc under the icon.
+    auto& wordRect = MakeRect(scene, back.gameObject(), (std::string(name) + "Word").c_str(), {0.5f, 0.5f}, {0, -28},
+                              {90, 22});
+    wordRect.gameObject().AddComponent<eng::TextLabel>(word).fontSize = 16;
     auto& image = iconRect.gameObject().AddComponent<eng::Image>();
     image.sprite = icon;
     image.raycastTarget = false;  // the press belongs to the button behind it
     return eng::Ref<eng::Image>(image);
   };
-  settings.soundButtonImage = makeToggle("Sound", -190, "Icon_SoundOn", &SettingsScript::ToggleSound);
-  settings.vibrationButtonImage = makeToggle("Vibration", -300, "Icon_VibrationOn", &SettingsScript::ToggleVibration);
+  settings.soundButtonImage = makeToggle("Sound", -190, "Icon_SoundOn", "SOUND", &SettingsScript::ToggleSound);
+  settings.vibrationButtonImage = makeToggle("Vibration", -300, "Icon_VibrationOn", "VIBRATION",
+                                                &SettingsScript::ToggleVibration);
   // The game's version under the last toggle, so it comes and goes with the settings.
   auto& version = MakeRect(scene, panel.child(panel.childCount() - 1), "Version", {0.5f, 0.5f}, {0, -72}, {160, 36});
   version.gameObject().AddComponent<eng::TextLabel>(std::string("v") + SHAVINGS_VERSION).fontSize = 24;
