@@ -95,9 +95,19 @@ void MenuManager::StartGameBTN() {
   auto& analytics = eng::Engine::Current().Get<eng::Analytics>();
   if (analytics.IsReady()) analytics.LevelStarted(LevelSystem::Ins()->levelNo);
   eng::Ref<eng::GameObject> hint = TutorialGO;
-  eng::TweenScale(*TutorialGO, 0, 0.3f).OnComplete([hint] {
-    if (auto* o = hint.get()) o->SetActive(false);
-  });
+  // Faded rather than shrunk: words shrinking to a dot read as a glitch.
+  eng::TextLabel* words = TutorialGO->GetComponent<eng::TextLabel>();
+  const float alpha = words ? words->alpha() : 1.0f;
+  auto hide = [hint, alpha] {
+    if (auto* o = hint.get()) {
+      o->SetActive(false);
+      if (auto* w = o->GetComponent<eng::TextLabel>()) w->SetAlpha(alpha);  // whole again if it ever shows
+    }
+  };
+  if (words)
+    eng::TweenFade(*words, 0, 0.3f).OnComplete(hide);
+  else
+    eng::TweenScale(*TutorialGO, 0, 0.3f).OnComplete(hide);
 }
 
 void MenuManager::DropButtonOpen() {

@@ -69,7 +69,7 @@ class MenuManager : public eng::MonoSingleton<MenuManager> {
   // out and starts the level (StartGameBTN).
   void DropBTN();
   // A level-started event when the analytics are ready (skipped, not queued, otherwise); the
-  // start hint shrinks away and is hidden.
+  // start hint fades away (0.3 s) and is hidden.
   void StartGameBTN();
   void DropButtonOpen();   // shows the object of dropBTN
   void DropButtonClose();  // hides it

@@ -92,6 +92,10 @@ TEST_F(DropControl, APressPunchesFadesTheMainMenuSendsTheEventAndHidesTheHint) {
   ASSERT_TRUE(ButtonOf(drop).Click());
   engine->Frames(3);
   EXPECT_NE(drop.localScale(), eng::Vec3(1)) << "the punch";
+  const eng::TextLabel& hint = menus().TutorialGO->RequireComponent<eng::TextLabel>();
+  EXPECT_EQ(menus().TutorialGO->localScale(), eng::Vec3(1)) << "the hint fades, it does not shrink";
+  EXPECT_LT(hint.alpha(), 1.0f);
+  EXPECT_GT(hint.alpha(), 0.0f);
   Seconds(0.3f);
   EXPECT_EQ(drop.localScale(), eng::Vec3(1));
   EXPECT_FLOAT_EQ(menus().mainMenuCanvasGroup->alpha(), 0.0f);
