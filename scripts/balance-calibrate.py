@@ -1,177 +1,181 @@
 #!/usr/bin/python3
-"""Tunes the difficulty data towards the balance targets by a greedy search over plain data.
+"""Fits the per-level difficulty curve to the balance targets by playing, one level after another.
 
-balance-calibrate.py [--rounds R] [--seeds N] [--naive-seeds N] [--jobs J] [--work DIR] [--sim PATH]
+balance-calibrate.py [--from N] [--to M] [--seeds S] [--naive-seeds S] [--jobs J] [--sim PATH]
 
-Plays seeds 1-N of the careful bot and 1-M of the naive one (60 levels, fresh installs) and scores
-the result against data/balance/calibration.json: levels the careful player must win at once,
-its most drops on any level, each seed's median drops from a level on and every band of ten
-levels' median over all seeds, the boss levels' median window, hard levels taking more drops than
-the normal ones of their band, the naive player's most drops. Then, one at a time, it tries a move the score suggests - ease a level some
-seed needs too many drops for, raise one every seed wins at once, toughen or soften a boss (its
-health in DataOfBoss.json, not its blocks) - and keeps it only if the score falls. A target moves
-every level after it, so nothing but playing tells whether a move helps. The data files are
-rewritten in place (reviewable in the diff); stop it at any time and keep the best so far.
+Every block deals its kind's HASAR times the level's `difficulty` (data/tuning/LevelScriptable.json),
+so the curve is the one number per level the designer turns; the block kinds, the tables, the coin
+curve and every price stay as authored. Levels are fitted in order: each seed of the careful bot
+(and of the naive one) keeps its save at the start of the level, the level is played from those
+saves with a candidate difficulty, and the candidate is moved (by factors, then by halving the
+gap) until the careful seeds' median drops fall in the aim of the level's type
+(data/balance/calibration.json) and every careful seed wins it. The naive seeds play along, so the
+saves stay those of both strategies; up to --naive-cap-to (the levels the Balance tests play) no
+naive seed may take more than naiveMostDrops either, past it their drops are reported, not fitted
+(a naive player's worst levels there come from the board it builds more than from the level). The saves after the chosen play carry on to the next level, so a level is fitted
+to the boards the levels before it really leave. Entries past --to keep their shape, scaled like
+the last fitted one. The data file is rewritten as it goes; stop it at any time.
 Give it a copy of the runner (--sim) if you build while it runs.
 """
 import argparse
 import concurrent.futures
 import json
+import math
 import os
-import random
 import shutil
 import statistics
 import subprocess
+import tempfile
+from collections import OrderedDict
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LEVELS_JSON = os.path.join(HERE, "data", "tuning", "LevelScriptable.json")
-BOSS_JSON = os.path.join(HERE, "data", "tuning", "DataOfBoss.json")
 CALIBRATION_JSON = os.path.join(HERE, "data", "balance", "calibration.json")
-LEVELS = 60
 
 
-def play(sim, work, strategy, seed):
-    save = os.path.join(work, f"save-{strategy}-{seed}")
-    shutil.rmtree(save, ignore_errors=True)
-    report = os.path.join(work, f"{strategy}-{seed}.json")
-    subprocess.run([sim, "--data-dir", save, "--bot", strategy, "--levels", str(LEVELS), "--seed", str(seed),
+def read_asset():
+    with open(LEVELS_JSON, encoding="utf-8") as f:
+        return json.load(f, object_pairs_hook=OrderedDict)
+
+
+def write_asset(asset):
+    with open(LEVELS_JSON, "w", encoding="utf-8") as f:
+        f.write(json.dumps(asset, indent=2, ensure_ascii=False) + "\n")
+
+
+def play_one(sim, save, out, strategy, seed):
+    """Plays one level from `save` into a copy `out`; answers its report row (None: not won)."""
+    shutil.rmtree(out, ignore_errors=True)
+    shutil.copytree(save, out)
+    report = out + ".json"
+    subprocess.run([sim, "--data-dir", out, "--bot", strategy, "--levels", "1", "--seed", str(seed),
                     "--report", report], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         with open(report, encoding="utf-8") as f:
-            return strategy, json.load(f)
+            r = json.load(f)
     except (OSError, ValueError):
-        return strategy, {"completed": False, "levels": []}
+        return None
+    rows = r.get("levels", [])
+    return rows[0] if rows and r.get("completed") else None
 
 
-def score(careful, naive, aims):
-    """The distance from the targets (0: all met) and the careful player's drops by level."""
-    penalty = 0.0
-    by_level = {}
-    for r in careful:
-        if not r.get("completed"):
-            penalty += 200
-        for row in r.get("levels", []):
-            by_level.setdefault(row["level"], []).append((row["drops"], row["type"]))
-    low, high = aims["bossMedianDrops"]
-    for level, rows in by_level.items():
-        drops = [d for d, _ in rows]
-        median = statistics.median(drops)
-        if level <= aims["wonAtOnceThrough"] and max(drops) > 1:
-            penalty += 50
-        if max(drops) > aims["mostDrops"]:
-            penalty += 10 * (max(drops) - aims["mostDrops"])
-        if rows[0][1] == "Boss" and not low <= median <= high:
-            penalty += 5 * (low - median if median < low else median - high)
-    low, high = aims["seedMedianDrops"]
-    for r in careful:
-        drops = [row["drops"] for row in r.get("levels", []) if row["level"] >= aims["seedMedianFrom"]]
-        if drops:
-            median = statistics.median(drops)
-            if not low <= median <= high:
-                penalty += 10 * (low - median if median < low else median - high)
-    low, high = aims["bandMedianDrops"]
-    for start in range(1, LEVELS + 1, 10):
-        band = range(max(start, aims["seedMedianFrom"]), start + 10)
-        normal = [d for lv in band for d, t in by_level.get(lv, []) if t == "Normal"]
-        hard = [d for lv in band for d, t in by_level.get(lv, []) if t == "Hard"]
-        if normal and hard and statistics.median(hard) <= statistics.median(normal):
-            penalty += 3 * (statistics.median(normal) - statistics.median(hard) + 0.5)
-        pooled = [d for lv in band for d, _ in by_level.get(lv, [])]
-        if pooled and not low <= statistics.median(pooled) <= high:
-            median = statistics.median(pooled)
-            penalty += 3 * (low - median if median < low else median - high)
-    for r in naive:
-        if not r.get("completed"):
-            penalty += 200
-        for row in r.get("levels", []):
-            penalty += 10 * max(row["drops"] - aims["naiveMostDrops"], 0)
-    return penalty, by_level
+def start_saves(sim, work, players, first):
+    """A save at level `first` for every player: fresh installs played up to it."""
+    saves = {}
+    def prepare(p):
+        strategy, seed = p
+        d = os.path.join(work, f"{strategy}-{seed}")
+        shutil.rmtree(d, ignore_errors=True)
+        if first > 1:
+            subprocess.run([sim, "--data-dir", d, "--bot", strategy, "--levels", str(first - 1), "--seed", str(seed),
+                            "--report", os.devnull], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        else:
+            os.makedirs(d, exist_ok=True)
+        return p, d
+    with concurrent.futures.ThreadPoolExecutor(max_workers=len(players)) as pool:
+        for p, d in pool.map(prepare, players):
+            saves[p] = d
+    return saves
 
 
-def moves(by_level, aims, boss_count):
-    out = []
-    for level, rows in sorted(by_level.items()):
-        if level <= aims["wonAtOnceThrough"]:
-            continue
-        drops = [d for d, _ in rows]
-        median = statistics.median(drops)
-        if rows[0][1] == "Boss":
-            index = min(level // 10, boss_count) - 1  # the level's place among the boss levels, capped
-            if median < aims["bossMedianDrops"][0]:
-                out.append(("boss", index, 1.15))
-            if median > aims["bossMedianDrops"][1] or max(drops) > aims["mostDrops"]:
-                out.append(("boss", index, 0.88))
-            continue
-        if max(drops) > aims["mostDrops"]:
-            out.append(("level", level, 0.9))
-        if median <= 1 and max(drops) <= 2:
-            out += [("level", level, 1.1), ("level", level, 1.25)]
-        if rows[0][1] == "Hard" and median <= 2:
-            out.append(("level", level, 1.15))
-    random.shuffle(out)
-    return out
-
-
-def read(path):
-    with open(path, encoding="utf-8") as f:
-        return json.load(f)
-
-
-def write(path, value):
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(value, f, indent=2, ensure_ascii=False)
-        f.write("\n")
+def aim_of(level_type, aims):
+    return {"Boss": aims["bossMedianDrops"], "Hard": aims["hardMedianDrops"]}.get(level_type, aims["medianDrops"])
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--rounds", type=int, default=40)
-    parser.add_argument("--seeds", type=int, default=10)
-    parser.add_argument("--naive-seeds", type=int, default=3)
-    parser.add_argument("--jobs", type=int, default=4)
-    parser.add_argument("--work", default=os.path.join(HERE, "build", "balance", "calibrate"),
-                        help="the saves and the last round's reports")
-    parser.add_argument("--sim", default=os.path.join(HERE, "build", "app", "shavings-sim", "shavings-sim"))
-    args = parser.parse_args()
-    aims = read(CALIBRATION_JSON)
-    os.makedirs(args.work, exist_ok=True)
-    random.seed(1)
-
-    def evaluate():
-        jobs = [("careful", s) for s in range(1, args.seeds + 1)] + [("naive", s) for s in range(1, args.naive_seeds + 1)]
-        with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-            played = list(pool.map(lambda j: play(args.sim, args.work, *j), jobs))
-        return score([r for s, r in played if s == "careful"], [r for s, r in played if s == "naive"], aims)
-
-    best, by_level = evaluate()
-    print(f"start: distance {best}", flush=True)
-    tried = set()
-    for round_no in range(1, args.rounds + 1):
-        levels, boss = read(LEVELS_JSON), read(BOSS_JSON)
-        candidates = [m for m in moves(by_level, aims, len(boss["BossHealts"])) if m not in tried]
-        if best == 0 or not candidates:
-            break
-        kind, key, factor = candidates[0]
-        tried.add(candidates[0])
-        before = (json.dumps(levels), json.dumps(boss))
-        if kind == "level":
-            targets = levels["strengthTargets"]["list"]
-            targets[key - 1] = round(targets[key - 1] * factor, 1)
-        else:
-            boss["BossHealts"][key] = max(1, int(boss["BossHealts"][key] * factor))
-        write(LEVELS_JSON, levels)
-        write(BOSS_JSON, boss)
-        distance, moved = evaluate()
-        if distance < best:
-            best, by_level = distance, moved
-            tried.clear()
-            verdict = "kept"
-        else:
-            write(LEVELS_JSON, json.loads(before[0]))
-            write(BOSS_JSON, json.loads(before[1]))
-            verdict = "undone"
-        print(f"round {round_no}: {kind} {key} x{factor}: distance {distance} ({verdict}; best {best})", flush=True)
-    print(f"best distance {best}")
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--from", dest="first", type=int, default=4)
+    ap.add_argument("--to", dest="last", type=int, default=300)
+    ap.add_argument("--seeds", type=int, default=4)
+    ap.add_argument("--naive-seeds", type=int, default=2)
+    ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    ap.add_argument("--tries", type=int, default=7, help="plays of a level at most")
+    ap.add_argument("--verbose", action="store_true", help="print every try")
+    ap.add_argument("--keep", action="store_true", help="keep the saves (their folder is printed)")
+    ap.add_argument("--naive-cap-to", type=int, default=60,
+                    help="up to this level the naive seeds' drops are held to naiveMostDrops too")
+    ap.add_argument("--sim", default=os.path.join(HERE, "build", "app", "shavings-sim", "shavings-sim"))
+    args = ap.parse_args()
+    with open(CALIBRATION_JSON, encoding="utf-8") as f:
+        aims = json.load(f)
+    work = tempfile.mkdtemp(prefix="calibrate-")
+    players = [("careful", s) for s in range(1, args.seeds + 1)] + [("naive", s) for s in range(1, args.naive_seeds + 1)]
+    saves = start_saves(args.sim, work, players, args.first)
+    scale = 1.0
+    for level in range(args.first, args.last + 1):
+        asset = read_asset()
+        curve = asset["difficulty"]["list"]
+        start = curve[level - 1]
+        low, high = None, None  # difficulties known too easy / too hard
+        low_outs, low_median = None, None
+        # The level before moved by `scale`: the boards it left are that much stronger or weaker
+        # against the curve, so this one starts moved alike.
+        d = start * scale
+        best = None
+        for attempt in range(args.tries):
+            curve[level - 1] = float("%.5g" % d)
+            write_asset(asset)
+            outs = {p: os.path.join(work, f"try-{p[0]}-{p[1]}") for p in players}
+            with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+                rows = dict(zip(players, pool.map(lambda p: play_one(args.sim, saves[p], outs[p], p[0], p[1]), players)))
+            careful = [r for p, r in rows.items() if p[0] == "careful"]
+            naive = [r for p, r in rows.items() if p[0] == "naive"]
+            level_type = next((r["type"] for r in rows.values() if r), "Normal")
+            lo, hi = aim_of(level_type, aims)
+            median = statistics.median([r["drops"] if r else 99 for r in careful])
+            # A careful seed that cannot win at all is too hard whatever the median; the naive
+            # player's and single seeds' worst cases are reported, not fitted: they come from the
+            # board a strategy builds more than from the level.
+            too_many = any(r is None for r in careful)
+            if level <= args.naive_cap_to:
+                too_many = too_many or any(r is None or r["drops"] > aims["naiveMostDrops"] for r in naive)
+            fits = lo <= median <= hi and not too_many
+            if args.verbose:
+                print(f"  level {level} at {d:.5g}: careful {[r['drops'] if r else None for r in careful]}, "
+                      f"naive {[r['drops'] if r else None for r in naive]}", flush=True)
+            if fits or best is None or (not too_many and abs(median - (lo + hi) / 2) < best[0]):
+                best = (abs(median - (lo + hi) / 2) if not too_many else 99, d, dict(outs), median)
+            if fits or level <= aims["wonAtOnceThrough"]:
+                break
+            if too_many or median > hi:
+                high = d
+            else:
+                low, low_outs, low_median = d, dict(outs), median
+            d = math.sqrt(low * high) if low and high else (d * 1.6 if high is None else d / 1.6)
+            # Keep each try's saves apart from the next try's.
+            for p, o in outs.items():
+                keep = o + f"-{attempt}"
+                shutil.rmtree(keep, ignore_errors=True)
+                os.rename(o, keep)
+                if best[2][p] == o:
+                    best[2][p] = keep
+                if low_outs and low_outs.get(p) == o:
+                    low_outs[p] = keep
+        _, d, outs, median = best
+        # Nothing fitted: the hardest level still won at once sits nearest the aim (the next try up
+        # already took too many), so the curve keeps climbing with the boards.
+        if not (aim_of(level_type, aims)[0] <= median <= aim_of(level_type, aims)[1]) and low and best[0] >= 1.5:
+            d, outs, median = low, low_outs, low_median
+        curve[level - 1] = float("%.5g" % d)
+        scale = d / start if start > 0 else 1.0
+        write_asset(asset)
+        for p in players:
+            final = os.path.join(work, f"{p[0]}-{p[1]}")
+            if outs[p] != final:
+                shutil.rmtree(final, ignore_errors=True)
+                shutil.copytree(outs[p], final)
+            saves[p] = final
+        print(f"level {level}: difficulty {start:.5g} -> {d:.5g}, careful median {median}", flush=True)
+    # The continuation past the fitted levels keeps its shape.
+    asset = read_asset()
+    curve = asset["difficulty"]["list"]
+    for i in range(args.last, len(curve)):
+        curve[i] = float("%.5g" % (curve[i] * scale))
+    write_asset(asset)
+    if args.keep:
+        print(f"saves kept in {work}")
+    else:
+        shutil.rmtree(work, ignore_errors=True)
 
 
 if __name__ == "__main__":

@@ -7,16 +7,6 @@
 #include <stdexcept>
 #include <vector>
 
-#include "game/board/grid.h"
-#include "game/board/grid_controller.h"
-#include "game/board/scraper.h"
-#include "game/core/game_manager.h"
-#include "game/core/health_cost.h"
-#include "game/economy/incremental.h"
-#include "game/scrape/block.h"
-#include "game/scrape/block_type.h"
-#include "game/scrape/stun_scrape_controller.h"
-#include "game/economy/market_manager.h"
 
 using nlohmann::json;
 
@@ -28,6 +18,7 @@ constexpr int kBoardColumns = 5;
 constexpr int kDropChunk = 20;              // frames between looks at a running drop
 constexpr long long kMaxDropFrames = 60LL * 60 * 10;  // a drop that runs ten minutes is stuck
 constexpr int kUpgrades = 3;
+constexpr double kSecondsPerPress = 0.8;  // a casual player's pace between taps and drags
 
 struct BotError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -57,33 +48,89 @@ long long BoardValue(const std::vector<int>& board) {
   return v;
 }
 
-// The damage each column still deals (its active blocks, as this level scales them).
-std::vector<long long> ColumnDamage() {
+// The damage each column still deals (its active blocks, as this level scales them), as the
+// runner answers it.
+std::vector<long long> ColumnDamage(const json& s) {
   std::vector<long long> need;
-  const GameManager* gm = GameManager::Ins().get();
-  if (!gm) return need;
-  for (const eng::Ref<StunScrapeController>& ref : gm->stunScrapeControllers) {
+  if (!s["columns"].is_array()) return need;
+  for (const json& column : s["columns"]) {
     if (int(need.size()) == kBoardColumns) break;
     long long damage = 0;
-    if (const StunScrapeController* column = ref.get())
-      for (const eng::GameObject* child : column->gameObject().children())
-        if (const Block* block = child->GetComponent<Block>(); block && block->isActive)
-          damage += std::max(block->damage, 0);
+    for (const json& block : column["blocks"])
+      if (block.value("active", false)) damage += std::max<long long>(block.value("damage", 0LL), 0);
     need.push_back(damage);
   }
   return need;
 }
 
+// The most any one active block of each column deals: a scraper passes a block only with health
+// to spare, and one worn down on it loses what it had left, so a column whose biggest block deals
+// as much as the strongest scraper has cannot be passed, whatever the pile.
+std::vector<long long> BiggestBlock(const json& s) {
+  std::vector<long long> biggest;
+  if (!s["columns"].is_array()) return biggest;
+  for (const json& column : s["columns"]) {
+    if (int(biggest.size()) == kBoardColumns) break;
+    long long most = 0;
+    for (const json& block : column["blocks"])
+      if (block.value("active", false)) most = std::max<long long>(most, block.value("damage", 0LL));
+    biggest.push_back(most);
+  }
+  return biggest;
+}
+
 // The health of the scraper on each cell (0 for none), upgrades included.
-std::vector<long long> CellHealth() {
-  std::vector<long long> health;
-  if (const GridController* board = GridController::Ins().get())
-    for (const eng::Ref<Grid>& ref : board->grids) {
-      const Grid* cell = ref.get();
-      const Scraper* s = cell ? cell->scraper.get() : nullptr;
-      health.push_back(s ? s->healt : 0);
-    }
-  return health;
+std::vector<long long> CellHealth(const json& s) {
+  return s["board_health"].is_array() ? s["board_health"].get<std::vector<long long>>() : std::vector<long long>{};
+}
+
+int ChestGoal(const json& s) { return s["chest_goal"].is_number() ? s["chest_goal"].get<int>() : 1; }
+
+// The columns by what they ask: those the strongest scraper can pass every block of first, then by
+// the damage they deal.
+std::vector<int> ColumnsCheapestFirst(const json& s) {
+  const std::vector<long long> need = ColumnDamage(s), biggest = BiggestBlock(s), health = CellHealth(s);
+  const long long strongest = health.empty() ? 0 : *std::max_element(health.begin(), health.end());
+  std::vector<int> order(need.size());
+  std::iota(order.begin(), order.end(), 0);
+  auto blocked = [&](int c) { return biggest[std::size_t(c)] >= strongest; };
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+    if (blocked(a) != blocked(b)) return !blocked(a);
+    return need[std::size_t(a)] < need[std::size_t(b)];
+  });
+  return order;
+}
+
+// Whether fewer columns than the chest goal can be passed by the strongest scraper while the board
+// already holds the top model: then only more health on every scraper (the health upgrade) opens
+// the way (below the top model, merging makes stronger ones).
+bool BlockedByBigBlocks(const json& s) {
+  const std::vector<int> board = Board(s);
+  if (board.empty() || *std::max_element(board.begin(), board.end()) < s.value("top_model", 10)) return false;
+  const std::vector<long long> biggest = BiggestBlock(s), health = CellHealth(s);
+  const long long strongest = health.empty() ? 0 : *std::max_element(health.begin(), health.end());
+  int passable = 0;
+  for (long long b : biggest) passable += b < strongest;
+  return strongest > 0 && passable < ChestGoal(s);
+}
+
+// An upgrade of the runner's answer by effect name, or null.
+const json* UpgradeOf(const json& s, std::string_view effect) {
+  for (const json& u : s["upgrades"])
+    if (u.value("effect", std::string()) == effect) return &u;
+  return nullptr;
+}
+
+// What one more level of an upgrade raises its effect by, as a share of what it is now.
+double GainShare(const json& u) {
+  const double per = u.value("per_level", 0.0);
+  if (u.value("compound", false)) return per;
+  const int level = std::max(u.value("level", 1), 1);
+  return per / (1 + per * (level - 1));
+}
+
+bool Sells(const json& u, int coins) {
+  return !u.value("max", true) && u.value("interactable", false) && u.value("price", 0) > 0 && coins >= u.value("price", 0);
 }
 
 // What the level asks of the coming drop and the most the board could bring to it: the damage of
@@ -92,10 +139,10 @@ struct Strength {
   long long need = 0, health = 0;
 };
 
-Strength StrengthAtDrop(int goal) {
+Strength StrengthAtDrop(const json& s, int goal) {
   Strength out;
-  std::vector<long long> need = ColumnDamage();
-  std::vector<long long> health = CellHealth();
+  std::vector<long long> need = ColumnDamage(s);
+  std::vector<long long> health = CellHealth(s);
   const int rows = std::max<int>(1, int(health.size()) / kBoardColumns);
   std::sort(need.begin(), need.end());
   std::sort(health.begin(), health.end(), std::greater<>());
@@ -117,6 +164,8 @@ const char* BotStrategyName(BotStrategy strategy) { return strategy == BotStrate
 Bot::Bot(Runner& runner, BotOptions options) : runner_(runner), options_(options) {}
 
 json Bot::Do(const json& command) {
+  const std::string cmd = command.value("cmd", std::string());
+  if (cmd == "tap" || cmd == "drag" || cmd == "ui") ++presses_;
   json answer = runner_.Handle(command);
   if (!answer.value("ok", false))
     throw BotError(command.dump() + " -> " + answer.value("error", std::string("refused")));
@@ -182,12 +231,12 @@ bool Bot::BuyOne(Spend& spend) {
 
 bool Bot::UpgradeAt(int index, Spend& spend) {
   // The panel takes no presses while the first-run guide keeps the first coins for scrapers.
-  const Incremental* panel = Incremental::Ins().get();
-  if (!panel || index < 0 || std::size_t(index) >= panel->IncButtons.size()) return false;
-  if (const eng::Button* button = panel->IncButtons[std::size_t(index)].get(); !button || !button->interactable)
-    return false;
-  const int before = Coins(State());
-  Do({{"cmd", "ui"}, {"name", "Upgrade" + std::to_string(index)}});
+  const json s = State();
+  if (index < 0 || std::size_t(index) >= s["upgrades"].size()) return false;
+  const json& u = s["upgrades"][std::size_t(index)];
+  const int before = Coins(s);
+  if (!Sells(u, before)) return false;
+  Do({{"cmd", "ui"}, {"name", u["name"]}});
   const int paid = before - Coins(State());
   if (paid <= 0) return false;
   spend.upgrade += paid;
@@ -195,33 +244,160 @@ bool Bot::UpgradeAt(int index, Spend& spend) {
 }
 
 bool Bot::UpgradeOnce(UpgradeEffect effect, Spend& spend) {
-  const Incremental* panel = Incremental::Ins().get();
-  if (!panel) return false;
-  for (std::size_t i = 0; i < panel->effects.size(); ++i)
-    if (panel->effects[i] == effect) return UpgradeAt(int(i), spend);
+  const json s = State();
+  for (std::size_t i = 0; i < s["upgrades"].size(); ++i)
+    if (s["upgrades"][i].value("effect", std::string()) == UpgradeEffectName(effect)) return UpgradeAt(int(i), spend);
   return false;
 }
 
+// Each column's active blocks' damage from the top down to its chest.
+std::vector<std::vector<long long>> ColumnBlocks(const json& s) {
+  std::vector<std::vector<long long>> out;
+  if (!s["columns"].is_array()) return out;
+  for (const json& column : s["columns"]) {
+    if (int(out.size()) == kBoardColumns) break;
+    std::vector<long long> blocks;
+    for (const json& block : column["blocks"]) {
+      if (!block.value("active", false)) continue;
+      blocks.push_back(std::max<long long>(block.value("damage", 0LL), 0));
+      if (block.value("type", std::string()) == "Sandik") break;
+    }
+    out.push_back(std::move(blocks));
+  }
+  return out;
+}
+
+// The column's rule, as a player learns it: the lowest scraper scrapes first and passes a block
+// while it keeps health above 0 after the block's damage; one worn down loses what it had left.
+bool PilePasses(std::vector<long long> pile, const std::vector<long long>& blocks) {
+  std::sort(pile.begin(), pile.end());  // the weakest goes first, on the small blocks at the top
+  std::size_t next = 0;
+  for (long long health : pile) {
+    long long left = health;
+    while (next < blocks.size() && left - blocks[next] > 0) left -= blocks[next++];
+    if (next == blocks.size()) return true;
+  }
+  return next == blocks.size();
+}
+
+// Whether the scrapers, spread strongest first over the goal's columns (each to the one that
+// lacks the most, a column's cells at most), get every goal column through.
+bool GoalPasses(std::vector<long long> health, const std::vector<std::vector<long long>>& goal, int rows) {
+  std::sort(health.begin(), health.end(), std::greater<>());
+  std::vector<std::vector<long long>> piles(goal.size());
+  std::vector<long long> lack(goal.size());
+  for (std::size_t c = 0; c < goal.size(); ++c)
+    for (long long d : goal[c]) lack[c] += d + d / 4;
+  for (long long h : health) {
+    if (h <= 0) break;
+    int best = -1;
+    for (std::size_t c = 0; c < goal.size(); ++c)
+      if (int(piles[c].size()) < rows && (best < 0 || lack[c] > lack[std::size_t(best)])) best = int(c);
+    if (best < 0) break;
+    piles[std::size_t(best)].push_back(h);
+    lack[std::size_t(best)] -= h;
+  }
+  for (std::size_t c = 0; c < goal.size(); ++c)
+    if (!PilePasses(piles[c], goal[c])) return false;
+  return true;
+}
+
+// The health that counts towards the goal: a scraper clears only whole blocks, so of each one only
+// what its column's typical block takes whole counts (none at all below one block); each goes to
+// the goal column that lacks the most, up to a tenth more than its damage. Cells do not limit it:
+// merging makes room.
+long long UsefulHealth(std::vector<long long> health, const std::vector<std::vector<long long>>& goal) {
+  std::sort(health.begin(), health.end(), std::greater<>());
+  std::vector<long long> want(goal.size(), 0), block(goal.size(), 1), given(goal.size(), 0);
+  for (std::size_t c = 0; c < goal.size(); ++c) {
+    std::vector<long long> sorted;
+    for (long long d : goal[c])
+      if (d > 0) sorted.push_back(d);
+    for (long long d : sorted) want[c] += d + d / 10;
+    if (!sorted.empty()) {
+      std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+      block[c] = std::max<long long>(sorted[sorted.size() / 2], 1);
+    }
+  }
+  for (long long h : health) {
+    if (h <= 0 || goal.empty()) break;
+    std::size_t best = 0;
+    for (std::size_t c = 1; c < goal.size(); ++c)
+      if (want[c] - given[c] > want[best] - given[best]) best = c;
+    if (h > block[best]) given[best] += h - h % block[best];
+  }
+  long long useful = 0;
+  for (std::size_t c = 0; c < goal.size(); ++c) useful += std::min(given[c], want[c]);
+  return useful;
+}
+
 void Bot::BuyHealth(Spend& spend, int goal) {
-  // Saves for the cheapest health per coin rather than taking a dearer step it can pay for now.
+  // Each step is worth the health it adds where the chest goal's columns still lack it: a
+  // purchase its scraper (while a cell is free), a level of the health upgrade its share on every
+  // scraper. The careful player spends all it has this way, saving for the step that adds more per
+  // coin while it is near.
   for (;;) {
-    const GameManager* gm = GameManager::Ins().get();
-    const HealthStep step = gm ? CheapestStep(gm->HealthLaddersFor(goal)) : HealthStep::Purchase;
-    const bool bought = step == HealthStep::Purchase  ? BuyOne(spend)
-                        : step == HealthStep::Upgrade ? UpgradeOnce(UpgradeEffect::ScraperHealth, spend)
-                                                      : false;
+    const json s = State();
+    const std::vector<int> board = Board(s);
+    const std::vector<std::vector<long long>> blocks = ColumnBlocks(s);
+    const std::vector<int> order = ColumnsCheapestFirst(s);
+    std::vector<std::vector<long long>> want;
+    for (int k = 0; k < std::min<int>(goal, int(order.size())); ++k) want.push_back(blocks[std::size_t(order[std::size_t(k)])]);
+    const std::vector<long long> health = CellHealth(s);
+    const long long now = UsefulHealth(health, want);
+    double perCoinBuy = 0, perCoinUpgrade = 0;
+    const json& buy = s["buy"];
+    const int buyPrice = buy.is_object() ? buy.value("price", 0) : 0;
+    if (buyPrice > 0 && EmptyCells(board) > 0) {
+      std::vector<long long> more = health;
+      more.push_back(buy.value("health", 0LL));
+      perCoinBuy = double(UsefulHealth(more, want) - now) / buyPrice;
+    }
+    const json* up = UpgradeOf(s, UpgradeEffectName(UpgradeEffect::ScraperHealth));
+    const int upPrice = up && !up->value("max", true) ? up->value("price", 0) : 0;
+    if (upPrice > 0) {
+      std::vector<long long> raised = health;
+      for (long long& h : raised) h = std::llround(double(h) * (1 + GainShare(*up)));
+      perCoinUpgrade = double(UsefulHealth(raised, want) - now) / upPrice;
+    }
+    if (perCoinBuy <= 0 && perCoinUpgrade <= 0) {
+      // Nothing adds whole blocks yet: below the top model scrapers grow by merging, so buy; with
+      // the top model on the board only the upgrade makes any scraper stronger. Unless the goal's
+      // columns already pass.
+      if (GoalPasses(health, want, Rows(board))) return;
+      const bool top = *std::max_element(board.begin(), board.end()) >= s.value("top_model", 10);
+      const bool bought = top ? UpgradeOnce(UpgradeEffect::ScraperHealth, spend) || BuyOne(spend)
+                              : BuyOne(spend) || UpgradeOnce(UpgradeEffect::ScraperHealth, spend);
+      if (!bought) return;
+      continue;
+    }
+    const int coins = Coins(s);
+    bool buyFirst = perCoinBuy >= perCoinUpgrade;
+    const int bestPrice = buyFirst ? buyPrice : upPrice;
+    if (bestPrice > coins && 2 * coins < bestPrice) buyFirst = !buyFirst;  // too far away: the other
+    const bool bought = buyFirst ? (perCoinBuy > 0 && BuyOne(spend))
+                                 : (perCoinUpgrade > 0 && UpgradeOnce(UpgradeEffect::ScraperHealth, spend));
     if (!bought) return;
   }
 }
 
+void Bot::InvestInPayout(Spend& spend) {
+  // A level of the payout upgrade raises every later drop's coins by its share: one level when a
+  // level begins, while it costs at most a quarter of the coins in hand (what the last level
+  // left), so most of them stay for the level's own needs.
+  const json s = State();
+  const json* up = UpgradeOf(s, UpgradeEffectName(UpgradeEffect::Payout));
+  if (!up || !Sells(*up, Coins(s)) || 4 * up->value("price", 0) > Coins(s)) return;
+  UpgradeOnce(UpgradeEffect::Payout, spend);
+}
+
 void Bot::SpendInMarket(Spend& spend) {
-  const MarketManager* market = MarketManager::Ins().get();
-  if (!market) return;
-  for (const MarketItem& item : market->marketItems) {
+  const json s = State();
+  for (const json& item : s["market"]) {
     const int before = Coins(State());
-    if (!item.effect || market->Owned(item) || before < item.price) continue;
+    if (item["effect"].is_null() || item.value("owned", true) || before < item.value("price", 0)) continue;
     Do({{"cmd", "ui"}, {"name", "Market"}});  // opens the panel
-    Do({{"cmd", "ui"}, {"name", MarketManager::RowName(item.name) + "/PurchaseButton"}});
+    Do({{"cmd", "ui"}, {"name", item["button"]}});
     Do({{"cmd", "ui"}, {"name", "Market"}});  // and closes it
     spend.market += before - Coins(State());
   }
@@ -234,12 +410,10 @@ void Bot::Arrange() {
   const json s = State();
   std::vector<int> board = Board(s);
   const int rows = Rows(board);
-  const std::vector<long long> need = ColumnDamage();
+  const std::vector<long long> need = ColumnDamage(s);
   const int n = int(need.size());
   if (n == 0) return;
-  std::vector<int> order(static_cast<std::size_t>(n));
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return need[std::size_t(a)] < need[std::size_t(b)]; });
+  const std::vector<int> order = ColumnsCheapestFirst(s);
   const int goal = std::clamp(s["chest_goal"].is_number() ? s["chest_goal"].get<int>() : n, 1, n);
 
   struct Unit {
@@ -247,7 +421,7 @@ void Bot::Arrange() {
     long long health;
   };
   std::vector<Unit> units;
-  const std::vector<long long> health = CellHealth();
+  const std::vector<long long> health = CellHealth(s);
   for (std::size_t i = 0; i < board.size() && i < health.size(); ++i)
     if (board[i] > 0) units.push_back({int(i), health[i]});
   std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.health > b.health; });
@@ -318,13 +492,14 @@ void Bot::BuyBossHits(Spend& spend) {
   // Both the boss hit and the health upgrade raise every hit on the boss: the careful player
   // takes the one that raises them more per coin, while it can pay for it.
   for (;;) {
-    const EffectLadder hit = OfferedLadder(UpgradeEffect::BossDamage);
-    const EffectLadder health = OfferedLadder(UpgradeEffect::ScraperHealth);
-    auto perCoin = [](const EffectLadder& l) {
-      return l.prices.empty() || l.prices.front() <= 0 ? 0.0 : double(l.gainShare) / l.prices.front();
+    const json s = State();
+    const json* hit = UpgradeOf(s, UpgradeEffectName(UpgradeEffect::BossDamage));
+    const json* health = UpgradeOf(s, UpgradeEffectName(UpgradeEffect::ScraperHealth));
+    auto perCoin = [](const json* u) {
+      return !u || u->value("max", true) || u->value("price", 0) <= 0 ? 0.0 : GainShare(*u) / u->value("price", 1);
     };
-    const UpgradeEffect pick =
-        perCoin(hit) >= perCoin(health) ? UpgradeEffect::BossDamage : UpgradeEffect::ScraperHealth;
+    if (perCoin(hit) <= 0 && perCoin(health) <= 0) return;
+    const UpgradeEffect pick = perCoin(hit) >= perCoin(health) ? UpgradeEffect::BossDamage : UpgradeEffect::ScraperHealth;
     if (!UpgradeOnce(pick, spend)) return;
   }
 }
@@ -339,7 +514,7 @@ void Bot::OrderColumnsWeakestFirst() {
   for (int c = 0; c < columns; ++c)
     for (bool swapped = true; swapped;) {
       swapped = false;
-      std::vector<long long> health = CellHealth();
+      std::vector<long long> health = CellHealth(State());
       for (int r = 0; r + 1 < rows && !swapped; ++r) {
         const int low = c * rows + r;
         // The next scraper above it in the column (empty cells between them do not matter).
@@ -370,17 +545,18 @@ void Bot::Build(const json& state, Spend& spend, bool retry) {
     // then health, cheapest first.
     SpendInMarket(spend);
     if (state["level_type"] == "Boss") BuyBossHits(spend);
-    // A drop just failed because every scraper needed more health, which the health upgrade
-    // gives: the careful player saves what it cannot pay yet for the next level of it. Otherwise
-    // health, cheapest first.
-    const GameManager* gm = GameManager::Ins().get();
-    if (retry && gm && gm->lastRemedy() == HealthStep::Upgrade) {
+    // Coins go to the payout only when a level begins; a failed drop's go to what it lacked.
+    if (!retry) InvestInPayout(spend);
+    if (BlockedByBigBlocks(State())) {
       while (UpgradeOnce(UpgradeEffect::ScraperHealth, spend)) {
       }
     } else {
-      BuyHealth(spend, state["chest_goal"].is_number() ? state["chest_goal"].get<int>() : 1);
+      BuyHealth(spend, ChestGoal(state));
     }
     while (OpenGifts() || MergeOnePair()) {
+    }
+    // The first-run guide shows Drop only after the first merge: buy until it is there.
+    while (State()["drop_visible"] != true && BuyOne(spend)) {
     }
     Arrange();
     OrderColumnsWeakestFirst();
@@ -425,11 +601,11 @@ json Bot::Play(std::uint64_t seed) {
   try {
     Do({{"cmd", "frames"}, {"n", 2}});
     for (int played = 0; played < options_.levels; ++played) {
-      if (const GridController* board = GridController::Ins().get())
-        if (const eng::GameObject* prefab = board->prefabScraper.get())
-          if (const Scraper* s = prefab->GetComponent<Scraper>()) highestModel_ = s->highestLevel();
       json s = State();
+      if (s["top_model"].is_number()) highestModel_ = s["top_model"].get<int>();
       const int level = s["level"].get<int>();
+      const long long levelStart = s["frame"].get<long long>();
+      presses_ = 0;
       json row = {{"level", level}, {"type", s["level_type"]}, {"coins_before", Coins(s)}};
       Spend spend;
       long long frames = 0;
@@ -437,6 +613,8 @@ json Bot::Play(std::uint64_t seed) {
       bool won = false;
       int highest = 0;
       long long value = 0;
+      // What the level paid, by where it came from (the runner's last_pay after each drop).
+      long long fromWins = 0, fromFailedDrops = 0, fromConsolations = 0;
       json dropRows = json::array();
       while (!won) {
         if (drops >= options_.maxDropsPerLevel) {
@@ -450,22 +628,37 @@ json Bot::Play(std::uint64_t seed) {
         Build(State(), spend, drops > 0);
         s = State();
         if (drops == 0) {
-          const Strength first = StrengthAtDrop(s["chest_goal"].is_number() ? s["chest_goal"].get<int>() : 1);
+          const Strength first = StrengthAtDrop(s, ChestGoal(s));
           row["strength_need"] = first.need;
           row["board_strength"] = first.health;
+          // The biggest single block against the strongest scraper: a column is passable only
+          // while some scraper outlasts its every block.
+          const std::vector<long long> biggest = BiggestBlock(s), health = CellHealth(s);
+          row["biggest_block"] = biggest.empty() ? 0 : *std::max_element(biggest.begin(), biggest.end());
+          row["strongest_scraper"] = health.empty() ? 0 : *std::max_element(health.begin(), health.end());
         }
         const std::vector<int> board = Board(s);
         highest = std::max(highest, *std::max_element(board.begin(), board.end()));
         value = std::max(value, BoardValue(board));
-        const std::vector<long long> health = CellHealth();
+        const std::vector<long long> health = CellHealth(s);
         const int coins = Coins(s);
         won = DropOnce(frames);
         ++drops;
-        // What each drop started from and what it paid (a failed one: its blocks and the payout).
+        const json after = State();
+        const json pay = after["last_pay"].is_object() ? after["last_pay"] : json::object();
+        const long long scraped = pay.value("scraped", 0LL), consolation = pay.value("consolation", 0LL);
+        if (won)
+          fromWins += scraped + pay.value("chests", 0LL);
+        else
+          fromFailedDrops += scraped, fromConsolations += consolation;
+        // What each drop started from and what it paid (a failed one: its blocks and the consolation).
         dropRows.push_back({{"coins", coins},
                             {"board_health", std::accumulate(health.begin(), health.end(), 0LL)},
-                            {"paid", Coins(State()) - coins}});
+                            {"paid", Coins(after) - coins},
+                            {"scraped", scraped},
+                            {"consolation", consolation}});
       }
+      const long long levelFrames = State()["frame"].get<long long>() - levelStart;
       LeaveWinScreen();
       s = State();
       if (s["level"].get<int>() != level + 1) throw BotError("the win did not lead to the next level");
@@ -479,6 +672,13 @@ json Bot::Play(std::uint64_t seed) {
       row["highest_scraper"] = highest;
       row["board_value"] = value;
       row["frames_per_drop"] = frames / drops;
+      row["presses"] = presses_;
+      // Play time: the game's own time from the level's start to the win, plus a finger's pace
+      // for every press (the runner's commands take no time of their own).
+      row["play_seconds"] = double(levelFrames) / 60.0 + kSecondsPerPress * presses_;
+      row["earned"] = {{"wins", fromWins}, {"failed_drops", fromFailedDrops}, {"consolations", fromConsolations}};
+      if (const json* up = UpgradeOf(s, UpgradeEffectName(UpgradeEffect::ScraperHealth)))
+        row["health_upgrade_level"] = up->value("level", 1);
       row["per_drop"] = dropRows;
       levels.push_back(row);
     }

@@ -1,13 +1,16 @@
 #pragma once
 // The balance bot: plays the real game through the automation runner's own commands (the same
-// buttons, taps and drags a finger makes) from the runner's current save, level after level,
+// buttons, taps and drags a finger makes) and knows only what the runner's `state` answers (what
+// a player sees: blocks and their damage, scrapers and their health, prices and effects), from
+// the runner's current save, level after level,
 // relaunching the game after every win as a player closing and reopening it would, and reports
 // what each level cost.
 //
 // Strategies:
-//   careful - opens gifts, merges equal pairs, buys the market's items, on a boss level the boss
-//             hit or health levels (the more per coin), after a failed drop the health upgrade, then health in the cheapest steps
-//             per coin (purchases or health upgrade levels, saving for the cheaper), and arranges
+//   careful - opens gifts, merges equal pairs, buys the market's items, a payout level when a level
+//             begins (while it costs at most a quarter of its coins), on a boss level the boss
+//             hit or health levels (the more per coin), then health in the cheapest steps per
+//             coin (purchases or health upgrade levels, saving for the cheaper), and arranges
 //             its scrapers over the columns that still need chests, weakest first in each.
 //   naive   - opens gifts, presses Buy and every upgrade in turn while any of them sells,
 //             merges, drops; never arranges or visits the market.
@@ -41,7 +44,9 @@ class Bot {
   //   {"strategy", "seed", "completed", "levels": [{"level", "type", "drops", "coins_before",
   //    "coins_after", "purchases", "buy_spend", "upgrade_spend", "market_spend", "automerge_spend",
   //    "highest_scraper", "board_value", "frames_per_drop", "strength_need", "board_strength",
-  //    "per_drop": [{"coins", "board_health", "paid"}, ...]}, ...]}
+  //    "biggest_block", "strongest_scraper", "presses", "play_seconds", "earned": {"wins", "failed_drops", "consolations"},
+  //    "health_upgrade_level", "per_drop": [{"coins", "board_health", "paid", "scraped",
+  //    "consolation"}, ...]}, ...]}
   // (strength_need: the damage in the chest goal's cheapest columns at the first drop;
   // board_strength: the health of the strongest scrapers that fit over those columns then;
   // per_drop: the coins and the board's whole health at each Drop, and the coins it paid)
@@ -66,6 +71,7 @@ class Bot {
   // Health in the cheapest steps per coin (purchases or health upgrade levels) while they can be paid.
   void BuyHealth(Spend& spend, int goal);
   void SpendInMarket(Spend& spend);
+  void InvestInPayout(Spend& spend);  // one payout level when a level begins, while it is cheap
   void Arrange();
   void OrderColumnsWeakestFirst();
   void BuyBossHits(Spend& spend);  // boss hit or health upgrade levels, the more per coin first  // in every column, the weakest scraper lowest (it scrapes first)
@@ -76,6 +82,7 @@ class Bot {
   Runner& runner_;
   BotOptions options_;
   int highestModel_ = 10;
+  int presses_ = 0;  // taps, drags and control presses of the level being played
 };
 
 }  // namespace sim

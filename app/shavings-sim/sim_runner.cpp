@@ -20,10 +20,15 @@
 #include "game/board/buy_button.h"
 #include "game/board/grid_controller.h"
 #include "game/board/trash.h"
+#include "game/board/grid.h"
+#include "game/board/scraper.h"
 #include "game/core/cam_follow.h"
+#include "game/core/effect_grantor.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
+#include "game/economy/incremental.h"
+#include "game/economy/market_manager.h"
 #include "game/encounters/boss.h"
 #include "game/level/level_generator.h"
 #include "game/scene/game_data.h"
@@ -349,6 +354,59 @@ json Runner::Handle(const json& c) {
   }
 }
 
+// What a player sees of the economy, so that a bot plays with a player's knowledge: every
+// scraper's health, what Buy places, what each upgrade and market item costs and gives, and what
+// the last drop paid.
+void Runner::AddEconomy(json& s) {
+  json health = json::array();
+  if (auto* board = GridController::Ins().get()) {
+    for (const eng::Ref<Grid>& ref : board->grids) {
+      const Grid* cell = ref.get();
+      const Scraper* scraper = cell ? cell->scraper.get() : nullptr;
+      health.push_back(scraper ? scraper->healt : 0);
+    }
+    s["top_model"] = board->MaxScraperLevel();
+  }
+  s["board_health"] = health;
+  if (auto* buy = BuyButton::Ins().get(); buy && s["buy"].is_object()) {
+    s["buy"]["places"] = buy->placeLevel;
+    const GameManager* gm = GameManager::Ins().get();
+    if (gm && gm->dataOfScrapers.scraperHealts.Count() > 0)
+      s["buy"]["health"] = std::llround(double(gm->dataOfScrapers.scraperHealts[buy->placeLevel - 1]) *
+                                        double(GrantedFactor(UpgradeEffect::ScraperHealth)));
+  }
+  json upgrades = json::array();
+  if (auto* panel = Incremental::Ins().get())
+    for (std::size_t i = 0; i < panel->IncButtons.size() && i < panel->effects.size(); ++i) {
+      const eng::Button* button = panel->IncButtons[i].get();
+      const bool top = i < panel->incPriceTXTs.size() && panel->incPriceTXTs[i].get() &&
+                       panel->incPriceTXTs[i]->text() == "MAX";
+      upgrades.push_back({{"name", "Upgrade" + std::to_string(i)},
+                          {"effect", UpgradeEffectName(panel->effects[i])},
+                          {"level", i < panel->INC_Levels.size() ? panel->INC_Levels[i] : 1},
+                          {"price", i < panel->INC_Prices.size() ? panel->INC_Prices[i] : 0},
+                          {"per_level", i < panel->perLevel.size() ? panel->perLevel[i] : 0.0f},
+                          {"compound", i < panel->compound.size() && panel->compound[i]},
+                          {"max", top},
+                          {"interactable", button && button->interactable}});
+    }
+  s["upgrades"] = upgrades;
+  json market = json::array();
+  if (auto* shop = MarketManager::Ins().get())
+    for (const MarketItem& item : shop->marketItems)
+      market.push_back({{"name", item.name},
+                        {"button", MarketManager::RowName(item.name) + "/PurchaseButton"},
+                        {"effect", item.effect ? json(UpgradeEffectName(*item.effect)) : json(nullptr)},
+                        {"percent", std::visit([](auto v) { return double(v); }, item.Value())},
+                        {"price", item.price},
+                        {"owned", shop->Owned(item)}});
+  s["market"] = market;
+  if (auto* gm = GameManager::Ins().get())
+    s["last_pay"] = {{"scraped", gm->lastPay().scraped},
+                     {"consolation", gm->lastPay().consolation},
+                     {"chests", gm->TotalChestGain}};
+}
+
 json Runner::State() {
   json s;
   eng::Engine& e = *engine_;
@@ -386,6 +444,7 @@ json Runner::State() {
             json::object_t block;
             block.emplace("type", BlockTypeName(b->type));
             block.emplace("active", b->isActive);
+            block.emplace("damage", b->damage);  // what it deals at this level
             blocks.emplace_back(std::move(block));
           }
         for (const eng::Ref<Scraper>& scraper : column->scrapers)
@@ -458,6 +517,7 @@ json Runner::State() {
     if (auto* panel = notice->panel.get(); panel && panel->activeInHierarchy())
       if (auto* l = notice->message.get()) labels["SaveNotice.message"] = l->text();
   s["labels"] = labels;
+  AddEconomy(s);
 
   json events = json::array();
   if (auto* local = e.Get<eng::Analytics>().backendAs<eng::LocalAnalytics>())

@@ -64,6 +64,7 @@ class Runner {
 
   eng::Engine& engine() { return *engine_; }
   nlohmann::json State();
+  void AddEconomy(nlohmann::json& s);  // the economy part of State
 
  private:
   void Boot();

@@ -9,6 +9,7 @@
 #include "game/board/grid_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_system.h"
+#include "game/rules/economy_rules.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/extension_metods.h"
 #include "game/ui/menu_manager.h"
@@ -29,7 +30,6 @@ void BuyButton::Start() {
   eng::Store& store = eng::Engine::Current().store();
   // Tiers and counts only grow; a damaged negative value starts from the first tier.
   scraperLevel = std::max(0, store.GetInt("scraperLevel", 0));
-  SetLabel(tmpScraperLevel, std::to_string(eng::SaturatingAdd(scraperLevel, 1)));
   buyCounter = std::max(0, store.GetInt(kBuyCounterKey, 0));
   ValuesUpdate();
 }
@@ -40,13 +40,25 @@ void BuyButton::ValuesUpdate() {
   SetLabel(tmpCounter, std::to_string(buyCounter) + "/" + std::to_string(targetBuyCount));
   if (auto* fill = counterFillImage.get())
     fill->SetFillAmount(targetBuyCount > 0 ? float(buyCounter) / float(targetBuyCount) : 0.0f);
-  priceNow = data.buttonPrices[scraperLevel];
-  // The picture shows what a purchase places, a level-1 scraper, whatever the tier; the tier
-  // itself is the level label's.
-  if (auto* img = imgScraper.get(); img && !data.sprites.empty()) img->sprite = eng::TextureHandle(data.SpriteOf(0));
-  SetLabel(tmpPrice, std::to_string(priceNow));
   // A new price can change whether a purchase is possible.
   GrayControl();
+}
+
+void BuyButton::RefreshOffer() {
+  const GameManager* gm = GameManager::Ins().get();
+  const GridController* board = GridController::Ins().get();
+  if (!gm) return;
+  const DataOfBuyButton& data = gm->dataOfBuyButton;
+  const economy::Purchase offer =
+      economy::PurchaseOf(data.buttonPrices[scraperLevel], board ? board->GetHighestLevelOfScrapers() : 1,
+                          data.buyLevelsBelowHighest, board ? board->MaxScraperLevel() : 1);
+  if (offer.level == placeLevel && offer.price == priceNow) return;
+  placeLevel = offer.level;
+  priceNow = offer.price;
+  if (auto* img = imgScraper.get(); img && !data.sprites.empty())
+    img->sprite = eng::TextureHandle(data.SpriteOf(placeLevel - 1LL));
+  SetLabel(tmpScraperLevel, std::to_string(placeLevel));
+  SetLabel(tmpPrice, std::to_string(priceNow));
 }
 
 void BuyButton::Click() {
@@ -54,10 +66,8 @@ void BuyButton::Click() {
   LevelSystem& levels = *LevelSystem::Ins();
   GridController& board = *GridController::Ins();
   if (levels.Coin() < priceNow || !board.GetEmptyGrid()) return;
-  levels.SetCoin(eng::SaturatingSub(levels.Coin(), priceNow));
-  if (auto* menus = MenuManager::Ins().get())
-    if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
-  board.AddScraper();
+  levels.SetCoinShown(economy::AddCoins(levels.Coin(), -double(priceNow)));
+  board.AddScraper(placeLevel);
   if (auto* guide = TutorialManager::Ins().get()) guide->BuyButtonClicked();
   BoughtOne();
   ExtensionMetods::ScaleChange(gameObject(), eng::Vec3{0.1f}, 0.15f, eng::Easing::OutBounce, true);
@@ -74,7 +84,6 @@ void BuyButton::BoughtOne() {
   if (buyCounter >= targetBuyCount) {
     scraperLevel = eng::SaturatingAdd(scraperLevel, 1);
     store.SetInt("scraperLevel", scraperLevel);
-    SetLabel(tmpScraperLevel, std::to_string(eng::SaturatingAdd(scraperLevel, 1)));
     buyCounter = 0;
     store.SetInt(kBuyCounterKey, buyCounter);
     ValuesUpdate();
@@ -82,6 +91,7 @@ void BuyButton::BoughtOne() {
 }
 
 void BuyButton::GrayControl() {
+  RefreshOffer();
   const LevelSystem* levels = LevelSystem::Ins().get();
   const GridController* board = GridController::Ins().get();
   if (levels && board && levels->Coin() >= priceNow && board->GetEmptyGrid())

@@ -17,6 +17,7 @@
 #include "game/board/trash.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_system.h"
+#include "game/rules/economy_rules.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/vibration.h"
@@ -102,10 +103,10 @@ int GridController::scraperCount() const {
   return static_cast<int>(std::count_if(scrapers.begin(), scrapers.end(), [](const auto& s) { return s.Alive(); }));
 }
 
-void GridController::AddScraper() {
+void GridController::AddScraper(int level) {
   Grid* cell = GetEmptyGrid();
   if (!cell) return;
-  Scraper& scraper = InstantiateScraperToGrid(*cell, 1);
+  Scraper& scraper = InstantiateScraperToGrid(*cell, std::clamp(level, 1, MaxScraperLevel()));
   AnimationSpawn(scraper, 0, false);
   ShowDropForFirstScraper();
 }
@@ -260,7 +261,7 @@ int GridController::TrashRefund(int level) const {
   if (const GameManager* gm = GameManager::Ins().get()) prices = &gm->dataOfBuyButton;
   const double cheapest = prices ? double(prices->buttonPrices[0]) : 0.0;
   const double made = std::ldexp(1.0, std::clamp(level, 1, 31) - 1);  // level-1 scrapers merged into it
-  return static_cast<int>(std::clamp(std::floor(cheapest * made * dataOfGrids.trashRefundShare), 0.0, 2.0e9));
+  return economy::AddCoins(0, cheapest * made * dataOfGrids.trashRefundShare);
 }
 
 void GridController::GiftToGrid(Gift& gift, Grid& grid, bool pumpscale, bool domove) {

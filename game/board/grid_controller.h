@@ -53,7 +53,7 @@ class GridController : public eng::MonoSingleton<GridController> {
   // The scrapers of board column `column` (a child of the board), bottom cell first: the order
   // they drop into the level's column at the same place. None past the last column.
   std::vector<Scraper*> ColumnScrapers(int column) const;
-  void AddScraper();                         // a purchase: a level-1 scraper on the first free cell
+  void AddScraper(int level = 1);            // a purchase: a scraper of `level` on the first free cell
   // A new scraper of `level` on `grid` (not checked to be free), saved at once.
   Scraper& InstantiateScraperToGrid(Grid& grid, int level);
   void AnimationSpawn(Scraper& scraper, float delay, bool spawnMergeParticle);

@@ -41,8 +41,3 @@ float GrantedFactor(UpgradeEffect effect) {
   return f;
 }
 
-EffectLadder OfferedLadder(UpgradeEffect effect) {
-  for (const EffectGrantor* g : Grantors())
-    if (EffectLadder ladder = g->LadderOf(effect); !ladder.prices.empty()) return ladder;
-  return {};
-}

@@ -8,7 +8,6 @@
 #include "engine/scene/mono_singleton.h"
 #include "engine/scene/object.h"
 #include "engine/time/routine.h"
-#include "game/core/health_cost.h"
 #include "game/scrape/data_of_blocks.h"
 #include "game/tuning/data_of_auto_merge.h"
 #include "game/tuning/data_of_buy_button.h"
@@ -53,26 +52,24 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   // "building", "dropping", "won" or "returning" (failed, the board not yet back).
   const char* phase() const;
   int decisions() const { return decisions_; }  // levels decided in this scene load
-  // What the last decided drop paid: its scraped blocks, and on a failed drop the consolation on
-  // top; a won drop's chests are TotalChestGain.
+  // True while no purchase or merge may change the board: from Drop until the board is back (or
+  // for good once the level is won). Answers false in a scene without a GameManager.
+  static bool BoardLocked();
+
+  // What the last decided drop paid: its scraped blocks, and on a failed drop the consolation
+  // (game/rules/economy_rules.h); a won drop's chests are TotalChestGain.
   struct DropPay {
     int scraped = 0;
     int consolation = 0;
   };
   const DropPay& lastPay() const { return lastPay_; }
-  // What the last failed drop's payout was priced on, the way through it: health upgrade levels
-  // (every scraper, or every hit on the boss, needed more), purchases, or None (none priced yet).
-  HealthStep lastRemedy() const { return lastRemedy_; }
-  // True while no purchase or merge may change the board: from Drop until the board is back (or
-  // for good once the level is won). Answers false in a scene without a GameManager.
-  static bool BoardLocked();
+  // What the level's chests pay on average at its coin factor, without the payout upgrade: the
+  // measure of a consolation.
+  double ChestCoinsOfLevel() const;
 
-  // The ladders the player buys health on now for `columns` of the level's columns, the
-  // strongest board columns above them: what purchases can still add there (while one can be
-  // placed) and what a level of the health upgrade adds to their scrapers.
-  HealthLadders HealthLaddersFor(int columns) const;
-  // The same for the level's columns at these places (board column k drops into column k).
-  HealthLadders HealthLaddersOver(const std::vector<int>& columns) const;
+  // Saved keys: the coins when an undecided drop began (-1: none), and the level's failed drops.
+  static constexpr const char* kCoinsAtDropKey = "CoinsAtDrop";
+  static constexpr const char* kFailedDropsKey = "FailedDrops";
 
   static constexpr float kReturnSeconds = 1.0f;
   static constexpr float kMenuBackDelay = 1.6f;
@@ -81,29 +78,14 @@ class GameManager : public eng::MonoSingleton<GameManager> {
   static constexpr float kGiftLevelBias = 0.2f;
 
  private:
-  // A failed drop pays at least the minimum in scrapers and the share of what its shortfall costs
-  // in health the player can buy now (DataOfBuyButton; the share grows with the level's failed
-  // drops; the payout factor on top), counting what its blocks paid.
-  void PayFailedDropMinimum();
-
-  // The health the failed drop fell short by, in the cheapest unfinished columns for the chests
-  // still missing: the least rise of their scrapers' health that gets them through, or what was
-  // left in the way when that is less or there were no scrapers to raise.
-  struct Shortfall {
-    double health = 0;         // in the cheapest columns still short
-    std::vector<int> columns;  // their places
-    double rise = 1;           // the least rise of every scraper's health that gets them all through (infinity: none does)
-  };
-  Shortfall ShortfallNow() const;
-  // The base health (no upgrades) of the scrapers of each board column, in the level's column order.
-  std::vector<double> BoardColumnHealth() const;
-  // The base health of the scrapers that drop into `column`, in the order they scrape.
-  std::vector<double> PileBaseOf(const StunScrapeController& column) const;
+  // A failed drop keeps what its blocks paid and adds the level's consolation for it.
+  void PayConsolation();
+  // A drop abandoned by quitting paid its blocks on the way: the coins go back to what they were
+  // when it began, as the board does.
+  void TakeBackAbandonedDrop();
+  void EndDrop();  // the drop is decided: nothing to take back
   int coinsAtDrop_ = 0;
   DropPay lastPay_;
-  float bossHealthAtDrop_ = 0;
-  int failedDrops_ = 0;  // failed drops of this level since the scene loaded
-  HealthStep lastRemedy_ = HealthStep::None;
   void BlockGiftClear();
   Outcome lastOutcome_ = Outcome::None;
   int decisions_ = 0;

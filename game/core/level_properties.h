@@ -10,10 +10,10 @@ class LevelProperties : public eng::MonoSingleton<LevelProperties> {
 
   LevelType type = LevelType::Normal;  // written by the level generator before Start
   int chestGoal = 2;
-  // The level number's factors on block damage and boss health, and on block coins (written by
-  // the level generator with the type).
-  float damageScale = 1;
-  float coinScale = 1;
+  // The level number's factors (LevelScriptable::FactorsOf, written by the level generator with
+  // the type): on every block kind's damage and the boss's health, and on block and chest coins.
+  float difficulty = 1;
+  float coinFactor = 1;
 
   void Start() override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -16,6 +17,7 @@
 #include "game/board/grid_controller.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_system.h"
+#include "game/rules/economy_rules.h"
 #include "game/tuning/tuning_file.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/tuning/tuning_reader.h"
@@ -25,8 +27,9 @@
 namespace {
 
 
-int PriceAt(const PriceList& ladder, int level) {
-  return level >= 0 && static_cast<std::size_t>(level) < ladder.Values.size() ? ladder.Values[static_cast<std::size_t>(level)] : 0;
+// The price of `level` on a ladder; past its end only a ladder that continues has one.
+int PriceAt(const PriceList& ladder, int level, bool continues) {
+  return static_cast<int>(std::max<long long>(economy::LadderPrice(ladder.Values, level, continues), 0));
 }
 
 void SetLabel(const eng::Ref<eng::TextLabel>& label, std::string text) {
@@ -64,15 +67,14 @@ void Incremental::Start() {
     const PriceList& ladder = priceLists[i];
     MaxLevels[i] = static_cast<int>(std::min<std::size_t>(ladder.Values.size(), std::numeric_limits<int>::max()));
     // 0 is what a first launch reads; a level past the ladder's last is its last (MAX).
-    const int saved = store.Plain().HasKey(LevelKey(index))
-                          ? eng::ReadSavedInt(store.Plain(), LevelKey(index), 1, 0, std::max(MaxLevels[i], 1))
-                          : 0;
+    const int saved =
+        store.Plain().HasKey(LevelKey(index)) ? eng::ReadSavedInt(store.Plain(), LevelKey(index), 1, 0, TopLevel(i)) : 0;
     const int level = saved == 0 ? 1 : saved;
     if (MaxLevels[i] < 2)
       eng::LogError("Incremental: the ladder of upgrade " + std::to_string(i) + " holds " +
                     std::to_string(MaxLevels[i]) + " prices, fewer than the two level 1 needs; it shows \"MAX\"");
     INC_Levels[i] = level;
-    INC_Prices[i] = PriceAt(ladder, level);
+    INC_Prices[i] = PriceAt(ladder, level, Continues(i));
     SetLabel(incPriceTXTs[i], std::to_string(INC_Prices[i]));
     SetLabel(incLevelTXTs[i], "Lv. " + std::to_string(INC_Levels[i]));
   }
@@ -96,6 +98,8 @@ void Incremental::Update() {
 bool Incremental::AtTop(int i) const {
   const auto k = static_cast<std::size_t>(i);
   if (i < 0 || i >= usable_ || k >= INC_Levels.size() || k >= MaxLevels.size() || k >= INC_Prices.size()) return true;
+  // A ladder that continues has no top (its prices go on); the level only saturates.
+  if (Continues(k)) return MaxLevels[k] < 2 || INC_Levels[k] == std::numeric_limits<int>::max();
   return INC_Levels[k] >= MaxLevels[k] - 1;
 }
 
@@ -150,10 +154,10 @@ void Incremental::INC_BTN(int index) {
   levels->SetCoin(coins);
   if (auto* menus = MenuManager::Ins().get()) SetLabel(menus->CoinTXT, std::to_string(coins));
 
-  ++INC_Levels[i];
+  INC_Levels[i] = eng::SaturatingAdd(INC_Levels[i], 1);
   SetLabel(incLevelTXTs[i], "Lv. " + std::to_string(INC_Levels[i]));
   eng::Engine::Current().tamperStore().SetInt(LevelKey(index), INC_Levels[i]);
-  INC_Prices[i] = PriceAt(priceLists[i], INC_Levels[i]);
+  INC_Prices[i] = PriceAt(priceLists[i], INC_Levels[i], Continues(i));
   SetLabel(incPriceTXTs[i], std::to_string(INC_Prices[i]));
   CheckAllBTNs();
   // The scrapers on the board take the new strength at once.
@@ -168,11 +172,18 @@ float Incremental::Factor(UpgradeEffect effect) const {
   for (std::size_t i = 0; i < effects.size() && i < perLevel.size(); ++i) {
     if (effects[i] != effect) continue;
     // Within the ladder, as Start reads it (a hand-edited level must not raise the factor).
-    const int top = i < priceLists.size() ? int(std::min<std::size_t>(priceLists[i].Values.size(), 1u << 30)) : 1;
-    const int level = std::clamp(store.GetInt(LevelKey(static_cast<int>(i))), 1, std::max(top, 1));
+    const int level = std::clamp(store.GetInt(LevelKey(static_cast<int>(i))), 1, TopLevel(i));
     f *= LevelFactor(i, level);
   }
   return f;
+}
+
+int Incremental::TopLevel(std::size_t i) const {
+  if (i >= priceLists.size()) return 1;
+  const std::vector<int>& prices = priceLists[i].Values;
+  // A ladder that goes on reaches as far as a balance can pay; one that ends, its last price (MAX).
+  if (Continues(i)) return static_cast<int>(std::clamp<long long>(economy::LadderTop(prices, true), 1, 1 << 30));
+  return static_cast<int>(std::clamp<std::size_t>(prices.size(), 1, 1u << 30));
 }
 
 float Incremental::LevelFactor(std::size_t i, int level) const {
@@ -182,21 +193,16 @@ float Incremental::LevelFactor(std::size_t i, int level) const {
   return compounds ? std::pow(1 + share, levels) : 1 + share * levels;
 }
 
-EffectLadder Incremental::LadderOf(UpgradeEffect effect) const {
-  for (std::size_t i = 0; i < effects.size() && i < perLevel.size(); ++i) {
-    const int index = static_cast<int>(i);
-    if (effects[i] != effect || AtTop(index)) continue;
-    EffectLadder ladder;
-    // Level L sells for Values[L]; the top level, MaxLevels - 1, sells nothing.
-    for (int level = INC_Levels[i]; level < MaxLevels[i] - 1; ++level) ladder.prices.push_back(PriceAt(priceLists[i], level));
-    const float now = LevelFactor(i, INC_Levels[i]);
-    ladder.gainShare = (LevelFactor(i, INC_Levels[i] + 1) - now) / now;
-    return ladder;
-  }
-  return {};
+// ---- the authored panel ----
+
+std::string IncrementalPanel::Upgrade::Shown() const {
+  // What a level adds, from the number the game uses, so the caption can never say another.
+  const double percent = std::round(double(perLevel) * 1000.0) / 10.0;
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", percent);
+  return caption + " +" + text + "%";
 }
 
-// ---- the authored panel ----
 
 IncrementalPanel IncrementalPanel::FromJson(const nlohmann::json& json, const std::string& file, std::size_t ladders) {
   TuningReader r(json, file);
@@ -218,6 +224,7 @@ IncrementalPanel IncrementalPanel::FromJson(const nlohmann::json& json, const st
     up.effect = *kind;
     up.perLevel = u.FloatIn("perLevel", 0, 10);
     if (u.Has("compound")) up.compound = u.Bool("compound");
+    if (u.Has("continues")) up.continues = u.Bool("continues");
     u.Done();
     p.upgrades.push_back(std::move(up));
   }
@@ -230,6 +237,7 @@ nlohmann::ordered_json IncrementalPanel::ToJson() const {
   {
     nlohmann::ordered_json entry = {{"caption", u.caption}, {"effect", UpgradeEffectName(u.effect)}, {"perLevel", u.perLevel}};
     if (u.compound) entry["compound"] = true;
+    if (u.continues) entry["continues"] = true;
     list.push_back(std::move(entry));
   }
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
@@ -273,6 +281,7 @@ Incremental& BuildUpgradePanel(eng::Scene& scene, eng::GameObject& canvas, const
     inc.effects.push_back(u.effect);
     inc.perLevel.push_back(u.perLevel);
     inc.compound.push_back(u.compound);
+    inc.continues.push_back(u.continues);
   }
   eng::Ref<Incremental> self(inc);
 
@@ -288,7 +297,7 @@ Incremental& BuildUpgradePanel(eng::Scene& scene, eng::GameObject& canvas, const
     o.AddComponent<eng::Image>().sprite = panel.OffSprite;
     auto& button = o.AddComponent<eng::Button>();
     button.AddListener([self, index] { self->INC_BTN(index); });
-    ButtonLabel(scene, o, "Caption", 28, width, 20).SetText(panel.upgrades[i].caption);
+    ButtonLabel(scene, o, "Caption", 28, width, 20).SetText(panel.upgrades[i].Shown());
     inc.incLevelTXTs.emplace_back(ButtonLabel(scene, o, "Level", 2, width, 22));
     inc.incPriceTXTs.emplace_back(ButtonLabel(scene, o, "Price", -26, width, 24));
     inc.IncButtons.emplace_back(button);

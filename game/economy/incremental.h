@@ -6,7 +6,8 @@
 // the panel's own state. Reached as Incremental::Ins().
 //
 // Prices come from the ladder by level: level L shows Values[L], so entry 0 is never shown, the
-// top level is MaxLevels[i] - 1 and a ladder of n prices allows n - 2 purchases.
+// top level is MaxLevels[i] - 1 and a ladder of n prices allows n - 2 purchases; an upgrade that
+// continues has no top: past its last price its ladder goes on by the ratio of its last two.
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -42,6 +43,8 @@ class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor
   std::vector<UpgradeEffect> effects;
   std::vector<float> perLevel;
   std::vector<bool> compound;
+  // Upgrade i's ladder goes on past its authored prices by the ratio of its last two (no "MAX").
+  std::vector<bool> continues;
 
   // Reads every upgrade's saved level and shows its level and price, then CheckAllBTNs, and from
   // then on after every change of the coins (LevelSystem::onCoinChanged). A saved
@@ -59,8 +62,6 @@ class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor
   // The factor the bought levels put on `effect`, read from the save so that it holds before
   // the panel has started.
   float Factor(UpgradeEffect effect) const override;
-  // The first usable upgrade of `effect` not at its top: its prices from the next level on.
-  EffectLadder LadderOf(UpgradeEffect effect) const override;
 
   static std::string LevelKey(int index) { return kLevelKey + std::to_string(index); }
 
@@ -69,20 +70,24 @@ class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor
   float LevelFactor(std::size_t i, int level) const;  // upgrade i's factor at `level`
   void Punch(eng::GameObject& button);
   bool AtTop(int i) const;
+  bool Continues(std::size_t i) const { return i < continues.size() && continues[i]; }
+  int TopLevel(std::size_t i) const;  // the highest level upgrade i's ladder lets play reach
 };
 
 // The authored upgrade panel (data/tuning/Incremental.json):
 //   {"OnSprite": "...", "OffSprite": "...",
 //    "upgrades": [{"caption": "...", "effect": "scraperHealth|payout|bossDamage", "perLevel": 0.1,
-//                  "compound": false}, ...]}   ("compound" optional)
+//                  "compound": false, "continues": false}, ...]}   ("compound", "continues" optional)
 // One entry per button; button i buys along PriceList<i>.json, so there are at most as many
 // entries as ladders.
 struct IncrementalPanel {
   struct Upgrade {
-    std::string caption;  // shown above the level: says what the upgrade does
+    std::string caption;  // what the upgrade raises ("HEALTH"); the button shows it with the rise a level adds
+    std::string Shown() const;  // "HEALTH +2%": the caption and perLevel as a percentage
     UpgradeEffect effect = UpgradeEffect::ScraperHealth;
     float perLevel = 0;   // the effect's rise per level, as a share (0.1 = +10 %)
     bool compound = false;  // each level's rise on top of the last (else all of the base)
+    bool continues = false;  // the ladder goes on past its last price by the ratio of its last two
   };
 
   std::string OnSprite;

@@ -69,9 +69,9 @@ void Boss::OnEnable() {
   }
   shineRenderer = eng::Ref<eng::Renderer>(shine);
 
-  // A boss later in the game, or in a later round of the cycle, is as much tougher as its blocks.
+  // A boss later in the game, or in a later round of the cycle, is as much tougher as its level's blocks.
   const LevelProperties* properties = LevelProperties::Ins().get();
-  maxHealth = static_cast<float>(eng::At(dataOfBoss.BossHealts, index)) * (properties ? properties->damageScale : 1.0f);
+  maxHealth = static_cast<float>(eng::At(dataOfBoss.BossHealts, index)) * (properties ? properties->difficulty : 1.0f);
 
   if (shine) {
     shineMatEmisDefaColor = shine->material()->GetColor(kEmission);

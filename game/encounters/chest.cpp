@@ -11,7 +11,10 @@
 #include "engine/tween/tweens.h"
 #include "game/board/gift.h"
 #include "game/board/grid_controller.h"
+#include "game/core/effect_grantor.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_properties.h"
+#include "game/rules/economy_rules.h"
 #include "game/ui/delay_extensions.h"
 #include "game/ui/vibration.h"
 
@@ -57,7 +60,10 @@ void Chest::RandomScraperOrGift() {
 void Chest::Open() {
   RandomScraperOrGift();
   GameManager& game = *GameManager::Ins();
-  game.TotalChestGain = eng::SaturatingAdd(game.TotalChestGain, gain);
+  // The roll is authored in level-1 coins; the level's coin factor and the payout upgrade price it.
+  const LevelProperties* properties = LevelProperties::Ins().get();
+  gain = economy::ChestCoins(gain, properties ? properties->coinFactor : 1.0f, GrantedFactor(UpgradeEffect::Payout));
+  game.TotalChestGain = economy::AddCoins(game.TotalChestGain, gain);
   // Opened again before the last delivery: that reward shows now rather than never.
   if (eng::GameObject* waiting = reward_.get()) UnboxingTween(*waiting);
   reward_.Reset();

@@ -20,11 +20,6 @@ std::string Where(int level, int column) {
 }
 std::string Where(int level, int column, int row) { return Where(level, column) + ", row " + std::to_string(row); }
 
-int ScaledDamage(int damage, float scale) {
-  const double scaled = std::round(double(damage) * scale);
-  return static_cast<int>(std::clamp(scaled, 0.0, 2.0e9));
-}
-
 }  // namespace
 
 void LevelGenerator::Awake() {
@@ -50,11 +45,9 @@ void LevelGenerator::Awake() {
   else
     properties.type = LevelProperties::LevelType::Normal;
   // The factors before the boss wakes, which reads them for its health.
-  const std::vector<double> columnDamage = TableColumnDamage();
-  const int chests = LevelProperties::ChestGoalOf(properties.type);
-  columnDamageScales_ = levelScriptable.ColumnDamageScalesFor(played, columnDamage, chests);
-  properties.damageScale = levelScriptable.DamageScaleFor(played, columnDamage, chests);
-  properties.coinScale = levelScriptable.CoinScaleFor(played, properties.damageScale);
+  const economy::LevelFactors factors = levelScriptable.FactorsOf(played);
+  properties.difficulty = static_cast<float>(factors.difficulty);
+  properties.coinFactor = static_cast<float>(factors.coins);
   // A table that did not load is not played, nor any other in its place: the player is told.
   if (!levelScriptable.loadError.empty()) {
     LevelLoadFailure::Show(gameObject().scene(), played, levelScriptable.loadError);
@@ -62,32 +55,6 @@ void LevelGenerator::Awake() {
   }
   if (properties.type == LevelProperties::LevelType::Boss) bossTrns->SetActive(true);
   SpawnLevel();
-}
-
-float LevelGenerator::ColumnDamageScale(int column) const {
-  if (column >= 0 && column < static_cast<int>(columnDamageScales_.size()))
-    return columnDamageScales_[static_cast<std::size_t>(column)];
-  const LevelProperties* properties = LevelProperties::Ins().get();
-  return properties ? properties->damageScale : 1.0f;
-}
-
-std::vector<double> LevelGenerator::TableColumnDamage() const {
-  std::vector<double> sums;
-  const GameManager* gm = GameManager::Ins().get();
-  if (!gm || !levelScriptable.BLOKLAR) return sums;
-  const Table2D<Texture>& table = *levelScriptable.BLOKLAR;
-  const int columns = std::min(table.columns(), static_cast<int>(stunScrapeControllers.size()));
-  for (int c = 0; c < columns; ++c) {
-    double sum = 0;
-    for (int r = 0; r < table.rows(); ++r) {
-      const int type = textureCollection.IndexOf(table.at(c, r));
-      // A kind the block table lacks is logged when its cell spawns; it deals nothing here.
-      if (IsBlockType(type) && type < static_cast<int>(gm->dataOfBlocks.list.size()))
-        sum += std::max(gm->dataOfBlocks.Of(static_cast<BlockType>(type)).HASAR, 0);
-    }
-    sums.push_back(sum);
-  }
-  return sums;
 }
 
 void LevelGenerator::SpawnLevel() {
@@ -129,7 +96,7 @@ void LevelGenerator::SpawnLevel() {
         block.type = static_cast<BlockType>(type);
         copy.SetParent(&columnObject, /*keepWorld=*/true);
         block.TypeChanged();
-        block.damage = ScaledDamage(block.damage, ColumnDamageScale(c));
+        block.damage = economy::BlockDamage(block.damage, LevelProperties::Ins()->difficulty);
         copy.SetLocalPosition({0, y, 0});
         y -= kHeightPerLength * static_cast<float>(block.blockLength);
       } catch (const std::exception& e) {

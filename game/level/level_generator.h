@@ -34,10 +34,4 @@ class LevelGenerator : public eng::MonoSingleton<LevelGenerator> {
   void SpawnLevel();
 
   static constexpr float kHeightPerLength = 2;  // world units of column per block length unit
-
- private:
-  // The authored damage of each table column the scene has, chest row included.
-  std::vector<double> TableColumnDamage() const;
-  float ColumnDamageScale(int column) const;  // the column's factor, else the level's
-  std::vector<float> columnDamageScales_;  // the level's factor on each column's block damage
 };

@@ -189,59 +189,16 @@ int LevelScriptable::TableOf(int levelNo) const {
   return cycleFirstLevel + static_cast<int>((static_cast<long long>(levelNo) - n - 1) % length);
 }
 
-float LevelScriptable::ScaleOf(const InfList<float>& curve, float growth, int levelNo) const {
+economy::LevelFactors LevelScriptable::FactorsOf(int levelNo) const {
+  // A curve's entry held to what the numbers can carry; a broken one counts as 1.
+  auto entry = [levelNo](const InfList<float>& curve) {
+    if (curve.Count() == 0) return 1.0;
+    const double f = curve[std::max(levelNo, 1) - 1];
+    return std::isfinite(f) && f > 0 ? std::clamp(f, 1e-6, 1e12) : 1.0;
+  };
   const int table = TableOf(levelNo);
-  const float authored = curve.Count() == 0 ? 1.0f : curve[table - 1];
-  double f = std::isfinite(authored) && authored > 0 ? authored : 1.0;
-  if (levelNo > BenzersizSeviyeSayisi && table != levelNo) {
-    const long long length = static_cast<long long>(BenzersizSeviyeSayisi) - cycleFirstLevel + 1;
-    const long long round = (static_cast<long long>(levelNo) - BenzersizSeviyeSayisi - 1) / length + 1;
-    f *= std::pow(double(growth), double(round));
-  }
-  return static_cast<float>(std::clamp(f, 1e-6, 1e9));
-}
-
-float LevelScriptable::DamageScaleOf(int levelNo) const { return ScaleOf(damageScale, cycleDamageGrowth, levelNo); }
-float LevelScriptable::CoinScaleOf(int levelNo) const { return ScaleOf(coinScale, cycleCoinGrowth, levelNo); }
-
-float LevelScriptable::StrengthTargetOf(int levelNo) const {
-  if (strengthTargets.Count() == 0) return 0;
-  const int table = TableOf(levelNo);
-  const float factor = IsBossLevel(table) ? bossStrengthFactor : IsHardLevel(table) ? hardStrengthFactor : 1.0f;
-  const double target = double(strengthTargets[std::max(levelNo, 1) - 1]) * factor;
-  return static_cast<float>(std::isfinite(target) ? std::clamp(target, 0.0, 1e12) : 1e12);
-}
-
-namespace {
-float ScaleToward(double target, double own) {
-  // A column that deals no damage has nothing to scale.
-  if (!(own > 0)) return 1;
-  return static_cast<float>(std::clamp(target / own, 1e-6, 1e9));
-}
-}  // namespace
-
-std::vector<float> LevelScriptable::ColumnDamageScalesFor(int levelNo, const std::vector<double>& columnDamage,
-                                                          int chests) const {
-  if (strengthTargets.Count() == 0) return std::vector<float>(columnDamage.size(), DamageScaleOf(levelNo));
-  const double share = double(StrengthTargetOf(levelNo)) / std::max(chests, 1);
-  std::vector<float> scales;
-  for (double own : columnDamage) scales.push_back(ScaleToward(share, own));
-  return scales;
-}
-
-float LevelScriptable::DamageScaleFor(int levelNo, const std::vector<double>& columnDamage, int chests) const {
-  if (strengthTargets.Count() == 0) return DamageScaleOf(levelNo);
-  double sum = 0;
-  for (double own : columnDamage) sum += std::max(own, 0.0);
-  const double average = columnDamage.empty() ? 0.0 : sum / double(columnDamage.size());
-  return ScaleToward(double(StrengthTargetOf(levelNo)) / std::max(chests, 1), average);
-}
-
-float LevelScriptable::CoinScaleFor(int levelNo, float damageScaleOfLevel) const {
-  if (strengthTargets.Count() == 0) return CoinScaleOf(levelNo);
-  const double perStrength = coinsPerStrength.Count() == 0 ? 1.0 : double(coinsPerStrength[std::max(levelNo, 1) - 1]);
-  const double f = double(damageScaleOfLevel) * (std::isfinite(perStrength) && perStrength > 0 ? perStrength : 1.0);
-  return static_cast<float>(std::clamp(f, 1e-6, 1e9));
+  const double type = IsBossLevel(table) ? bossDifficultyFactor : IsHardLevel(table) ? hardDifficultyFactor : 1.0;
+  return {.difficulty = entry(difficulty) * type, .coins = entry(coinFactors)};
 }
 
 void LevelScriptable::SeviyeArttir(eng::Random& random) {
@@ -319,23 +276,16 @@ LevelScriptable LevelScriptable::FromJson(const json& value, const std::string& 
     if (a.cycleFirstLevel < 0 || a.cycleFirstLevel > a.BenzersizSeviyeSayisi)
       r.Fail("cycleFirstLevel", "expected 0 (no cycle) or a level from 1 to BenzersizSeviyeSayisi");
   }
-  for (auto [key, curve] : {std::pair{"damageScale", &a.damageScale}, std::pair{"coinScale", &a.coinScale}})
+  for (auto [key, curve] : {std::pair{"difficulty", &a.difficulty}, std::pair{"coinFactors", &a.coinFactors}})
     if (r.Has(key)) {
       *curve = r.FloatInfList(key);
       for (float f : curve->Entries())
         if (!(f > 0)) r.Fail(key, "every factor must be above 0");
     }
-  if (r.Has("cycleDamageGrowth")) a.cycleDamageGrowth = r.FloatIn("cycleDamageGrowth", 0.01f, 1000);
-  if (r.Has("cycleCoinGrowth")) a.cycleCoinGrowth = r.FloatIn("cycleCoinGrowth", 0.01f, 1000);
-  for (auto [key, curve] :
-       {std::pair{"strengthTargets", &a.strengthTargets}, std::pair{"coinsPerStrength", &a.coinsPerStrength}})
-    if (r.Has(key)) {
-      *curve = r.FloatInfList(key);
-      for (float f : curve->Entries())
-        if (!(f > 0)) r.Fail(key, "every entry must be above 0");
-    }
-  if (r.Has("hardStrengthFactor")) a.hardStrengthFactor = r.FloatIn("hardStrengthFactor", 0.01f, 1000);
-  if (r.Has("bossStrengthFactor")) a.bossStrengthFactor = r.FloatIn("bossStrengthFactor", 0.01f, 1000);
+  if (r.Has("hardDifficultyFactor")) a.hardDifficultyFactor = r.FloatIn("hardDifficultyFactor", 0.01f, 1000);
+  if (r.Has("bossDifficultyFactor")) a.bossDifficultyFactor = r.FloatIn("bossDifficultyFactor", 0.01f, 1000);
+  if (r.Has("failedDropConsolation")) a.failedDropConsolation = r.FloatIn("failedDropConsolation", 0, 1);
+  if (r.Has("consolationDecay")) a.consolationDecay = r.FloatIn("consolationDecay", 0, 1);
   r.Done();
   return a;
 }
@@ -382,16 +332,12 @@ nlohmann::ordered_json LevelScriptable::ToJson() const {
   j["blokYogunlukEgrileri"] = std::move(curves);
   j["sourceFolder"] = sourceFolder;
   j["cycleFirstLevel"] = cycleFirstLevel;
-  if (damageScale.Count() > 0) j["damageScale"] = InfListToJson(damageScale);
-  if (coinScale.Count() > 0) j["coinScale"] = InfListToJson(coinScale);
-  j["cycleDamageGrowth"] = cycleDamageGrowth;
-  j["cycleCoinGrowth"] = cycleCoinGrowth;
-  if (strengthTargets.Count() > 0) {
-    j["strengthTargets"] = InfListToJson(strengthTargets);
-    j["hardStrengthFactor"] = hardStrengthFactor;
-    j["bossStrengthFactor"] = bossStrengthFactor;
-  }
-  if (coinsPerStrength.Count() > 0) j["coinsPerStrength"] = InfListToJson(coinsPerStrength);
+  if (difficulty.Count() > 0) j["difficulty"] = InfListToJson(difficulty);
+  if (coinFactors.Count() > 0) j["coinFactors"] = InfListToJson(coinFactors);
+  j["hardDifficultyFactor"] = hardDifficultyFactor;
+  j["bossDifficultyFactor"] = bossDifficultyFactor;
+  j["failedDropConsolation"] = failedDropConsolation;
+  j["consolationDecay"] = consolationDecay;
   return j;
 }
 

@@ -25,6 +25,7 @@
 #include "game/level/table_2d.h"
 #include "game/level/texture_collection.h"
 #include "game/scrape/block_type.h"
+#include "game/rules/economy_rules.h"
 #include "game/tuning/inf_list.h"
 
 class LevelScriptable {
@@ -46,26 +47,20 @@ class LevelScriptable {
   // Past the unique levels the tables from cycleFirstLevel to the last unique one are played
   // again in turn, with their hard and boss levels; 0 plays the last unique table for ever.
   int cycleFirstLevel = 0;
-  // Per table level (index n - 1): the factor on every block's damage and on the boss's health,
-  // and the factor on every block's coins; empty lists leave the authored numbers as they are.
-  // Each round of the cycle multiplies them once more by its growth.
-  InfList<float> damageScale;
-  InfList<float> coinScale;
-  float cycleDamageGrowth = 1;
-  float cycleCoinGrowth = 1;
-  // The level's strength target, by the player's level number (index level - 1): the health a
-  // chest's column takes, times the chests the level needs (two on a hard level), times
-  // hardStrengthFactor on a hard level and bossStrengthFactor on a boss level. With targets every
-  // column's blocks are scaled so that the column deals its share of the target whatever its mix
-  // (the mix decides its coins and how coarse its blocks are), the boss's health by the factor of
-  // the table's average column. Read past the authored entries by the list's continuation, so later
-  // levels keep rising whichever table they play. The level's coin factor is that average factor
-  // times coinsPerStrength (by level; 1 when empty). damageScale, coinScale and the cycle growths
-  // are then not used.
-  InfList<float> strengthTargets;
-  float hardStrengthFactor = 1;
-  float bossStrengthFactor = 1;
-  InfList<float> coinsPerStrength;
+  // The economy's per-level numbers, by the player's level number (index level - 1), read past
+  // the authored entries by the list's continuation, so later levels go on rising whichever table
+  // they play: `difficulty` multiplies every block kind's HASAR (and the boss's authored health),
+  // `coinFactors` every kind's PARA and every chest's coins. A hard level's difficulty is times
+  // hardDifficultyFactor, a boss level's times bossDifficultyFactor (the type is its table's).
+  // Empty lists leave the authored numbers as they are.
+  InfList<float> difficulty;
+  InfList<float> coinFactors;
+  float hardDifficultyFactor = 1;
+  float bossDifficultyFactor = 1;
+  // A failed drop's consolation (game/rules/economy_rules.h): this share of what the level's
+  // chests pay, times consolationDecay once for every earlier failed drop of the level.
+  float failedDropConsolation = 0;
+  float consolationDecay = 0;
 
   // --- Not stored: where this copy of the asset works ---
   std::filesystem::path levelsDir;  // holds Seviye_<n>.json
@@ -118,18 +113,9 @@ class LevelScriptable {
   // --- Levels ---
   // The table level `levelNo` plays: itself up to the unique levels, then the cycle.
   int TableOf(int levelNo) const;
-  float DamageScaleOf(int levelNo) const;  // 1 without a curve
-  float CoinScaleOf(int levelNo) const;
-  // The strength target of `levelNo` with its type's factor (0 without targets).
-  float StrengthTargetOf(int levelNo) const;
-  // The factor on each column's block damage, given the table's own damage per column (the blocks'
-  // authored damage, chest row included) and the chests the level needs: with targets, the factor
-  // that brings the column to its share of the target; without, DamageScaleOf for every column.
-  std::vector<float> ColumnDamageScalesFor(int levelNo, const std::vector<double>& columnDamage, int chests) const;
-  // The level's factor on boss health and coins: with targets, the factor of the average column.
-  float DamageScaleFor(int levelNo, const std::vector<double>& columnDamage, int chests) const;
-  // The level's factor on block coins, given its factor on damage.
-  float CoinScaleFor(int levelNo, float damageScaleOfLevel) const;
+  // Level `levelNo`'s factors: its difficulty (its type's factor included) and its coin factor.
+  economy::LevelFactors FactorsOf(int levelNo) const;
+  economy::ConsolationRule Consolation() const { return {failedDropConsolation, consolationDecay}; }
   bool IsBossLevel(int levelNo) const { return BossLevels.IndexOf(levelNo) != -1; }
   bool IsHardLevel(int levelNo) const { return HardLevels.IndexOf(levelNo) != -1; }
   std::filesystem::path LevelFile(int levelNo) const;  // levelsDir / "Seviye_<n>.json"
@@ -142,7 +128,6 @@ class LevelScriptable {
   void Save(const std::filesystem::path& file) const;  // atomic: temp file, then rename
 
  private:
-  float ScaleOf(const InfList<float>& curve, float growth, int levelNo) const;
   float GeneratorPosition() const;  // (n - 1) / (N - 1)
   std::vector<float> Densities(float levelPosition, bool hard) const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <ctime>
 #include <exception>
 #include <map>
@@ -14,6 +15,9 @@
 #include "game/level/level_file.h"
 #include "game/level/level_render.h"
 #include "game/level/level_scriptable.h"
+#include "game/rules/economy_rules.h"
+#include "game/scrape/block_type.h"
+#include "game/scrape/data_of_blocks.h"
 
 const char* const kLevelToolUsage =
     "usage: shavings-levels [--assets DIR] [--asset FILE] [--levels DIR] [--seed N] COMMAND [ARGS]\n"
@@ -87,7 +91,7 @@ struct CommandInfo {
 
 const std::map<std::string, CommandInfo, std::less<>>& Commands() {
   static const std::map<std::string, CommandInfo, std::less<>> commands = {
-      {"show", {"show N", "Prints the table of level N: one line per row, top row first, one kind number per column\n(-1 for an empty cell). Writes nothing.", true, false, false, false, true}},
+      {"show", {"show N", "Prints the table of level N: one line per row, top row first, one kind number per column\n(-1 for an empty cell); then the level's difficulty and coin factor and what each column deals\nand pays at level N. Writes nothing.", true, false, false, false, true}},
       {"summary", {"summary N", "Prints the inspector lines of level N: each kind's share of the free cells,\nfor example \"Tas: %12.5\". Writes nothing.", true, false, false, false, true}},
       {"synth", {"synth N [--save]", "Synthesises a new table for level N from the row-count and density curves and prints it.\nNothing is saved unless --save is given. --seed makes it repeatable.", true, true, false, false}},
       {"synth-all", {"synth-all --force", "For every level from 1 to the asset's unique levels: loads it, synthesises a new table\nand writes its file. Without --force it only says which files it would change. The files\nthere are first copied to a new folder beside the level folder (named in the output).\n--seed makes it repeatable.", false, false, false, false}},
@@ -200,6 +204,44 @@ std::string TableText(const LevelScriptable& a) {
   return out;
 }
 
+std::string FormatNumber(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", v);
+  return text;
+}
+
+// What each column of the table deals and pays when it is played as level `played`: every block
+// its kind's HASAR times the level's difficulty and its PARA times the coin factor (no upgrades),
+// from the block kind table beside the asset.
+std::string DamageText(const LevelScriptable& a, int played, const fs::path& asset) {
+  const economy::LevelFactors f = a.FactorsOf(played);
+  std::string out = "level " + std::to_string(played) + " plays Seviye_" + std::to_string(a.TableOf(played)) +
+                    ": difficulty " + FormatNumber(f.difficulty) + ", coin factor " + FormatNumber(f.coins) + "\n";
+  const fs::path kinds = asset.parent_path() / "DataOfBlocks.json";
+  DataOfBlocks blocks;
+  try {
+    blocks = DataOfBlocks::Load(kinds);
+  } catch (const std::exception& e) {
+    return out + "no damage shown: " + e.what() + "\n";
+  }
+  const Table2D<int> t = a.TextureToIntTablo();
+  for (int c = 0; c < t.columns(); ++c) {
+    long long damage = 0, coins = 0, biggest = 0;
+    for (int r = 0; r < t.rows(); ++r) {
+      const int kind = t.at(c, r);
+      if (!IsBlockType(kind) || kind >= int(blocks.list.size())) continue;
+      const SomeCustomClass& record = blocks.Of(static_cast<BlockType>(kind));
+      const int dealt = economy::BlockDamage(record.HASAR, f.difficulty);
+      damage += dealt;
+      biggest = std::max<long long>(biggest, dealt);
+      if (record.KAZILABILIR_MI) coins += economy::BlockCoins(record.PARA, f.coins, 1);
+    }
+    out += "column " + std::to_string(c) + ": damage " + std::to_string(damage) + " (biggest block " +
+           std::to_string(biggest) + "), coins " + std::to_string(coins) + "\n";
+  }
+  return out;
+}
+
 std::string CommandHelp(const CommandInfo& info) {
   return std::string("usage: shavings-levels [--assets DIR] [--asset FILE] [--levels DIR] [--seed N] ") + info.usage + "\n" + info.help + "\n";
 }
@@ -280,8 +322,9 @@ std::string Execute(const Options& o, const CommandInfo& info, LevelScriptable& 
   const std::string& cmd = o.command;
   // A read-only command works on a copy that may not write, whatever it loads.
   if (info.readOnly) a.authoring = false;
+  const int played = info.takesLevel ? ParseLevel(o.positional[0]) : 0;
   if (info.takesLevel) {
-    a.seviyeNumarasi = ParseLevel(o.positional[0]);
+    a.seviyeNumarasi = played;
     if (cmd == "next" || cmd == "prev") {
       if (cmd == "next") a.SeviyeArttir(rng);
       else a.SeviyeAzalt(rng);
@@ -301,7 +344,7 @@ std::string Execute(const Options& o, const CommandInfo& info, LevelScriptable& 
     // A table that did not load is not that level's: nothing is shown or saved over it.
     if (!a.loadError.empty()) throw eng::DataError(a.loadError);
   }
-  if (cmd == "show") return TableText(a);
+  if (cmd == "show") return TableText(a) + DamageText(a, played, o.asset);
   if (cmd == "summary") {
     std::string out = "Seviye_" + std::to_string(a.seviyeNumarasi) + ", " + LevelKind(a, a.seviyeNumarasi) + "\n";
     for (const std::string& line : a.SeviyeBilgileriDizisi()) out += line + "\n";

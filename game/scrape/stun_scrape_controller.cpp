@@ -21,6 +21,7 @@
 #include "game/core/level_system.h"
 #include "game/encounters/boss.h"
 #include "game/encounters/chest.h"
+#include "game/rules/economy_rules.h"
 #include "game/core/effect_grantor.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/vibration.h"
@@ -50,35 +51,6 @@ void StunScrapeController::Start() {
 }
 
 // ---- the drop ----
-
-namespace {
-
-bool PilePasses(const std::vector<double>& pile, const std::vector<int>& damages, double factor) {
-  std::size_t next = 0;
-  for (double health : pile) {
-    double left = health * factor;
-    while (next < damages.size() && left - damages[next] > 0) left -= damages[next++];
-    if (next == damages.size()) return true;
-  }
-  return next == damages.size();
-}
-
-}  // namespace
-
-double StunScrapeController::HealthFactorToPass(const std::vector<double>& pile, const std::vector<int>& damages) {
-  if (PilePasses(pile, damages, 1)) return 1;
-  double low = 1, high = 2;
-  // Passing only gets easier with more health: double until it passes, then halve the gap.
-  while (!PilePasses(pile, damages, high)) {
-    if (high > 1e9) return std::numeric_limits<double>::infinity();
-    low = high, high *= 2;
-  }
-  for (int i = 0; i < 40 && high - low > 1e-4 * low; ++i) {
-    const double mid = 0.5 * (low + high);
-    (PilePasses(pile, damages, mid) ? high : low) = mid;
-  }
-  return high;
-}
 
 void StunScrapeController::StartDrop() {
   eng::Scene& sc = scene();
@@ -448,10 +420,9 @@ void StunScrapeController::ScrapeEffects(float duration) {
   if (GameManager* gm = GameManager::Ins().get()) {
     // The level's coin factor and the payout upgrades; a block never pays less than authored.
     const LevelProperties* properties = LevelProperties::Ins().get();
-    const int para = gm->dataOfBlocks.Of(block->type).PARA;
-    const double paid = std::floor(double(para) * (properties ? properties->coinScale : 1.0f) *
-                                   GrantedFactor(UpgradeEffect::Payout));
-    verilecekPara = static_cast<int>(std::min(double(verilecekPara) + std::clamp(paid, double(para), 2.0e9), 2.0e9));
+    const int paid = economy::BlockCoins(gm->dataOfBlocks.Of(block->type).PARA, properties ? properties->coinFactor : 1.0f,
+                                         GrantedFactor(UpgradeEffect::Payout));
+    verilecekPara = economy::AddCoins(verilecekPara, paid);
   }
 
   // 2. The peel: the face rolls back while the spiral's texture stretches with its growth.
@@ -536,9 +507,7 @@ void StunScrapeController::DropSpiralandGiveMoney() {
     const eng::Vec3 at = nowScraper.get() ? nowScraper->gameObject().position() : spiral->position();
     if (Trash* trash = Trash::Ins().get()) trash->PopUp(at, verilecekPara);
     if (LevelSystem* levels = LevelSystem::Ins().get()) {
-      levels->SetCoin(eng::SaturatingAdd(levels->Coin(), verilecekPara));
-      if (MenuManager* menus = MenuManager::Ins().get(); menus && menus->CoinTXT.get())
-        menus->CoinTXT->SetText(std::to_string(levels->Coin()));
+      levels->SetCoinShown(economy::AddCoins(levels->Coin(), verilecekPara));
     }
     verilecekPara = 0;
   }

@@ -49,12 +49,6 @@ class StunScrapeController : public eng::Component {
   eng::Ref<eng::SkinnedMeshRenderer> currentSpiralSMR;
   eng::Ref<eng::Animator> currentSpiralAnimator;
 
-  // The least factor on every scraper's health with which a pile (entry 0 first) scrapes through
-  // blocks of these damages (top first) by the column's rule: a scraper passes a block while it
-  // keeps health above 0 after the block's damage, and one worn down loses what it had left.
-  // Infinity when no factor does (an empty pile).
-  static double HealthFactorToPass(const std::vector<double>& pile, const std::vector<int>& damages);
-
   // --- the drop (called by GameManager.ButtonDrop, once per drop) ---
   void StartDrop();
   // A line killer of any column cleared row `index`: closes that block; the block being scraped

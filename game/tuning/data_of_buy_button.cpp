@@ -14,19 +14,12 @@ DataOfBuyButton DataOfBuyButton::FromJson(const nlohmann::json& json, const std:
   d.sprites = r.StringList("sprites");
   d.buttonPrices = r.IntInfList("buttonPrices");
   d.buyCounts = r.IntInfList("buyCounts");
-  if (r.Has("failedDropMinimum")) d.failedDropMinimum = r.FloatIn("failedDropMinimum", 0, 100);
-  if (r.Has("failedDropShortfallShare"))
-    d.failedDropShortfallShare = r.FloatIn("failedDropShortfallShare", 0, 10);
-  if (r.Has("failedDropShareStep")) d.failedDropShareStep = r.FloatIn("failedDropShareStep", 0, 10);
+  if (r.Has("buyLevelsBelowHighest")) {
+    d.buyLevelsBelowHighest = r.Int("buyLevelsBelowHighest");
+    if (d.buyLevelsBelowHighest < 0) r.Fail("buyLevelsBelowHighest", "expected 0 or more levels");
+  }
   r.Done();
   return d;
-}
-
-double DataOfBuyButton::FailedDropShareOf(int failedDrops) const {
-  const double share = double(failedDropShortfallShare);
-  const double grown = share + double(failedDropShareStep) * std::max(failedDrops - 1, 0);
-  // The step raises the share to the whole shortfall and no further; a share authored above it stays.
-  return failedDropShareStep > 0 ? std::max(share, std::min(grown, 1.0)) : share;
 }
 
 const std::string& DataOfBuyButton::SpriteOf(long long index) const {
@@ -40,9 +33,7 @@ nlohmann::ordered_json DataOfBuyButton::ToJson() const {
   j["sprites"] = sprites;
   j["buttonPrices"] = InfListToJson(buttonPrices);
   j["buyCounts"] = InfListToJson(buyCounts);
-  j["failedDropMinimum"] = failedDropMinimum;
-  j["failedDropShortfallShare"] = failedDropShortfallShare;
-  j["failedDropShareStep"] = failedDropShareStep;
+  j["buyLevelsBelowHighest"] = buyLevelsBelowHighest;
   return j;
 }
 

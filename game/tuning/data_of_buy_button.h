@@ -11,22 +11,12 @@ struct DataOfBuyButton {
   // Icon names of a scraper by level, index L - 1 (picture k shows a level k + 1 scraper). The
   // scene builder resolves each name to a picture. Read it through SpriteOf.
   std::vector<std::string> sprites;
-  InfList<int> buttonPrices;  // price of one scraper at buy level k, the same for every purchase of the level
+  InfList<int> buttonPrices;  // price of one level-1 scraper at buy level k, the same for every purchase of the level
   InfList<int> buyCounts;     // purchases at buy level k after which the button moves to level k + 1
-  // A failed drop pays at least this many scrapers at the current price, so every retry can buy
-  // progress (0: it pays only what its blocks paid).
-  float failedDropMinimum = 0;
-  // A failed drop pays at least this share of what the health it fell short by costs the player
-  // now, in purchases or health upgrade levels, whichever is cheaper (game/core/health_cost.h): a
-  // near miss buys little, a far one much, and every retry closes about that share of the gap
-  // (0: no such payout).
-  float failedDropShortfallShare = 0;
-  // Each further failed drop of the same level pays this much more of the shortfall, up to all of
-  // it: a first miss leaves most of the gap to the player, a level failed again and again pays its
-  // way through (0: every failed drop pays failedDropShortfallShare).
-  float failedDropShareStep = 0;
-  // The share the k-th failed drop in a row of a level pays (k from 1).
-  double FailedDropShareOf(int failedDrops) const;
+  // Buy places a scraper this many levels below the highest on the board (at least level 1), at
+  // the tier's price times the level-1 scrapers it stands for (game/rules/economy_rules.h), so
+  // purchases keep pace with the board; 1000 (or a board of level-1s) always places level 1.
+  int buyLevelsBelowHighest = 1000;
 
   // Picture `index`, held to the list: a level past the last picture shows the last one, a
   // damaged one below the first the first. Empty text when there are no pictures.

@@ -1,7 +1,9 @@
 #pragma once
 // InfList<T>: the container of every tuning curve. A designer authors a few entries; a read past
 // the last one continues the last two entries, by their difference (FarkaGore) or by their ratio
-// (OranaGore), one step per position past the end and afresh on every read (nothing is cached).
+// (OranaGore), one step per position past the end. The steps already taken are kept (up to
+// kKeptSteps of them), so reads that go on from where earlier ones stopped cost one step each
+// and a read of a kept position costs none (so reads from several threads at once need a lock).
 // The rounding of each single-precision step is part of the answer: float lists add or multiply
 // one step at a time in float; int lists by ratio multiply float(v) * R in float and truncate
 // toward zero at every step.
@@ -53,13 +55,17 @@ class InfList {
   InfList& operator=(const InfList& other) {
     additionMode = other.additionMode;
     list = other.list;
+    kept_.clear();
     return *this;
   }
   InfList& operator=(InfList&& other) noexcept {
     additionMode = other.additionMode;
     list = std::move(other.list);
+    kept_.clear();
     return *this;
   }
+
+  static constexpr std::size_t kKeptSteps = 1 << 20;  // continuation steps kept at most (4 MB of ints)
 
   // --- Used in play ---
   // The indexer get: the stored entry, entry 0 for a negative index, the continuation past the end.
@@ -86,6 +92,10 @@ class InfList {
  private:
   std::mutex lockObject;
   std::vector<T> list;
+  // The continuation past the end as far as it has been read, with the mode it was read in (the
+  // mode is a plain field a caller may change); cleared whenever the entries change.
+  mutable std::vector<T> kept_;
+  mutable Mode keptMode_ = Mode::FarkaGore;
 
   T GetValueForNonExistentIndex(int index) const;
   bool IsIncreasing() const;
@@ -114,7 +124,10 @@ T InfList<T>::Item(int index) const {
 
 template <class T>
 void InfList<T>::SetItem(int index, T value) {
-  if (index >= 0 && static_cast<std::size_t>(index) < list.size()) list[static_cast<std::size_t>(index)] = std::move(value);
+  if (index >= 0 && static_cast<std::size_t>(index) < list.size()) {
+    list[static_cast<std::size_t>(index)] = std::move(value);
+    kept_.clear();
+  }
 }
 
 template <class T>
@@ -129,23 +142,33 @@ T InfList<T>::GetValueForNonExistentIndex(int index) const {
   } else {
     const T P = n >= 2 ? list[static_cast<std::size_t>(n - 2)] : T{};
     const long long k = static_cast<long long>(index) - n + 1;
+    if (keptMode_ != additionMode) kept_.clear(), keptMode_ = additionMode;
+    // Goes on from the furthest kept step: the steps are the same whichever read takes them.
+    auto from = [&](auto step) {
+      const long long have = static_cast<long long>(kept_.size());
+      if (k <= have) return kept_[static_cast<std::size_t>(k - 1)];
+      T v = have > 0 ? kept_.back() : L;
+      for (long long i = have; i < k && kept_.size() < kKeptSteps; ++i) kept_.push_back(v = step(v));
+      const long long done = static_cast<long long>(kept_.size());
+      return done >= k ? v : Continue(v, k - done, step);
+    };
     if (additionMode == Mode::FarkaGore) {
       if constexpr (std::is_same_v<T, int>) {
         const long long D = static_cast<long long>(L) - P;
-        return Continue(L, k, [D](int v) { return SaturateInt(v + D); });
+        return from([D](int v) { return SaturateInt(v + D); });
       } else {
         const float D = SaturateFloat(L - P);
-        return Continue(L, k, [D](float v) { return SaturateFloat(v + D); });
+        return from([D](float v) { return SaturateFloat(v + D); });
       }
     }
     if (additionMode == Mode::OranaGore) {
       if (P == T{}) return L;  // no ratio exists: hold the last entry
       if constexpr (std::is_same_v<T, int>) {
         const float R = SaturateFloat(static_cast<float>(L) / static_cast<float>(P));
-        return Continue(L, k, [R](int v) { return TruncateToInt(static_cast<float>(v) * R); });
+        return from([R](int v) { return TruncateToInt(static_cast<float>(v) * R); });
       } else {
         const float R = SaturateFloat(L / P);
-        return Continue(L, k, [R](float v) { return SaturateFloat(v * R); });
+        return from([R](float v) { return SaturateFloat(v * R); });
       }
     }
     return L;
@@ -211,6 +234,7 @@ template <class T>
 void InfList<T>::AddElement(T element) {
   std::lock_guard<std::mutex> hold(lockObject);
   list.push_back(std::move(element));
+  kept_.clear();
 }
 
 template <class T>
@@ -244,12 +268,14 @@ void InfList<T>::AddValues() {
       L = next;
     }
     list.insert(list.end(), added.begin(), added.end());
+    kept_.clear();
   }
 }
 
 template <class T>
 void InfList<T>::ClearList() {
   if (list.size() > 2) list.erase(list.begin() + 2, list.end());
+  kept_.clear();
 }
 
 template <class T>

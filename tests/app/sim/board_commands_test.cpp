@@ -38,7 +38,7 @@ TEST(StartUpBoard, FirstLaunchSavesTheBoardWithOneLevelOneScraperOnTheFifthCell)
   EXPECT_EQ(Ask(r, R"({"cmd":"store"})")["store"]["ScrapersData"]["value"], "0|0|0|0|1|");
   const json s = State(r);
   EXPECT_EQ(s["board"], json::array({0, 0, 0, 0, 1}));
-  EXPECT_EQ(s["buy"], (json{{"tier", 0}, {"counter", 0}, {"target", 3}, {"price", 10}, {"gray", false}}));
+  EXPECT_EQ(s["buy"], (json{{"tier", 0}, {"counter", 0}, {"target", 3}, {"price", 10}, {"gray", false}, {"places", 1}, {"health", 10}}));
   EXPECT_EQ(s["automerge"], (json{{"left", 0}, {"size", 5}, {"price", 25}, {"packs", 0}, {"gray", false}}));
   EXPECT_EQ(s["drop_visible"], false);  // the first-run guide holds Drop back until the first merge
   EXPECT_EQ(s["trash_active"], false);

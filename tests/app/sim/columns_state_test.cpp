@@ -22,8 +22,9 @@ TEST(SimRunnerColumns, TheStateListsEveryColumnsBlocksFromTheTop) {
   EXPECT_EQ(s["level_type"], "Normal");
   ASSERT_EQ(s["columns"].size(), 5u);
   json column = json::array();
+  // Each block with what it deals at this level (the level's factor on its kind's damage).
   for (const char* kind : {"Tahta", "Tahta", "Tahta", "Tahta", "Tahta", "Sandik"})
-    column.push_back({{"type", kind}, {"active", true}});
+    column.push_back({{"type", kind}, {"active", true}, {"damage", std::string(kind) == "Tahta" ? 1 : 0}});
   for (int c = 0; c < 5; ++c)
     EXPECT_EQ(s["columns"][c], (json{{"blocks", column}, {"pile", json::array()}, {"ended", false}})) << c;
 

@@ -48,7 +48,7 @@ TEST_F(BuyButtonTest, BuyingWithExactlyThePriceLeavesNothingAndPlacesALevelOneSc
   EXPECT_EQ(buy().buyCounter, 1);
 }
 
-TEST_F(BuyButtonTest, TheTierRisesOnThePurchaseThatReachesItsTargetAndEveryPurchaseIsLevelOne) {
+TEST_F(BuyButtonTest, TheTierRisesOnThePurchaseThatReachesItsTargetAndABoardOfLevelOnesBuysLevelOne) {
   LaunchWith(1, "0|0|0|0|0|", {{"Coin", 1000}});
   const int target = BuyData().buyCounts[0];
   int paid = 0;
@@ -68,7 +68,7 @@ TEST_F(BuyButtonTest, TheTierRisesOnThePurchaseThatReachesItsTargetAndEveryPurch
   EXPECT_EQ(engine->store().GetInt("scraperLevel"), 1);
   EXPECT_EQ(engine->store().GetInt("buyCounter", -1), 0);
   EXPECT_EQ(buy().priceNow, BuyData().buttonPrices[1]);
-  EXPECT_EQ(buy().tmpScraperLevel->text(), "2");
+  EXPECT_EQ(buy().tmpScraperLevel->text(), "1") << "the badge says what a purchase places";
   EXPECT_EQ(buy().tmpCounter->text(), Of(0, BuyData().buyCounts[1]));
   EXPECT_EQ(buy().tmpPrice->text(), std::to_string(BuyData().buttonPrices[1]));
   // The picture shows what a purchase places: still the level-1 scraper.
@@ -84,13 +84,34 @@ TEST_F(BuyButtonTest, ATierPastTheLastPictureShowsTheLevelOnePictureAndTheContin
   LaunchWith(1, "", {{"scraperLevel", 25}, {"Coin", 0}});
   EXPECT_EQ(buy().imgScraper->sprite.name(), BuyData().sprites.at(0));
   EXPECT_EQ(buy().priceNow, BuyData().buttonPrices[25]);
-  EXPECT_EQ(buy().tmpScraperLevel->text(), "26");
+  EXPECT_EQ(buy().tmpScraperLevel->text(), "1");
   EXPECT_TRUE(buy().gray());
   // A damaged negative tier starts from the first.
   LaunchWith(1, "", {{"scraperLevel", -4}, {"buyCounter", -2}});
   EXPECT_EQ(buy().scraperLevel, 0);
   EXPECT_EQ(buy().buyCounter, 0);
   EXPECT_EQ(buy().imgScraper->sprite.name(), BuyData().sprites.at(0));
+}
+
+// Purchases keep pace with the board: Buy places a level the data's distance below the highest
+// scraper there, for the tier's price times the level-1 scrapers it stands for, and its badge and
+// picture say so; the offer follows every change of the board.
+TEST_F(BuyButtonTest, BuyPlacesALevelBelowTheBoardsHighestAtItsWorthAndShowsIt) {
+  const int below = BuyData().buyLevelsBelowHighest;
+  ASSERT_GT(below, 0);
+  ASSERT_LT(below + 2, 10);
+  const int highest = below + 2;  // buys level 2
+  LaunchWith(1, std::to_string(highest) + "|0|0|0|0|", {{"Coin", 100000}});
+  EXPECT_EQ(buy().placeLevel, 2);
+  EXPECT_EQ(buy().priceNow, 2 * BuyData().buttonPrices[0]);
+  EXPECT_EQ(buy().tmpScraperLevel->text(), "2");
+  EXPECT_EQ(buy().tmpPrice->text(), std::to_string(2 * BuyData().buttonPrices[0]));
+  EXPECT_EQ(buy().imgScraper->sprite.name(), BuyData().sprites.at(1));
+  const int coins = levels().Coin();
+  Click("Buy");
+  EXPECT_EQ(levels().Coin(), coins - 2 * BuyData().buttonPrices[0]);
+  std::vector<int> cells = Cells();
+  EXPECT_EQ(std::count(cells.begin(), cells.end(), 2), 1) << "a level-2 scraper was placed";
 }
 
 TEST_F(BuyButtonTest, AFullBoardMakesAPurchaseDoNothingAndGraysTheButton) {

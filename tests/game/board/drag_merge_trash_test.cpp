@@ -300,9 +300,18 @@ TEST_F(TrashSale, AFullBoardWithNothingToMergeTellsTheWayOutOnlyWhileTheTrashIsT
   Drag(CellPoint(0), TrashPoint());
   EXPECT_FALSE(HintShown()) << "a cell is free";
   Drag(CellPoint(1), TrashPoint());
-  Click("Buy");  // buying back one still leaves a cell for a gift box or a chest's scraper
-  EXPECT_EQ(Cells(), (std::vector<int>{1, 0, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}));
+  // Buying back places a scraper a few levels below the top, which merges up the ladder: the
+  // way out is real.
+  Click("Buy");
+  const int bought = buy().placeLevel;
+  ASSERT_GT(bought, 2);
+  std::vector<int> expected = {bought, 0, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
+  EXPECT_EQ(Cells(), expected);
   EXPECT_FALSE(HintShown());
+  Drag(CellPoint(0), CellPoint(bought - 1));  // onto its equal in the ladder
+  expected[0] = 0;
+  expected[std::size_t(bought - 1)] = bought + 1;
+  EXPECT_EQ(Cells(), expected);
 }
 
 // What the two freed cells are for: gifts and chests bring scrapers above the ladder's bottom

@@ -53,11 +53,14 @@ struct IncrementalUpgrades : ::testing::Test {
   }
 
   // `coins` are saved before the coin holder wakes and reads them.
-  Incremental& Open(int coins, std::vector<PriceList> ladders) {
+  Incremental& Open(int coins, std::vector<PriceList> ladders, bool continues = false) {
     engine.store().SetInt("Coin", coins);
     coinScene.Wake();
     IncrementalPanel authored{"On", "Off", {}};
-    for (std::size_t i = 0; i < ladders.size(); ++i) authored.upgrades.push_back({"UPGRADE " + std::to_string(i + 1)});
+    for (std::size_t i = 0; i < ladders.size(); ++i) {
+      authored.upgrades.push_back({"UPGRADE " + std::to_string(i + 1)});
+      authored.upgrades.back().continues = continues;
+    }
     panel = &BuildUpgradePanel(engine.scene(), *canvas, authored, ladders);
     engine.Frame();
     return *panel;
@@ -104,6 +107,26 @@ TEST_F(IncrementalUpgrades, ALadderOfFourPricesAllowsTwoPurchasesThenShowsMax) {
   EXPECT_EQ(Saved(0), 3);
   EXPECT_EQ(Haptics(), 2) << "one \"Icremental\" per purchase, none for a refused press";
   EXPECT_TRUE(log.Find(eng::LogLevel::Warning, "not found").empty()) << "the haptic table holds \"Icremental\"";
+}
+
+// A ladder that continues has no top: past its authored prices it goes on by the ratio of its
+// last two, and the level is saved as with any other.
+TEST_F(IncrementalUpgrades, ALadderThatContinuesGoesOnPastItsLastPriceAndNeverShowsMax) {
+  Open(100000, {Ladder({0, 100, 200, 400})}, /*continues=*/true);
+  const int prices[] = {100, 200, 400, 800, 1600, 3200};
+  int coins = 100000;
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(PriceText(0), std::to_string(prices[k])) << "level " << k + 1;
+    ASSERT_TRUE(ButtonOf(0).Click());
+    coins -= prices[k];
+    EXPECT_EQ(levels->Coin(), coins);
+  }
+  EXPECT_EQ(LevelText(0), "Lv. 7");
+  EXPECT_EQ(Saved(0), 7);
+  EXPECT_NE(PriceText(0), "MAX");
+  // Levels past the authored prices raise the effect like any other.
+  panel->perLevel[0] = 0.5f;
+  EXPECT_FLOAT_EQ(panel->Factor(UpgradeEffect::ScraperHealth), 1 + 0.5f * 6) << "level 7 of a ladder of four prices";
 }
 
 TEST_F(IncrementalUpgrades, CoinsEqualToThePriceBuyTheLevelAndLeaveZero) {
@@ -276,6 +299,25 @@ TEST_F(IncrementalAsset, RefusesAPanelThatDoesNotMatchItsLadders) {
   ExpectRefused(R"({"OnSprite": "On", "OffSprite": "Off", "upgrades": []})", "field 'upgrades': must hold at least one entry");
   ExpectRefused(R"({"OnSprite": "", "OffSprite": "Off", "upgrades": [{"caption": "A"}]})", "field 'OnSprite'");
   ExpectRefused(R"({"OnSprite": "On", "OffSprite": "Off", "upgrades": [{"title": "A"}]})", "field 'upgrades[0].caption': missing");
+}
+
+}  // namespace
+
+namespace {
+
+// The caption says the rise the game applies, read from perLevel, never free text beside it.
+TEST(IncrementalCaption, TheButtonSaysWhatALevelAdds) {
+  struct Case {
+    const char* caption;
+    float perLevel;
+    const char* shown;
+  } cases[] = {{"HEALTH", 0.02f, "HEALTH +2%"}, {"COINS", 0.05f, "COINS +5%"}, {"BOSS HIT", 0.125f, "BOSS HIT +12.5%"}};
+  for (const Case& c : cases) {
+    IncrementalPanel::Upgrade u;
+    u.caption = c.caption;
+    u.perLevel = c.perLevel;
+    EXPECT_EQ(u.Shown(), c.shown);
+  }
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ struct BossGame : BoardGame {
     o.SetPosition({0, -1.5f, -0.8f});
     o.SetActive(false);
     // The level's damage factor is the level generator's business; here the table is the health.
-    LevelProperties::Ins()->damageScale = 1;
+    LevelProperties::Ins()->difficulty = 1;
     Boss& boss = BuildBoss(scene, o, *scene.FindByName("Canvas"), data ? *data : TestBossData(), 9.6f, models);
     o.SetActive(true);
     return boss;

@@ -40,11 +40,37 @@ TEST_F(LevelTool, ShowPrintsTheRowsOfKindNumbers) {
   WriteText(levels / "Seviye_3.json", "[[0,1,1,7],[0,0,2,6],[0,9,9,7]]");
   const LevelToolResult r = Run({"show", "3"});
   EXPECT_EQ(r.exitCode, 0) << r.error;
-  EXPECT_EQ(r.output, "Seviye_3: 3 columns x 4 rows, normal level\n"
-                      "0 0 0\n"
-                      "1 0 9\n"
-                      "1 2 9\n"
-                      "7 6 7\n");
+  EXPECT_EQ(r.output.substr(0, r.output.find("level 3 plays")), "Seviye_3: 3 columns x 4 rows, normal level\n"
+                                                                 "0 0 0\n"
+                                                                 "1 0 9\n"
+                                                                 "1 2 9\n"
+                                                                 "7 6 7\n");
+  EXPECT_NE(r.output.find("no damage shown"), std::string::npos) << "no block kind table beside the asset";
+}
+
+// What a designer needs to see of a level: its factors and what each column deals at them, from
+// the block kinds beside the asset (a kind that deals more makes its column deal more).
+TEST_F(LevelTool, ShowPrintsEachColumnsDamageAtTheLevelsFactors) {
+  // Kinds that deal 2, 30 and nothing, and the chest; difficulty 10 at every level.
+  nlohmann::json kinds = nlohmann::json::array();
+  const char* names[] = {"Tahta", "Tas", "Altin", "Elmas", "Zumrut", "Lav", "HediyeKutusu", "Sandik", "Boss", "LineKiller"};
+  for (int k = 0; k < 10; ++k)
+    kinds.push_back({{"NAME", names[k]}, {"KAZIMA_HIZI", 1}, {"UZUNLUGU_KAC_BLOK", 1},
+                     {"HASAR", k == 0 ? 2 : k == 1 ? 30 : 0}, {"KAZILABILIR_MI", k < 2}, {"PARA", k == 0 ? 3 : k == 1 ? 6 : 0}});
+  WriteText(asset.parent_path() / "DataOfBlocks.json", nlohmann::json{{"list", kinds}}.dump());
+  nlohmann::json a = nlohmann::json::parse(ReadText(asset));
+  a["difficulty"] = {{"additionMode", "FarkaGore"}, {"list", {10.0, 10.0}}};
+  a["coinFactors"] = {{"additionMode", "FarkaGore"}, {"list", {2.0, 2.0}}};
+  WriteText(asset, a.dump());
+  WriteText(levels / "Seviye_3.json", "[[0,0,2,7],[1,0,2,7],[0,1,1,7]]");
+  const LevelToolResult r = Run({"show", "3"});
+  ASSERT_EQ(r.exitCode, 0) << r.error;
+  EXPECT_NE(r.output.find("level 3 plays Seviye_3: difficulty 10, coin factor 2\n"
+                          "column 0: damage 40 (biggest block 20), coins 12\n"
+                          "column 1: damage 320 (biggest block 300), coins 18\n"
+                          "column 2: damage 620 (biggest block 300), coins 30\n"),
+            std::string::npos)
+      << r.output;
 }
 
 TEST_F(LevelTool, AFileThatDoesNotLoadIsAnErrorNamingItsPlaceAndNoTableIsShown) {

@@ -12,7 +12,8 @@
 #include "game/board/buy_button.h"
 #include "game/board/trash.h"
 #include "game/core/effect_grantor.h"
-#include "game/core/health_cost.h"
+#include "game/level/level_generator.h"
+#include "game/rules/economy_rules.h"
 #include "game/encounters/boss.h"
 #include "game/scrape/block_type.h"
 
@@ -57,9 +58,8 @@ TEST_F(ColumnGame, HealthFiveOnDamageTwoScrapesTwoBlocksAndTheNextScraperTakesTh
   EXPECT_EQ(c.nowBlock.get(), b[2]);
 }
 
-// Exactly nothing left is worn down, in the drop and in the pricing of the health a pile lacks:
-// a scraper of health 4 passes one block of damage 2, not two.
-TEST_F(ColumnGame, AScraperLeftWithExactlyNoHealthIsLostAndThePricingCountsItTheSame) {
+// Exactly nothing left is worn down: a scraper of health 4 passes one block of damage 2, not two.
+TEST_F(ColumnGame, AScraperLeftWithExactlyNoHealthIsLost) {
   LaunchLevel();
   std::vector<Block*> b = Shape(0, {T::Tahta, T::Tahta, T::Sandik}, 2);
   std::vector<Scraper*> pile = Pile(0, {1}, 4);
@@ -68,10 +68,6 @@ TEST_F(ColumnGame, AScraperLeftWithExactlyNoHealthIsLostAndThePricingCountsItThe
   EXPECT_FALSE(b[0]->isActive);
   EXPECT_TRUE(b[1]->isActive) << "the block that took its last point stays whole";
   EXPECT_EQ(game().openedChestCount, 0);
-
-  EXPECT_GT(StunScrapeController::HealthFactorToPass({4}, {2, 2, 0}), 1.0) << "4 on 2 and 2 falls short";
-  EXPECT_EQ(StunScrapeController::HealthFactorToPass({5}, {2, 2, 0}), 1.0);
-  EXPECT_GT(StunScrapeController::HealthFactorToPass({2, 2}, {2, 2}), 1.0) << "each of the pile alike";
 }
 
 TEST_F(ColumnGame, ALengthOneBlockWithUnitFactorsTakesOnePointFourSeconds) {
@@ -118,12 +114,12 @@ TEST_F(ColumnGame, ThreeWoodBlocksOfFiveCoinsThenAChestPayFifteenInOnePopUp) {
 
 TEST_F(ColumnGame, TheLevelsCoinFactorScalesWhatABlockPaysButNeverBelowWhatItIsAuthoredFor) {
   struct Case {
-    float coinScale;
+    float coinFactor;
     int paid;  // for three wood blocks of 5 coins
   };
   for (const Case c : {Case{0.5f, 15}, Case{1, 15}, Case{2.5f, 36}}) {
     LaunchLevel();
-    LevelProperties::Ins()->coinScale = c.coinScale;
+    LevelProperties::Ins()->coinFactor = c.coinFactor;
     game().dataOfBlocks.list[0].PARA = 5;
     Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik});
     Pile(0, {1}, 100);
@@ -132,7 +128,7 @@ TEST_F(ColumnGame, TheLevelsCoinFactorScalesWhatABlockPaysButNeverBelowWhatItIsA
     Drop();
     const int coinsBefore = levels().Coin();
     ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
-    EXPECT_EQ(levels().Coin() - coinsBefore, c.paid) << "coin factor " << c.coinScale;
+    EXPECT_EQ(levels().Coin() - coinsBefore, c.paid) << "coin factor " << c.coinFactor;
   }
 }
 
@@ -189,8 +185,7 @@ TEST_F(ColumnGame, TheChestReachedWithThreeScrapersLeftRemovesThemAndWins) {
 TEST_F(ColumnGame, AColumnWhoseBlocksRunOutWithoutAChestEndsOnceAndLetsThePileGo) {
   LaunchLevel();
   game().dataOfBlocks.list[0].PARA = 4;
-  game().dataOfBuyButton.failedDropMinimum = 0;  // only the blocks pay
-  game().dataOfBuyButton.failedDropShortfallShare = 0;
+  generator().levelScriptable.failedDropConsolation = 0;  // only the blocks pay
   Shape(0, {T::Tahta, T::Tahta});
   std::vector<Scraper*> pile = Pile(0, {1, 1}, 100);
   const int coins = levels().Coin();
@@ -208,105 +203,60 @@ TEST_F(ColumnGame, AColumnWhoseBlocksRunOutWithoutAChestEndsOnceAndLetsThePileGo
   EXPECT_EQ(game().decisions(), 1);
 }
 
-// A failed drop that paid less than the data's minimum in purchases is made up to it; one that
-// paid more keeps what it paid.
-TEST_F(ColumnGame, AFailedDropPaysAtLeastTheMinimumInPurchases) {
-  for (const int para : {1, 40}) {
-    LaunchLevel();
-    game().dataOfBlocks.list[0].PARA = para;
-    game().dataOfBuyButton.failedDropMinimum = 1.5f;
-    game().dataOfBuyButton.failedDropShortfallShare = 0;  // the untouched columns fell short too
-    Shape(0, {T::Tahta, T::Tahta});
-    Pile(0, {1, 1}, 100);
-    const int coins = levels().Coin();
-    const int price = BuyButton::Ins()->priceNow;
-    Drop();
-    ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
-    ASSERT_STREQ(game().phase(), "returning");
-    engine->Frames(60);
-    const int minimum = int(std::ceil(1.5 * price));
-    EXPECT_EQ(levels().Coin(), coins + std::max(minimum, 2 * para)) << para;
-  }
-}
-
-// A failed drop pays the data's share of what the health it fell short by costs the player now:
-// not the sum of what was left in the way, but the rise of its scrapers' health that would have
-// got them through (here a level-3 scraper, 48, lost on the first 40 with 36 left: it needs more
-// than 92, so 44, not the 80 left). No share, no such payout; and never past the coins the whole
-// way costs, those kept from before counted, so failing again and again without spending pays
-// nothing more.
-TEST_F(ColumnGame, AFailedDropPaysAShareOfWhatItFellShortByCosts) {
+// A failed drop keeps what its blocks paid and adds the level's consolation: a share of what its
+// chests would pay, smaller for every further failed drop of the level (the count is saved, so a
+// restart does not start it again), the same whatever the board held and whatever the payout
+// upgrade, so weakening the board or buying in between raises nothing.
+TEST_F(ColumnGame, AFailedDropKeepsWhatItsBlocksPaidAndAShrinkingConsolation) {
+  LaunchLevel();
+  game().dataOfBlocks.list[0].PARA = 5;
+  LevelScriptable& asset = generator().levelScriptable;
+  asset.failedDropConsolation = 0.4f;
+  asset.consolationDecay = 0.5f;
+  const double chests = game().ChestCoinsOfLevel();
+  ASSERT_GT(chests, 0);
   struct Case {
-    float share;
-    double held;  // coins in hand before the drop, as a share of the cost
-    double after;  // and after it
+    int pile;  // scrapers in column 0: a weaker board scrapes less, and earns no more consolation
+    int scraped;
   };
-  for (const Case c : {Case{0, 0, 0}, Case{0.5f, 0, 0.5}, Case{2, 0, 1}, Case{0.5f, 0.25, 0.75},
-                       Case{0.5f, 0.75, 1}, Case{0.5f, 1.5, 1.5}}) {
-    LaunchLevel();
-    for (auto& kind : game().dataOfBlocks.list) kind.PARA = 0;  // only the shortfall pays
-    game().dataOfBuyButton.failedDropMinimum = 0;
-    game().dataOfBuyButton.failedDropShortfallShare = c.share;
-    // The empty columns are dearer routes to a chest: the cheapest one counts.
-    for (int col = 1; col < int(game().stunScrapeControllers.size()); ++col) Shape(col, {T::Tahta, T::Sandik}, 100);
-    std::vector<Block*> b = Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 4);
-    b[3]->damage = b[4]->damage = 40;
-    Pile(0, {3});
-    const double cost = CostOfHealth(game().HealthLaddersOver({0}), 44);
-    ASSERT_LT(cost, CostOfHealth(game().HealthLaddersOver({0}), 80));
-    ASSERT_EQ(cost, std::floor(cost)) << "whole prices";
-    // Costs of a few hundred coins here: a quarter of one rounds to within a coin.
-    levels().SetCoin(int(std::lround(c.held * cost)));
+  int failed = 0;
+  for (const Case c : {Case{2, 10}, Case{1, 5}, Case{2, 10}}) {
+    Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 1);
+    ClearBoard();
+    Pile(0, std::vector<int>(std::size_t(c.pile), 1), 2);  // each scraper peels one block and is lost on the next
+    const int coins = levels().Coin();
     Drop();
-    ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
-    ASSERT_STREQ(game().phase(), "returning");
-    engine->Frames(60);
-    EXPECT_NEAR(levels().Coin(), c.after * cost, 1.0) << c.share << " held " << c.held;
+    ASSERT_TRUE(FramesUntil(*engine, [&] { return game().lastOutcome() == GameManager::Outcome::Failed; }));
+    ++failed;
+    const int consolation = economy::Consolation(asset.Consolation(), failed, chests);
+    EXPECT_EQ(game().lastPay().scraped, c.scraped) << failed;
+    EXPECT_EQ(game().lastPay().consolation, consolation) << failed;
+    EXPECT_EQ(levels().Coin(), coins + c.scraped + consolation) << failed;
+    EXPECT_LT(consolation, chests);
+    ASSERT_TRUE(FramesUntil(*engine, [&] { return !game().isDropping; }));
+    engine->Frames(30);
   }
+  EXPECT_EQ(engine->tamperStore().GetInt(GameManager::kFailedDropsKey), 3);
+  EXPECT_EQ(game().lastPay().consolation, int(std::floor(0.4 * 0.25 * chests)));
 }
 
-// Two chests wanted, one reached: the missing one is short by the cheapest column still short of
-// its chest, not by the column that got there (its chest is still marked active at the decision).
-// A column with no scrapers falls short by all it had in the way.
-TEST_F(ColumnGame, AFailedDropWithAChestReachedPaysForTheColumnThatFellShort) {
+// Quitting in the middle of a drop gives back what its blocks paid on the way, as the board
+// comes back whole: the next start holds the coins of the drop's start.
+TEST_F(ColumnGame, ADropAbandonedByQuittingGivesItsCoinsBack) {
   LaunchLevel();
-  LevelProperties::Ins()->chestGoal = 2;
-  for (auto& kind : game().dataOfBlocks.list) kind.PARA = 0;
-  game().dataOfBuyButton.failedDropMinimum = 0;
-  game().dataOfBuyButton.failedDropShortfallShare = 0.5f;
-  for (int c = 2; c < int(game().stunScrapeControllers.size()); ++c) Shape(c, {T::Tahta, T::Sandik}, 100);
-  Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 4);  // no pile: 12 in the way
-  Shape(1, {T::Tahta, T::Sandik}, 1);
-  Pile(1, {1});  // reaches its chest
-  levels().SetCoin(0);
-  const double cost = CostOfHealth(game().HealthLaddersOver({0}), 12);
+  game().dataOfBlocks.list[0].PARA = 7;
+  Shape(0, {T::Tahta, T::Sandik}, 1);  // reaches its chest at once and pays there
+  Pile(0, {1}, 100);
+  Shape(1, {T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 1);
+  Pile(1, {1}, 100, 0.05f);  // slow: the drop is still under way
+  const int coins = levels().Coin();
   Drop();
-  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended() && column(1).ended(); }));
-  ASSERT_EQ(game().openedChestCount, 1);
-  ASSERT_STREQ(game().phase(), "returning");
-  engine->Frames(60);
-  EXPECT_EQ(levels().Coin(), int(std::ceil(0.5 * cost)));
-}
-
-// What more health costs, by where the board stands: purchases while one can be placed, the
-// health upgrade's levels on the scrapers of the columns asked for.
-TEST_F(ColumnGame, HealthIsPricedOnTheBoardAsItStands) {
-  LaunchLevel();
-  const int top = board().MaxScraperLevel();
-  const double topHealth = game().dataOfScrapers.scraperHealts[top - 1];
-  const int rows = int(board().grids.size()) / int(game().stunScrapeControllers.size());
-  Pile(0, std::vector<int>(std::size_t(rows), top));
-  HealthLadders l = game().HealthLaddersOver({0});
-  EXPECT_EQ(l.purchaseRoom, 0) << "a column of top models takes no more from purchases";
-  ASSERT_FALSE(l.upgradePrices.empty());
-  EXPECT_NEAR(l.healthPerUpgrade, 0.05 * rows * topHealth, 1e-6 * topHealth) << "the health upgrade: +5 % on them";
-  EXPECT_EQ(CheapestStep(l), HealthStep::Upgrade);
-  l = game().HealthLaddersOver({1});
-  EXPECT_GT(l.purchaseRoom, 0) << "an empty column takes purchases";
-  EXPECT_EQ(l.healthPerUpgrade, 0);
-  EXPECT_EQ(CheapestStep(l), HealthStep::Purchase);
-  EXPECT_NEAR(game().HealthLaddersFor(1).healthPerUpgrade, 0.05 * rows * topHealth, 1e-6 * topHealth)
-      << "asked by count: the strongest columns";
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return levels().Coin() > coins; })) << "a block paid";
+  ASSERT_STREQ(game().phase(), "dropping");
+  engine->LoadSceneNow(kMainScene);  // the game is closed and opened again
+  engine->Frame();
+  EXPECT_EQ(LevelSystem::Ins()->Coin(), coins);
+  EXPECT_EQ(engine->tamperStore().GetInt(GameManager::kCoinsAtDropKey, 0), -1);
 }
 
 TEST_F(ColumnGame, TheLastScraperLostOnAChestBlockEndsTheColumnOnceWithoutTheChest) {
@@ -381,41 +331,6 @@ TEST_F(ColumnGame, TheBossHoldsThePileUntilAHitKillsItThenTheColumnGoesOn) {
   EXPECT_FALSE(boss->isAlive);
   EXPECT_TRUE(pile[1]->healt > 0) << "the killing hit keeps its scraper";
   EXPECT_EQ(game().openedChestCount, 1) << "the chest below the boss was reached";
-}
-
-// The boss keeps its wounds from drop to drop, so a failed boss drop pays the minimum and no share
-// of its shortfall.
-// A boss keeps its wounds: a failed drop that wounded it falls short by the rise of every hit
-// that takes what is left (here a quarter dealt, three quarters left: hits three times as hard),
-// priced in health upgrade levels; one that never reached it pays like any other level.
-TEST_F(ColumnGame, AFailedBossDropPaysForTheRiseOfHitsThatTakesWhatIsLeft) {
-  for (const bool wounded : {true, false}) {
-    LaunchLevel(10);
-    ASSERT_EQ(LevelProperties::Ins()->type, LevelProperties::LevelType::Boss);
-    for (auto& kind : game().dataOfBlocks.list) kind.PARA = 0;
-    game().dataOfBuyButton.failedDropMinimum = 1;
-    game().dataOfBuyButton.failedDropShortfallShare = 0.5f;
-    for (int c = 1; c < int(game().stunScrapeControllers.size()); ++c) Shape(c, {T::Tahta, T::Sandik}, 100);
-    Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 40);
-    Pile(0, {1}, 6);
-    levels().SetCoin(0);
-    const int price = BuyButton::Ins()->priceNow;
-    Boss& boss = *Boss::Ins();
-    const float full = boss.health;
-    ASSERT_GT(full, 0);
-    Drop();
-    if (wounded) boss.Damage(full / 4);
-    ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
-    ASSERT_STREQ(game().phase(), "returning");
-    engine->Frames(60);
-    if (wounded) {
-      const EffectLadder health = OfferedLadder(UpgradeEffect::ScraperHealth);
-      const double rise = CostOfRise(health.prices, health.gainShare, 3.0);
-      EXPECT_EQ(levels().Coin(), std::max(price, int(std::ceil(0.5 * rise))));
-    } else {
-      EXPECT_GT(levels().Coin(), price) << "more than the minimum: the shortfall's share";
-    }
-  }
 }
 
 }  // namespace

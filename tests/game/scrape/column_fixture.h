@@ -6,6 +6,7 @@
 #include "../ui/menus_fixture.h"
 #include "game/board/grid_controller.h"
 #include "game/core/level_properties.h"
+#include "game/level/level_generator.h"
 #include "game/scrape/block.h"
 #include "game/scrape/stun_scrape_controller.h"
 
@@ -16,11 +17,12 @@ struct ColumnGame : MenusGame {
     engine->Frames(30);  // the cleared scrapers shrink away
     game().dataOfScrapers.GeneralScrapeSpeed = 1;
     // The tests lay out their own blocks at the authored numbers, whatever the level's factors.
-    LevelProperties::Ins()->damageScale = 1;
-    LevelProperties::Ins()->coinScale = 1;
+    LevelProperties::Ins()->difficulty = 1;
+    LevelProperties::Ins()->coinFactor = 1;
   }
   GridController& board() { return *GridController::Ins(); }
   StunScrapeController& column(int c) { return *game().stunScrapeControllers.at(std::size_t(c)); }
+  LevelGenerator& generator() { return *LevelGenerator::Ins(); }
 
   void ClearBoard() {
     for (const eng::Ref<Grid>& g : board().grids)

@@ -107,21 +107,15 @@ TEST_F(LevelGeneratorScene, LevelsPastTheUniqueOnesPlayTheCycleTakeItsTypeAndThe
   for (int c = 0; c < 4; ++c) EXPECT_EQ(Kinds(c), ShippedKinds(table, c)) << c;
   EXPECT_EQ(type(), asset.IsBossLevel(table) ? LevelType::Boss : asset.IsHardLevel(table) ? LevelType::Hard : LevelType::Normal);
   EXPECT_EQ(bossShown(), asset.IsBossLevel(table));
-  // Level 73 is harder than its table's own first round: every column deals its share of the
-  // level's target, the chest column of each included.
-  ASSERT_GT(asset.strengthTargets.Count(), 0) << "the shipped levels follow strength targets";
-  EXPECT_GT(asset.StrengthTargetOf(73), asset.StrengthTargetOf(table));
-  const int chests = LevelProperties::ChestGoalOf(type());
-  for (int c = 0; c < 4; ++c) {
-    double authored = 0, spawned = 0;
+  // Level 73 is harder than its table's own first round: every block deals its kind's damage
+  // times the level's one difficulty factor, so the designer's mix keeps its meaning.
+  const double difficulty = asset.FactorsOf(73).difficulty;
+  EXPECT_GT(difficulty, asset.FactorsOf(table).difficulty);
+  for (int c = 0; c < 4; ++c)
     for (int r = 0; r < int(Kinds(c).size()); ++r) {
       const Block& b = BlockAt(c, r);
-      authored += GameManager::Ins()->dataOfBlocks.Of(b.type).HASAR;
-      spawned += b.damage;
+      EXPECT_EQ(b.damage, economy::BlockDamage(GameManager::Ins()->dataOfBlocks.Of(b.type).HASAR, difficulty)) << c << "," << r;
     }
-    // Each block's damage is rounded on its own.
-    EXPECT_NEAR(spawned, asset.StrengthTargetOf(73) / chests, 0.5 * int(Kinds(c).size()) + 1e-3 * authored) << c;
-  }
 }
 
 TEST_F(LevelGeneratorScene, TheTypeIsBossBeforeHardAndOnlyBossLevelsShowTheBoss) {

@@ -69,6 +69,24 @@ TEST(InfList, FloatListsRoundEveryStepInSinglePrecision) {
   EXPECT_EQ(speeds[2], 2.499999761581421f);
 }
 
+// Steps already taken are kept: a read answers the same whatever was read before it, and a
+// change of the entries or of the mode starts the continuation afresh.
+TEST(InfList, KeptStepsAnswerTheSameInAnyOrderAndFollowEveryChange) {
+  InfList<float> a(InfList<float>::Mode::OranaGore, {1.0f, 1.1f});
+  const InfList<float> fresh = a;
+  const float far = fresh[5000];
+  for (int i : {3, 70, 5000, 12, 4999}) EXPECT_EQ(a[i], InfList<float>(fresh)[i]) << i;
+  EXPECT_EQ(a[5000], far);
+  a.SetItem(1, 1.2f);
+  EXPECT_FLOAT_EQ(a[2], 1.2f * 1.2f) << "the new entry's ratio";
+  a.additionMode = InfList<float>::Mode::FarkaGore;
+  EXPECT_FLOAT_EQ(a[3], 1.2f + 2 * 0.2f) << "the new mode's steps";
+  a.AddElement(2);
+  EXPECT_FLOAT_EQ(a[3], 2.8f);
+  InfList<int> saturated(InfList<int>::Mode::OranaGore, {1 << 20, 1 << 29});
+  EXPECT_EQ(saturated[2000000000], INT_MAX) << "a read far past the kept steps still answers";
+}
+
 TEST(InfList, AnEmptyListRaisesForAnyIndexFromZeroOn) {
   const IntList empty;
   for (int index : {0, 1, 100})

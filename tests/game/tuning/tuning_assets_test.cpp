@@ -236,20 +236,3 @@ TEST(TuningAssets, AMissingAssetOrAGapInTheLaddersIsNamed) {
 
 }  // namespace
 
-// The share of its shortfall the k-th failed drop of a level pays: the authored share, then one
-// step more per further failure, never past the whole shortfall unless the share itself is.
-TEST(TuningAssets, TheFailedDropShareGrowsByItsStepUpToTheWholeShortfall) {
-  struct Case {
-    float share, step;
-    int failed;
-    double expected;
-  };
-  for (const Case c : {Case{0.35f, 0.0f, 5, 0.35}, Case{0.35f, 0.25f, 1, 0.35}, Case{0.35f, 0.25f, 2, 0.6},
-                       Case{0.35f, 0.25f, 3, 0.85}, Case{0.35f, 0.25f, 9, 1.0}, Case{1.5f, 0.25f, 3, 1.5},
-                       Case{0.35f, 0.25f, 0, 0.35}}) {
-    DataOfBuyButton d;
-    d.failedDropShortfallShare = c.share;
-    d.failedDropShareStep = c.step;
-    EXPECT_NEAR(d.FailedDropShareOf(c.failed), c.expected, 1e-6) << c.share << " " << c.step << " " << c.failed;
-  }
-}

@@ -1,0 +1,67 @@
+#pragma once
+// The economy's rules as plain arithmetic on values: what a block deals and pays at a level, what
+// a chest and a failed drop pay, what Buy places and charges, how a price ladder goes on past its
+// authored end. No scene: the managers read their inputs and call these, the tests drive them
+// with tables, and every sum saturates at the 32-bit coin limit.
+//
+// The design in one paragraph: income follows what the player achieved. Every scraped block pays
+// its kind's PARA times the level's coin factor; a won level adds its chests' coins, priced by the
+// same factor. A failed drop keeps what its scrapers scraped and adds a consolation: a share of
+// what the level's chests would have paid (the payout upgrade left out, so buying it in between
+// cannot raise it), smaller for every further failed drop of the level, so all of a level's
+// consolations together stay below one win of it. Difficulty is one factor per level on every
+// kind's HASAR, so the designer's block kinds and tables keep their meaning.
+#include <climits>
+#include <vector>
+
+namespace economy {
+
+constexpr int kCoinCap = INT_MAX;  // the one cap of every coin sum, balance and price
+
+// The per-level numbers of level N (LevelScriptable's curves, the type's factor included).
+struct LevelFactors {
+  double difficulty = 1;  // times every block kind's HASAR (and the boss's authored health)
+  double coins = 1;       // times every block kind's PARA and every chest's coins
+};
+
+// What a block of a kind with `hasar` deals at `difficulty`: rounded, never negative, saturating.
+int BlockDamage(int hasar, double difficulty);
+// What scraping a block of a kind with `para` pays: floor(para * coins * payout), never less than
+// the authored para (a factor below 1 never takes what the designer gave), saturating.
+int BlockCoins(int para, double coins, double payout);
+// What a chest's rolled `gain` pays at the level: floor(gain * coins * payout), never less than
+// the authored roll, saturating.
+int ChestCoins(int gain, double coins, double payout);
+// The balance after adding `amount` (negative to spend), held to 0 .. kCoinCap.
+int AddCoins(int balance, double amount);
+
+// The failed-drop consolation. `share` of what the level's chests pay on average (`chestCoins`,
+// without the payout upgrade), times `decay` once for every earlier failed drop of the level
+// (`failedDrops`: this one included, from 1). share and decay are held to 0 .. 1, so every
+// consolation, and with decay <= 1 - share all of them together, stay below one win's chests.
+struct ConsolationRule {
+  double share = 0;
+  double decay = 0;
+};
+int Consolation(const ConsolationRule& rule, int failedDrops, double chestCoins);
+// What all the consolations of a level can add up to at most (the geometric sum).
+double ConsolationBound(const ConsolationRule& rule, double chestCoins);
+
+// What Buy places and what it costs: the level `levelsBelowHighest` below the highest scraper on
+// the board (at least 1, at most the top model), at the tier's price of a level-1 scraper times
+// the level-1 scrapers it stands for (2^(level-1)), saturating.
+struct Purchase {
+  int level = 1;
+  int price = 0;
+};
+Purchase PurchaseOf(int tierPrice, int highestOnBoard, int levelsBelowHighest, int topModel);
+
+// Entry `level` of a price ladder. Past the authored entries, a ladder that continues goes on by
+// the ratio of its last two entries (computed in one step, whatever the level); one that does not
+// answers -1 (the top: "MAX"). Saturates at kCoinCap.
+long long LadderPrice(const std::vector<int>& values, long long level, bool continues);
+// The highest level play can reach on a ladder: its last authored entry, or on one that goes on
+// the first level whose price reaches kCoinCap (no balance pays past it).
+long long LadderTop(const std::vector<int>& values, bool continues);
+
+}  // namespace economy
