@@ -70,6 +70,7 @@ def fresh_at(sim, work, name, level):
     g = Game(sim, d)
     g.do(cmd="frames", n=2)
     g.do(cmd="set", key="LevelNo", int=level)
+    g.do(cmd="set", key="Tutorial", int=0)  # the first-run guide is behind this player
     g.do(cmd="restart")
     g.do(cmd="frames", n=2)
     return g
@@ -152,12 +153,16 @@ def probe_level(sim, work, level):
     g = Game(sim, quit_dir)
     g.do(cmd="frames", n=2)
     before = g.coins()
+    level_before = g.state()["level"]
     for _ in range(5):
         g.do(cmd="ui", name="Drop")
-        g.do(cmd="frames", n=120)
+        g.do(cmd="frames", n=90)
+        if g.state()["phase"] != "dropping":
+            break  # decided already: a real result, not an abandoned drop
         g.do(cmd="restart")
         g.do(cmd="frames", n=2)
-    row["quit_x5"] = g.coins() - before
+    if g.state()["level"] == level_before:
+        row["quit_x5"] = g.coins() - before
     g.close()
     return row
 
