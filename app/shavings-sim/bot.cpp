@@ -48,16 +48,32 @@ long long BoardValue(const std::vector<int>& board) {
   return v;
 }
 
-// The damage each column still deals (its active blocks, as this level scales them), as the
-// runner answers it.
+// Each board column's active blocks from the top, as the runner answers them: what each deals
+// (never below 0) and whether it is the chest.
+struct SeenBlock {
+  long long damage;
+  bool chest;
+};
+std::vector<std::vector<SeenBlock>> ActiveBlocks(const json& s) {
+  std::vector<std::vector<SeenBlock>> out;
+  if (!s["columns"].is_array()) return out;
+  for (const json& column : s["columns"]) {
+    if (int(out.size()) == kBoardColumns) break;
+    std::vector<SeenBlock> blocks;
+    for (const json& block : column["blocks"])
+      if (block.value("active", false))
+        blocks.push_back({std::max<long long>(block.value("damage", 0LL), 0), block.value("type", std::string()) == "Sandik"});
+    out.push_back(std::move(blocks));
+  }
+  return out;
+}
+
+// The damage each column still deals (its active blocks, as this level scales them).
 std::vector<long long> ColumnDamage(const json& s) {
   std::vector<long long> need;
-  if (!s["columns"].is_array()) return need;
-  for (const json& column : s["columns"]) {
-    if (int(need.size()) == kBoardColumns) break;
+  for (const std::vector<SeenBlock>& column : ActiveBlocks(s)) {
     long long damage = 0;
-    for (const json& block : column["blocks"])
-      if (block.value("active", false)) damage += std::max<long long>(block.value("damage", 0LL), 0);
+    for (const SeenBlock& b : column) damage += b.damage;
     need.push_back(damage);
   }
   return need;
@@ -68,12 +84,9 @@ std::vector<long long> ColumnDamage(const json& s) {
 // as much as the strongest scraper has cannot be passed, whatever the pile.
 std::vector<long long> BiggestBlock(const json& s) {
   std::vector<long long> biggest;
-  if (!s["columns"].is_array()) return biggest;
-  for (const json& column : s["columns"]) {
-    if (int(biggest.size()) == kBoardColumns) break;
+  for (const std::vector<SeenBlock>& column : ActiveBlocks(s)) {
     long long most = 0;
-    for (const json& block : column["blocks"])
-      if (block.value("active", false)) most = std::max<long long>(most, block.value("damage", 0LL));
+    for (const SeenBlock& b : column) most = std::max(most, b.damage);
     biggest.push_back(most);
   }
   return biggest;
@@ -253,14 +266,11 @@ bool Bot::UpgradeOnce(UpgradeEffect effect, Spend& spend) {
 // Each column's active blocks' damage from the top down to its chest.
 std::vector<std::vector<long long>> ColumnBlocks(const json& s) {
   std::vector<std::vector<long long>> out;
-  if (!s["columns"].is_array()) return out;
-  for (const json& column : s["columns"]) {
-    if (int(out.size()) == kBoardColumns) break;
+  for (const std::vector<SeenBlock>& column : ActiveBlocks(s)) {
     std::vector<long long> blocks;
-    for (const json& block : column["blocks"]) {
-      if (!block.value("active", false)) continue;
-      blocks.push_back(std::max<long long>(block.value("damage", 0LL), 0));
-      if (block.value("type", std::string()) == "Sandik") break;
+    for (const SeenBlock& b : column) {
+      blocks.push_back(b.damage);
+      if (b.chest) break;
     }
     out.push_back(std::move(blocks));
   }
