@@ -76,6 +76,30 @@ def fresh_at(sim, work, name, level):
     return g
 
 
+def copy_of(sim, work, name, base):
+    """A game on a copy of the save at `base` (a copy left by an earlier run is replaced)."""
+    d = os.path.join(work, name)
+    shutil.rmtree(d, ignore_errors=True)
+    shutil.copytree(base, d)
+    g = Game(sim, d)
+    g.do(cmd="frames", n=2)
+    return g
+
+
+def fail_again(g, drops, spend=False):
+    """Drops up to `drops` times (stopping at a win); the coins earned, what was spent between
+    drops (on the coin and boss hit upgrades) counted as earned."""
+    before, spent = g.coins(), 0
+    for _ in range(drops):
+        if g.drop():
+            break
+        if spend:
+            c = g.coins()
+            spend_on_upgrades(g)
+            spent += c - g.coins()
+    return g.coins() + spent - before
+
+
 def spend_on_upgrades(g):
     for _ in range(200):
         s = g.state()
@@ -98,6 +122,7 @@ def probe_level(sim, work, level):
     bot(sim, base, level - 1)
     # One win of the level, from the careful player's own board.
     win = os.path.join(work, f"win-{level}")
+    shutil.rmtree(win, ignore_errors=True)
     shutil.copytree(base, win)
     report = os.path.join(work, f"win-{level}.json")
     bot(sim, win, 1, report)
@@ -112,28 +137,14 @@ def probe_level(sim, work, level):
     row["win"] = per_drop[-1]["paid"]  # the winning drop: its blocks and chests
 
     g = fresh_at(sim, work, f"fail-{level}", level)
-    before = g.coins()
-    for _ in range(10):
-        if g.drop():
-            break
-    row["fail_x10"] = g.coins() - before
+    row["fail_x10"] = fail_again(g, 10)
     g.close()
 
     g = fresh_at(sim, work, f"spend-{level}", level)
-    before, spent = g.coins(), 0
-    for _ in range(10):
-        if g.drop():
-            break
-        c = g.coins()
-        spend_on_upgrades(g)
-        spent += c - g.coins()
-    row["fail_spend_x10"] = g.coins() + spent - before
+    row["fail_spend_x10"] = fail_again(g, 10, spend=True)
     g.close()
 
-    sell = os.path.join(work, f"sell-{level}")
-    shutil.copytree(base, sell)
-    g = Game(sim, sell)
-    g.do(cmd="frames", n=2)
+    g = copy_of(sim, work, f"sell-{level}", base)
     s = g.state()
     if s.get("trash_active"):
         cells = [(h, i) for i, h in enumerate(s["board_health"]) if h > 0]
@@ -141,17 +152,10 @@ def probe_level(sim, work, level):
         for _, i in cells[1:]:
             g.do(cmd="drag", **{"from": i, "to": "trash"})
         g.do(cmd="frames", n=30)
-        before = g.coins()
-        for _ in range(2):
-            if g.drop():
-                break
-        row["sell_down_x2"] = g.coins() - before
+        row["sell_down_x2"] = fail_again(g, 2)
     g.close()
 
-    quit_dir = os.path.join(work, f"quit-{level}")
-    shutil.copytree(base, quit_dir)
-    g = Game(sim, quit_dir)
-    g.do(cmd="frames", n=2)
+    g = copy_of(sim, work, f"quit-{level}", base)
     before = g.coins()
     level_before = g.state()["level"]
     for _ in range(5):
