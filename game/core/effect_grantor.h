@@ -1,7 +1,6 @@
 #pragma once
 // Whatever in the scene raises one of the game's numbers (the upgrade panel, the market) is an
 // EffectGrantor; play asks GrantedFactor and never knows who grants.
-#include <vector>
 
 #include "game/tuning/upgrade_effect.h"
 

@@ -1,7 +1,6 @@
 #include "game/core/game_manager.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/analytics/analytics.h"
 #include "engine/core/engine.h"

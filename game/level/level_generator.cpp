@@ -1,7 +1,5 @@
 #include "game/level/level_generator.h"
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
 #include <string>
 
