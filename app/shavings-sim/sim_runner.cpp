@@ -379,8 +379,7 @@ void Runner::AddEconomy(json& s) {
   if (auto* panel = Incremental::Ins().get())
     for (std::size_t i = 0; i < panel->IncButtons.size() && i < panel->effects.size(); ++i) {
       const eng::Button* button = panel->IncButtons[i].get();
-      const bool top = i < panel->incPriceTXTs.size() && panel->incPriceTXTs[i].get() &&
-                       panel->incPriceTXTs[i]->text() == "MAX";
+      const bool top = panel->AtTop(int(i));
       upgrades.push_back({{"name", "Upgrade" + std::to_string(i)},
                           {"effect", UpgradeEffectName(panel->effects[i])},
                           {"level", i < panel->INC_Levels.size() ? panel->INC_Levels[i] : 1},

@@ -64,12 +64,13 @@ class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor
   float Factor(UpgradeEffect effect) const override;
 
   static std::string LevelKey(int index) { return kLevelKey + std::to_string(index); }
+  // Upgrade i has no next level to sell (its button shows "MAX"), or is not usable at all.
+  bool AtTop(int i) const;
 
  private:
   int usable_ = 0;  // upgrades with a ladder and both labels: the first usable_ buttons
   float LevelFactor(std::size_t i, int level) const;  // upgrade i's factor at `level`
   void Punch(eng::GameObject& button);
-  bool AtTop(int i) const;
   bool Continues(std::size_t i) const { return i < continues.size() && continues[i]; }
   int TopLevel(std::size_t i) const;  // the highest level upgrade i's ladder lets play reach
 };
