@@ -485,17 +485,7 @@ void GlRenderer::Render(eng::Engine& engine, int width, int height) {
     PrepareTarget(width, height);
   else if (msaaFbo_)
     ReleaseTarget();  // left from scaled frames
-  // What the GL has bound is not known across frames: others (a screenshot) bind in between.
-  boundProgram_ = boundVao_ = boundTextures_[0] = boundTextures_[1] = 0;
-  glUseProgram(0);
-  glBindVertexArray(0);
-  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-  glViewport(0, 0, width, height);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawScene(engine, width, height);
-  DrawParticles(engine);
+  DrawScenePass(engine, width, height);
   // The interface goes on after the resolve: its quads are upright rectangles and its text is
   // smoothed by the atlas, so multisampling them would only multiply their blending.
   if (msaaFbo_) {
@@ -538,16 +528,7 @@ void GlRenderer::RenderScaled(eng::Engine& engine, int width, int height) {
     Render(engine, width, height);
     return;
   }
-  boundProgram_ = boundVao_ = boundTextures_[0] = boundTextures_[1] = 0;
-  glUseProgram(0);
-  glBindVertexArray(0);
-  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
-  glViewport(0, 0, sw, sh);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  DrawScene(engine, sw, sh);
-  DrawParticles(engine);
+  DrawScenePass(engine, sw, sh);
   // Resolved at its own size, then stretched over the window with filtering.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
@@ -773,6 +754,20 @@ void GlRenderer::PruneMeshes() {
   // Deleted names may come back from glGen* for something else.
   boundVao_ = boundTextures_[0] = boundTextures_[1] = 0;
   glBindVertexArray(0);
+}
+
+void GlRenderer::DrawScenePass(eng::Engine& engine, int width, int height) {
+  // What the GL has bound is not known across frames: others (a screenshot) bind in between.
+  boundProgram_ = boundVao_ = boundTextures_[0] = boundTextures_[1] = 0;
+  glUseProgram(0);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_);
+  glViewport(0, 0, width, height);
+  glDepthMask(GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawScene(engine, width, height);
+  DrawParticles(engine);
 }
 
 void GlRenderer::DrawScene(eng::Engine& engine, int width, int height) {

@@ -125,6 +125,8 @@ class GlRenderer {
   struct Draw;
 
   void DrawSky(eng::Engine& engine, int width, int height);
+  // Clears the multisampled target and draws the scene and its particles into it at this size.
+  void DrawScenePass(eng::Engine& engine, int width, int height);
   void DrawScene(eng::Engine& engine, int width, int height);  // the sky included
   void DrawParticles(eng::Engine& engine);
   void DrawWorldLabels(eng::Engine& engine);
