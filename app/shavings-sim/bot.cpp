@@ -678,7 +678,6 @@ json Bot::Play(std::uint64_t seed) {
       row["buy_spend"] = spend.buy;
       row["upgrade_spend"] = spend.upgrade;
       row["market_spend"] = spend.market;
-      row["automerge_spend"] = spend.automerge;
       row["highest_scraper"] = highest;
       row["board_value"] = value;
       row["frames_per_drop"] = frames / drops;

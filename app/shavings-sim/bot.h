@@ -42,14 +42,15 @@ class Bot {
 
   // Plays the levels and answers the report:
   //   {"strategy", "seed", "completed", "levels": [{"level", "type", "drops", "coins_before",
-  //    "coins_after", "purchases", "buy_spend", "upgrade_spend", "market_spend", "automerge_spend",
+  //    "coins_after", "purchases", "buy_spend", "upgrade_spend", "market_spend",
   //    "highest_scraper", "board_value", "frames_per_drop", "strength_need", "board_strength",
   //    "biggest_block", "strongest_scraper", "presses", "play_seconds", "earned": {"wins", "failed_drops", "consolations"},
   //    "health_upgrade_level", "per_drop": [{"coins", "board_health", "paid", "scraped",
   //    "consolation"}, ...]}, ...]}
   // (strength_need: the damage in the chest goal's cheapest columns at the first drop;
   // board_strength: the health of the strongest scrapers that fit over those columns then;
-  // per_drop: the coins and the board's whole health at each Drop, and the coins it paid)
+  // per_drop: the coins and the board's whole health at each Drop, and the coins it paid;
+  // no auto-merge spend: both players merge by hand and never press Auto Merge)
   // "completed" is false when a level was not won within maxDropsPerLevel drops or the game
   // stopped answering; "error" then says why.
   nlohmann::json Play(std::uint64_t seed);
@@ -57,7 +58,7 @@ class Bot {
  private:
   struct Spend {
     int purchases = 0;
-    long long buy = 0, upgrade = 0, market = 0, automerge = 0;
+    long long buy = 0, upgrade = 0, market = 0;
   };
 
   nlohmann::json Do(const nlohmann::json& command);  // throws when the game refuses
@@ -73,8 +74,8 @@ class Bot {
   void SpendInMarket(Spend& spend);
   void InvestInPayout(Spend& spend);  // one payout level when a level begins, while it is cheap
   void Arrange();
-  void OrderColumnsWeakestFirst();
-  void BuyBossHits(Spend& spend);  // boss hit or health upgrade levels, the more per coin first  // in every column, the weakest scraper lowest (it scrapes first)
+  void OrderColumnsWeakestFirst();  // in every column, the weakest scraper lowest (it scrapes first)
+  void BuyBossHits(Spend& spend);  // boss hit or health upgrade levels, the more per coin first
   // Drops and plays the drop out: true when the level was won. Adds the drop's frames.
   bool DropOnce(long long& frames);
   void LeaveWinScreen();

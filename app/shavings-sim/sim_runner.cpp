@@ -372,8 +372,7 @@ void Runner::AddEconomy(json& s) {
     s["buy"]["places"] = buy->placeLevel;
     const GameManager* gm = GameManager::Ins().get();
     if (gm && gm->dataOfScrapers.scraperHealts.Count() > 0)
-      s["buy"]["health"] = std::llround(double(gm->dataOfScrapers.scraperHealts[buy->placeLevel - 1]) *
-                                        double(GrantedFactor(UpgradeEffect::ScraperHealth)));
+      s["buy"]["health"] = Scraper::HealthAt(gm->dataOfScrapers, buy->placeLevel);
   }
   json upgrades = json::array();
   if (auto* panel = Incremental::Ins().get())

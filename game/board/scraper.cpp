@@ -36,11 +36,15 @@ void Scraper::LevelChanged() {
   outline = eng::Ref<eng::Outline>(shown.GetComponentInChildren<eng::Outline>(true));
 
   const DataOfScrapers& data = GameManager::Ins()->dataOfScrapers;
-  healt = Boosted(data.scraperHealts[level - 1], GrantedFactor(UpgradeEffect::ScraperHealth));
+  healt = HealthAt(data, level);
   scrapeSpeed = data.scrapeSpeeds[level - 1];
   // A scraper made stronger hits the boss harder too; the boss hit upgrade comes on top.
   damageToBoss = data.damagesToBoss[level - 1] * GrantedFactor(UpgradeEffect::ScraperHealth) *
                  GrantedFactor(UpgradeEffect::BossDamage);
+}
+
+int Scraper::HealthAt(const DataOfScrapers& data, int level) {
+  return Boosted(data.scraperHealts[level - 1], GrantedFactor(UpgradeEffect::ScraperHealth));
 }
 
 void Scraper::OutlineOpen() {

@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/object.h"
 #include "engine/ui/text_label.h"
+#include "game/tuning/data_of_scrapers.h"
 
 class Grid;
 
@@ -32,6 +33,10 @@ class Scraper : public eng::Component {
   void OutlineClose();
 
   int highestLevel() const;  // the number of level models
+  // The health of a scraper of `level` (1 up) now: the authored health raised by the health
+  // upgrade's factor, to the nearest point, held within int. The one rule: LevelChanged gives it,
+  // and whatever tells what a scraper not yet placed would have asks it.
+  static int HealthAt(const DataOfScrapers& data, int level);
 
   void Awake() override;      // the creation-time LevelChanged
   void Update() override;     // a merge still animating follows the scraper

@@ -81,6 +81,21 @@ TEST(SimRunnerBoard, BuyDragMergeAndAutoMergeWorkThroughThePointer) {
   EXPECT_EQ(s["labels"]["AutoMerge.tmpCounter"], "4/5");
 }
 
+TEST(SimRunnerBoard, TheHealthBuyOffersIsTheHealthOfTheScraperItPlaces) {
+  // Health upgrade levels whose factor leaves a fraction, so a rounding of its own would show.
+  for (int level : {1, 10, 37}) {
+    Install install;
+    sim::Runner& r = install.Launch({R"({"cmd":"set","key":"Coin","int":100})",
+                                     R"({"cmd":"set","key":"INC_Levels0","int":)" + std::to_string(level) + "}"});
+    const json before = State(r);
+    ASSERT_EQ(before["board"][0], 0);
+    EXPECT_TRUE(Ok(r, R"({"cmd":"ui","name":"Buy"})"));
+    const json after = State(r);
+    ASSERT_EQ(after["board"][0], before["buy"]["places"]) << "health upgrade level " << level;
+    EXPECT_EQ(after["board_health"][0], before["buy"]["health"]) << "health upgrade level " << level;
+  }
+}
+
 TEST(SimRunnerBoard, TapOpensAGiftAndDragToTheTrashSellsFromItsLevel) {
   Install install;
   sim::Runner& r = install.Launch(
