@@ -54,14 +54,14 @@ void StunScrapeController::Start() {
 void StunScrapeController::StartDrop() {
   eng::Scene& sc = scene();
   ended_ = false;
-  // 1. The falling holder, back at the column's origin.
+  // The falling holder, back at the column's origin.
   if (!holder_.get()) holder_ = eng::Ref<eng::GameObject>(sc.CreateObject("FallingHolder", &gameObject()));
   eng::GameObject& holder = *holder_;
   eng::KillTweens(holder);
   holder.SetLocalPosition({0, 0, 0});
   const float gw = GridWidth();
 
-  // 2. The scrapers of the board column at this column's place among its siblings.
+  // The scrapers of the board column at this column's place among its siblings.
   if (GridController* board = GridController::Ins().get()) {
     const int index = gameObject().siblingIndex();
     eng::GameObject& boardObject = board->gameObject();
@@ -75,7 +75,7 @@ void StunScrapeController::StartDrop() {
     }
   }
 
-  // 3. Re-pivot: the scraper's origin moves half a cell down, its look stays where it is.
+  // Re-pivot: the scraper's origin moves half a cell down, its look stays where it is.
   for (const eng::Ref<Scraper>& ref : scrapers) {
     Scraper* scraper = ref.get();
     if (!scraper) continue;
@@ -89,7 +89,7 @@ void StunScrapeController::StartDrop() {
     s.SetPosition(s.position() - eng::Vec3(0, gw * 0.5f, 0));
   }
 
-  // 4. The blocks, from the top down (a stable ascending sort by height, reversed).
+  // The blocks, from the top down (a stable ascending sort by height, reversed).
   std::vector<Block*> found = gameObject().GetComponentsInChildren<Block>();
   std::stable_sort(found.begin(), found.end(), [](const Block* a, const Block* b) {
     return a->gameObject().position().y < b->gameObject().position().y;
@@ -103,19 +103,19 @@ void StunScrapeController::StartDrop() {
   // The payout factors are looked up once here, in the press, so the scrape frames find them
   // ready (they are searched for again only after the board changed).
   GrantedFactor(UpgradeEffect::Payout);
-  // 5. Nothing to drop: the column ends at once.
+  // Nothing to drop: the column ends at once.
   if (scrapers.empty()) {
     ReportEnd(false);
     return;
   }
-  // 6. The models settle half a cell down, onto the new origin.
+  // The models settle half a cell down, onto the new origin.
   for (const eng::Ref<Scraper>& ref : scrapers) {
     Scraper* scraper = ref.get();
     if (!scraper || !scraper->model.get()) continue;
     eng::KillTweens(*scraper->model);
     eng::TweenLocalPositionY(*scraper->model, gw * -0.5f, kStartDelay).SetEase(eng::Easing::Linear);
   }
-  // 7-8.
+  // The pile slides into its stacking places, and the first scraper starts once the models settled.
   FixScrapersPosition(kSlideDuration);
   nowScraper = scrapers.front();
   RestartScrape(kStartDelay);
@@ -163,7 +163,7 @@ eng::Routine StunScrapeController::ScrapeBlock(float delay) {
   if (PileGone()) co_return;
   tweensScrape.clear();
 
-  // 3. Choose the block: the living boss holds the pile; otherwise the next active one.
+  // Choose the block: the living boss holds the pile; otherwise the next active one.
   Block* kept = nowBlock.get();
   const bool keep = kept && ((kept->type == BlockType::Boss && BossAlive()) || kept->isActive);
   if (!keep) {
@@ -179,7 +179,7 @@ eng::Routine StunScrapeController::ScrapeBlock(float delay) {
   Block& block = *nowBlock;
   eng::GameObject& holder = *holder_;
 
-  // 4. Approach.
+  // Approach.
   const float blockY = block.gameObject().position().y;
   const float gap = holder.position().y - blockY;
   if (gap > 0.1f) {
@@ -190,10 +190,10 @@ eng::Routine StunScrapeController::ScrapeBlock(float delay) {
     if (PileGone() || !nowBlock.get()) co_return;
   }
 
-  // 5. Damage.
+  // Damage.
   if (DamageToScraper()) co_return;
 
-  // 6. Descent, by kind.
+  // Descent, by kind.
   const float length = float(block.blockLength);
   float d = 0.25f;
   eng::KillTweens(holder);
@@ -217,13 +217,16 @@ eng::Routine StunScrapeController::ScrapeBlock(float delay) {
     eng::TweenPositionY(holder, blockY - 2 * length, d * 1.05f).SetEase(eng::Easing::Linear);
   }
 
-  // 7. The move-on step after the descent.
+  // The move-on step after the descent.
   RestartMoveOn(d);
 
-  // 8. An open gift box goes back to the board when there is room.
+  // An open gift box goes back to the board when there is room.
   if (block.type == BlockType::HediyeKutusu) {
     Gift* gift = block.blockRefs.get() ? block.blockRefs->gift.get() : nullptr;
     if (gift && gift->isOpenNow) {
+      // Kept on purpose, double space included: these two info lines are the fixed trace of a
+      // gift's way back (an open gift met; a free cell found for it), found in a log by their
+      // exact text. They are not left-over debugging.
       eng::LogInfo("ARANAN DEBUG  2");
       GridController* board = GridController::Ins().get();
       if (Grid* cell = board ? board->GetEmptyGrid() : nullptr) {
@@ -237,7 +240,7 @@ eng::Routine StunScrapeController::ScrapeBlock(float delay) {
     }
   }
 
-  // 9-10.
+  // A block that is not scraped lets the spiral fall and pays what it holds; any other is peeled.
   if (!block.isScrapable) {
     DropSpiralandGiveMoney();
     co_return;
@@ -251,12 +254,12 @@ eng::Routine StunScrapeController::ScraperMoveOnComplete(float delay) {
   if (!block) co_return;
   BlockRefs* refs = block->blockRefs.get();
 
-  // 1. The peeled face is gone; the sparks stop.
+  // The peeled face is gone; the sparks stop.
   if (block->isScrapable) {
     if (refs && refs->smrFront.get()) refs->smrFront->SetEnabled(false);
     if (Scraper* s = nowScraper.get(); s && s->ScrapeParticle.get()) s->ScrapeParticle->Stop();
   }
-  // 2. The boss takes the hit; a scraper whose hit does not kill it is lost.
+  // The boss takes the hit; a scraper whose hit does not kill it is lost.
   if (block->type == BlockType::Boss && nowScraper.get()) {
     Boss* boss = Boss::Ins().get();
     const bool dead = boss ? boss->Damage(nowScraper->damageToBoss) : true;
@@ -266,9 +269,9 @@ eng::Routine StunScrapeController::ScraperMoveOnComplete(float delay) {
       if (!nowScraper.get()) co_return;
     }
   }
-  // 3. On to the next block.
+  // On to the next block.
   if (block->type != BlockType::Sandik) RestartScrape(0);
-  // 4. A line killer clears its row in every column, this one included.
+  // A line killer clears its row in every column, this one included.
   if (block->type == BlockType::LineKiller) {
     if (refs && refs->lineKiller.get()) refs->lineKiller->BOOM();
     auto it = std::find_if(blocks.begin(), blocks.end(), [&](const eng::Ref<Block>& b) { return b.get() == block; });
@@ -283,7 +286,7 @@ eng::Routine StunScrapeController::ScraperMoveOnComplete(float delay) {
       column->RemoveBlockAtIndex(row);
     }
   }
-  // 5. The chest ends the column: the pile is taken off, then the chest is reported.
+  // The chest ends the column: the pile is taken off, then the chest is reported.
   if (block->type == BlockType::Sandik) {
     for (std::size_t i = scrapers.size(); i-- > 0;)
       if (i < scrapers.size())
@@ -291,7 +294,7 @@ eng::Routine StunScrapeController::ScraperMoveOnComplete(float delay) {
     nowScraper = {};
     ReportEnd(true);
   }
-  // 6.
+  // The block is done with: choosing the next block passes over it.
   block->isActive = false;
 }
 
@@ -424,7 +427,7 @@ void StunScrapeController::ScrapeEffects(float duration) {
     verilecekPara = economy::AddCoins(verilecekPara, paid);
   }
 
-  // 2. The peel: the face rolls back while the spiral's texture stretches with its growth.
+  // The peel: the face rolls back while the spiral's texture stretches with its growth.
   eng::Ref<StunScrapeController> self(*this);
   eng::Ref<BlockRefs> look = refs ? eng::Ref<BlockRefs>(*refs) : eng::Ref<BlockRefs>();
   const eng::Vec2 tiling = block->defaultSmrFrontTiling;
@@ -444,15 +447,15 @@ void StunScrapeController::ScrapeEffects(float duration) {
                          })
                              .SetEase(eng::Easing::Linear)
                              .SetTarget(gameObject()));
-  // 3.
+  // The front and back faces take their shapes for the scrape.
   if (refs && refs->smrFront.get()) refs->smrFront->SetBlendShapeWeight(0, 8);
   if (refs && refs->smrBack.get()) refs->smrBack->SetBlendShapeWeight(0, 92);
-  // 4.
+  // The sparks take the block's colour and start.
   if (eng::ParticleSystem* sparks = scraper->ScrapeParticle.get()) {
     if (refs) sparks->startColor = refs->particleColor;
     sparks->Play();
   }
-  // 5. The spiral: carried on (cross-fading), or a new one on the scraper.
+  // The spiral: carried on (cross-fading), or a new one on the scraper.
   if (currentSpiral.get()) {
     SpiralChangeTexture();
   } else if (spiralPrefab.get()) {
@@ -473,7 +476,7 @@ void StunScrapeController::ScrapeEffects(float duration) {
   } else {
     eng::LogError("StunScrapeController: " + name() + " has no spiral template");
   }
-  // 6. The growth plays out over the scrape.
+  // The growth plays out over the scrape.
   if (eng::Animator* anim = currentSpiralAnimator.get(); anim && duration > 0) anim->speed = 1.5f / duration;
 }
 

@@ -67,6 +67,9 @@ void ExtensionMetods::SetScale(eng::GameObject& t, std::optional<float> x, std::
   t.SetLocalScale(Replaced(t.localScale(), x, y, z));
 }
 
+// Kept on purpose: the market reads and writes the balance through the plain store (a balance
+// never saved reads 0 here), then SetCoinShown saves the same value again with its seal; both
+// writes fall in the frame's one commit.
 bool ExtensionMetods::Coin(int cost, bool buy, std::function<void()> onSuccess) {
   eng::Store& store = eng::Engine::Current().store();
   const int balance = store.GetInt(LevelSystem::kCoinKey, 0);

@@ -223,6 +223,9 @@ void MenuManager::GiveChestRewards(int coinCount, int giftCount, int scraperCoun
     rewardCoinCount->SetText(std::to_string(coinCount));
     LevelSystem& levels = *LevelSystem::Ins();
     levels.SetCoin(eng::SaturatingAdd(levels.Coin(), coinCount));
+    // Kept on purpose: the reward saves the balance it paid itself, although SetCoin has just
+    // saved the same value. Both writes fall in this frame's one commit, so the save and the disk
+    // see one change. The coin label is left to the coins flying in (SetCoin, not SetCoinShown).
     eng::Engine::Current().tamperStore().SetInt(LevelSystem::kCoinKey, levels.Coin());
   }
   if (giftCount > 0) {

@@ -290,8 +290,11 @@ TEST_F(ColumnGame, AnOpenGiftBoxGoesToAFreeCellAndIsMarkedTaken) {
   ASSERT_TRUE(b[0]->blockRefs->gift.get());
   b[0]->blockRefs->gift->Open();
   Pile(0, {1}, 100);
+  eng::LogCapture logs;
   Drop();
   ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).nowBlock.get() == b[1]; }));
+  // The gift's way back is traced by two fixed info lines.
+  EXPECT_EQ(logs.Find(eng::LogLevel::Info, "ARANAN DEBUG"), (std::vector<std::string>{"ARANAN DEBUG  2", "ARANAN DEBUG  3"}));
   EXPECT_EQ(engine->store().GetInt(b[0]->GetGiftPlayerPref(), 1), 0);
   EXPECT_FALSE(b[0]->blockRefs->gift->isOpenNow);
   int gifts = 0;
@@ -345,8 +348,10 @@ TEST_F(ColumnGame, AnOpenGiftBoxOnAFullBoardIsClosedAndNothingIsWritten) {
   engine->store().SetInt(key, 1);
   for (int c = 0; c < 5; ++c) Pile(c, {1, 1, 1, 1}, 100);
   ASSERT_EQ(board().GetEmptyGrid(), nullptr);
+  eng::LogCapture logs;
   Drop();
   ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).nowBlock.get() == b[1]; }));
+  EXPECT_EQ(logs.Find(eng::LogLevel::Info, "ARANAN DEBUG"), std::vector<std::string>{"ARANAN DEBUG  2"}) << "no cell found";
   EXPECT_FALSE(b[0]->blockRefs->gift->isOpenNow);
   EXPECT_EQ(engine->store().GetInt(key), 1);
   for (int v : board().ScrapersData()) EXPECT_NE(v, -1);
