@@ -35,6 +35,7 @@ std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& dir) {
   data->levelScriptable.levelsDir = dir / "levels";
   data->levelScriptable.authoring = false;
   data->vibs = LoadVibs(dir / "tuning" / kHapticEffectsFile);
+  data->dropFeel = LoadDropFeel(dir / "tuning" / kDropFeelFile);
   data->sounds = LoadSounds(dir / "tuning" / kSoundsFile, dir / "sounds");
   data->incremental = IncrementalPanel::Load(dir / "tuning" / "Incremental.json", data->tuning.priceLists.size());
   data->market = MarketAssets::Load(dir / "tuning");

@@ -9,6 +9,7 @@
 #include "game/economy/market_manager.h"
 #include "game/level/level_scriptable.h"
 #include "game/scrape/data_of_blocks.h"
+#include "game/tuning/drop_feel.h"
 #include "game/tuning/tuning_set.h"
 #include "game/ui/sound.h"
 #include "game/ui/vib.h"
@@ -22,6 +23,7 @@ struct GameData {
   LevelScriptable levelScriptable;
   std::vector<Vib> vibs;      // the haptic effect table
   std::vector<Sound> sounds;  // the sound table
+  DropFeel dropFeel;          // the drop's falls, shakes and punches
   IncrementalPanel incremental;  // the upgrade panel's buttons
   MarketAssets market;           // the market catalogue
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/scene/scene.h"
+#include "engine/tween/tweens.h"
 #include "game/core/game_manager.h"
 
 namespace {
@@ -50,6 +51,14 @@ BlockRefs& Block::Look(BlockType kind) {
 
 void Block::ReSpawn() {
   isActive = true;
+  if (fallen_) {
+    fallen_ = false;
+    gameObject().SetLocalPosition(home_);
+    if (eng::GameObject* looks = typesParent.get()) {
+      eng::KillTweens(*looks);
+      looks->SetLocalPosition({0, 0, 0});
+    }
+  }
   BlockRefs& refs = *blockRefs;
   refs.gameObject().SetActive(true);
 
@@ -83,6 +92,29 @@ void Block::ReSpawn() {
 void Block::CloseBlock() {
   isActive = false;
   blockRefs->gameObject().SetActive(false);
+}
+
+bool Block::closed() const {
+  const BlockRefs* refs = blockRefs.get();
+  return refs && !refs->gameObject().activeSelf();
+}
+
+void Block::FallBy(float distance, float duration) {
+  if (!(distance > 0)) return;
+  eng::GameObject& self = gameObject();
+  if (!fallen_) home_ = self.localPosition();
+  fallen_ = true;
+  self.SetLocalPosition(self.localPosition() - eng::Vec3(0, distance, 0));
+  eng::GameObject* looks = typesParent.get();
+  if (!looks) return;
+  // The look keeps its place on screen, then drops as if let go (a fall still under way goes on
+  // from where it is).
+  eng::KillTweens(*looks);
+  looks->SetLocalPosition(looks->localPosition() + eng::Vec3(0, distance, 0));
+  if (duration > 0)
+    eng::TweenLocalPositionY(*looks, 0, duration).SetEase(eng::Easing::InQuad);
+  else
+    looks->SetLocalPosition({0, 0, 0});
 }
 
 std::string Block::GetGiftPlayerPref() const {

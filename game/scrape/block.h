@@ -40,6 +40,11 @@ class Block : public eng::Component {
   void ReSpawn();
   // Used up by a line killer: inactive, its look hidden.
   void CloseBlock();
+  bool closed() const;  // its look hidden by CloseBlock (not merely used up)
+  // A row below was cleared: the block stands `distance` lower at once, where the scrape loop
+  // finds it, while its look falls there over `duration` seconds. ReSpawn puts it back home.
+  void FallBy(float distance, float duration);
+  bool fallen() const { return fallen_; }
   // "isGiftBlockOpen_" + the column's place among its siblings + "_" + the block's place in the
   // column: the plain-store key of this block's gift (1 or absent: still there; 0: taken). A
   // block outside any column counts as column 0.
@@ -48,4 +53,8 @@ class Block : public eng::Component {
 
   static constexpr float kFrontRestWeight = 10;  // the front's bulge when untouched
   static constexpr float kBackRestWeight = 90;   // the back's shape when untouched
+
+ private:
+  bool fallen_ = false;
+  eng::Vec3 home_{0, 0, 0};  // the local position before its first fall
 };

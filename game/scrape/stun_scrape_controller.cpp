@@ -54,11 +54,18 @@ void StunScrapeController::Start() {
 void StunScrapeController::StartDrop() {
   eng::Scene& sc = scene();
   ended_ = false;
-  // The falling holder, back at the column's origin.
-  if (!holder_.get()) holder_ = eng::Ref<eng::GameObject>(sc.CreateObject("FallingHolder", &gameObject()));
+  // The falling holder, back at the column's origin (in a sink no fall has lowered yet).
+  if (!holder_.get()) {
+    sink_ = eng::Ref<eng::GameObject>(sc.CreateObject("Sink", &gameObject()));
+    holder_ = eng::Ref<eng::GameObject>(sc.CreateObject("FallingHolder", sink_.get()));
+    pileLook_ = eng::Ref<eng::GameObject>(sc.CreateObject("PileLook", holder_.get()));
+  }
   eng::GameObject& holder = *holder_;
   eng::KillTweens(holder);
+  eng::KillTweens(*pileLook_);
+  sink_->SetLocalPosition({0, 0, 0});
   holder.SetLocalPosition({0, 0, 0});
+  pileLook_->SetLocalPosition({0, 0, 0});
   const float gw = GridWidth();
 
   // The scrapers of the board column at this column's place among its siblings.
@@ -68,7 +75,7 @@ void StunScrapeController::StartDrop() {
     if (index < boardObject.childCount()) {
       for (Scraper* scraper : board->ColumnScrapers(index)) {
         scrapers.emplace_back(*scraper);
-        scraper->gameObject().SetParent(&holder, true);
+        scraper->gameObject().SetParent(pileLook_.get(), true);
       }
     } else {
       eng::LogError("StunScrapeController: column " + std::to_string(index) + " has no board column above it");
@@ -180,14 +187,15 @@ eng::Routine StunScrapeController::ScrapeBlock(float delay) {
   eng::GameObject& holder = *holder_;
 
   // Approach.
-  const float blockY = block.gameObject().position().y;
+  float blockY = block.gameObject().position().y;
   const float gap = holder.position().y - blockY;
   if (gap > 0.1f) {
     eng::KillTweens(holder);
     const float t = gap * kApproachPerUnit;
-    tweensScrape.push_back(eng::TweenPositionY(holder, blockY, t).SetEase(eng::Easing::Linear));
+    tweensScrape.push_back(MoveHolder(blockY, t));
     co_await eng::WaitSeconds{t};
     if (PileGone() || !nowBlock.get()) co_return;
+    blockY = block.gameObject().position().y;  // a clear below may have let it fall meanwhile
   }
 
   // Damage.
@@ -201,10 +209,9 @@ eng::Routine StunScrapeController::ScrapeBlock(float delay) {
     float targetY = blockY;
     if (BlockRefs* refs = block.blockRefs.get(); refs && refs->gameObject().childCount() > 0)
       targetY = refs->gameObject().child(0).position().y;
-    tweensScrape.push_back(eng::TweenPositionY(holder, targetY, 0.25f).SetEase(eng::Easing::InBack));
+    tweensScrape.push_back(MoveHolder(targetY, 0.25f).SetEase(eng::Easing::InBack));
   } else if (block.type == BlockType::Sandik || block.type == BlockType::LineKiller) {
-    tweensScrape.push_back(
-        eng::TweenPositionY(holder, blockY - 2 * length * 0.3f, 0.25f).SetEase(eng::Easing::InBack));
+    tweensScrape.push_back(MoveHolder(blockY - 2 * length * 0.3f, 0.25f).SetEase(eng::Easing::InBack));
   } else {
     float speed = 1;
     if (GameManager* gm = GameManager::Ins().get()) speed = gm->dataOfScrapers.GeneralScrapeSpeed;
@@ -214,7 +221,7 @@ eng::Routine StunScrapeController::ScrapeBlock(float delay) {
       speed = 1;
     }
     d = (holder.position().y - (blockY - 2 * length)) * 0.7f / speed;
-    eng::TweenPositionY(holder, blockY - 2 * length, d * 1.05f).SetEase(eng::Easing::Linear);
+    MoveHolder(blockY - 2 * length, d * 1.05f);
   }
 
   // The move-on step after the descent.
@@ -366,7 +373,36 @@ void StunScrapeController::RemoveBlockAtIndex(int index) {
     StopScrape();
     RestartMoveOn(0);
   }
+  // A row cleared twice (the charge's own column handles it as reached again) has one gap.
+  const bool open = !b->closed();
   b->CloseBlock();
+  if (open) CloseGap(index, 2.0f * float(b->blockLength));
+}
+
+void StunScrapeController::CloseGap(int row, float height) {
+  if (!(height > 0)) return;
+  for (int i = 0; i < row; ++i)
+    if (Block* above = blocks[std::size_t(i)].get()) above->FallBy(height, stackFallDuration);
+  // The pile rides down with the blocks it stands on: those above the row (or all of them, before
+  // its first block). On the cleared block itself it stays; the move-on takes it from there.
+  if (scrapers.empty() || !holder_.get() || !sink_.get() || !pileLook_.get()) return;
+  if (Block* at = nowBlock.get()) {
+    auto it = std::find_if(blocks.begin(), blocks.end(), [&](const eng::Ref<Block>& r) { return r.get() == at; });
+    if (it - blocks.begin() >= row) return;
+  }
+  sink_->SetLocalPosition(sink_->localPosition() - eng::Vec3(0, height, 0));
+  eng::GameObject& look = *pileLook_;
+  eng::KillTweens(look);
+  look.SetLocalPosition(look.localPosition() + eng::Vec3(0, height, 0));
+  if (stackFallDuration > 0)
+    eng::TweenLocalPositionY(look, 0, stackFallDuration).SetEase(eng::Easing::InQuad);
+  else
+    look.SetLocalPosition({0, 0, 0});
+}
+
+eng::Tween StunScrapeController::MoveHolder(float y, float seconds) {
+  const float sinkY = sink_.get() ? sink_->position().y : 0.0f;
+  return eng::TweenLocalPositionY(*holder_, y - sinkY, seconds).SetEase(eng::Easing::Linear);
 }
 
 void StunScrapeController::StopScrape() {

@@ -15,6 +15,11 @@
 // blocks run out with scrapers left (they are let go like lost ones, their spiral paid, and the
 // column reports as out of scrapers).
 //
+// A line clear closes its gap: every block above the cleared row falls into it, and a pile still
+// above the row falls with them. Positions change at once, so the next approach and descent read
+// where things now stand; only the looks catch up over stackFallDuration. The holder moves within
+// the column's sink, lowered by each such fall, so a move under way lands as much lower too.
+//
 // The spiral and the payout: the spiral shaving rides on the scraping scraper from block to
 // block, cross-fading to each block's texture, and adds up the coins of the blocks it peeled
 // (verilecekPara); DropSpiralandGiveMoney throws it off and pays with a floating amount.
@@ -48,11 +53,13 @@ class StunScrapeController : public eng::Component {
   int verilecekPara = 0;                             // coins owed for it; 0 after each payment
   eng::Ref<eng::SkinnedMeshRenderer> currentSpiralSMR;
   eng::Ref<eng::Animator> currentSpiralAnimator;
+  float stackFallDuration = 0.3f;  // seconds the looks above a cleared row take to land
 
   // --- the drop (called by GameManager.ButtonDrop, once per drop) ---
   void StartDrop();
   // A line killer of any column cleared row `index`: closes that block; the block being scraped
-  // here pays out and is handled at once as reached. An index outside the list is ignored.
+  // here pays out and is handled at once as reached; the blocks above (and a pile above them)
+  // fall into the gap. An index outside the list is ignored.
   void RemoveBlockAtIndex(int index);
 
   // --- internal steps, public for the level flow and tests ---
@@ -71,6 +78,7 @@ class StunScrapeController : public eng::Component {
   // --- read-outs ---
   bool ended() const { return ended_; }  // reported its end in the current (or last) drop
   eng::GameObject* fallingHolder() const { return holder_.get(); }
+  eng::GameObject* pileLook() const { return pileLook_.get(); }  // the scrapers' parent on the holder
   bool scrapeRunning() const;
   bool moveOnRunning() const;
 
@@ -97,6 +105,9 @@ class StunScrapeController : public eng::Component {
   // The once-per-drop report: through NoMoreScrapersAtStun, or ReachedToChest when `chest`.
   void ReportEnd(bool reachedChest);
   void ReleaseRemainingScrapers();  // the blocks ran out: the pile is let go
+  // The holder towards world height `y` over `seconds`, linear, in the sink's frame.
+  eng::Tween MoveHolder(float y, float seconds);
+  void CloseGap(int row, float height);  // the blocks above `row`, and a pile over them, fall
   // The scraper in front is gone (destroyed under the column, not worn down): the next one takes
   // its place, and with none left the column still reports its end. True when none is left.
   bool PileGone();
@@ -107,7 +118,9 @@ class StunScrapeController : public eng::Component {
 
   eng::RoutineHandle scrapeRoutine_;
   eng::RoutineHandle moveOnRoutine_;
+  eng::Ref<eng::GameObject> sink_;      // the holder's parent: lowered by each fall of the pile
   eng::Ref<eng::GameObject> holder_;
+  eng::Ref<eng::GameObject> pileLook_;  // the scrapers' parent: the pile's look catching up with a fall
   bool ended_ = false;
   // Spirals and effects are spawned every few frames of a drop: their copies are reused.
   eng::InstancePool spirals_;

@@ -157,6 +157,54 @@ TEST_F(ColumnGame, ALineKillerClearsItsRowInEveryColumnAndTheColumnScrapingItMov
   ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).nowBlock.get() == a[4]; }, 10));
 }
 
+TEST_F(ColumnGame, TheStackAboveAClearedRowFallsIntoTheGapAndItsPileMeetsTheNextBlock) {
+  LaunchLevel();
+  std::vector<Block*> a = Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::LineKiller, T::Tahta, T::Sandik});
+  Pile(0, {1}, 100);
+  // Column 1 is still peeling row 1, slowly, when row 3 goes; column 2 has no pile at all.
+  std::vector<Block*> b = Shape(1, {T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Sandik});
+  b[1]->scrapeSpeed = 0.1f;
+  std::vector<Scraper*> pile = Pile(1, {1}, 100);
+  std::vector<Block*> idle = Shape(2, {T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Tahta, T::Sandik});
+  std::vector<float> homes;
+  for (Block* blk : idle) homes.push_back(blk->gameObject().position().y);
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(1).nowBlock.get() == b[1] && column(1).currentSpiral.get(); }));
+  float holderBefore = 0, lookBefore = 0;
+  eng::GameObject& model = *pile[0]->model;
+  ASSERT_TRUE(FramesUntil(*engine, [&] {
+    if (!a[3]->isActive) return true;
+    holderBefore = HolderY(1);
+    lookBefore = model.position().y;
+    return false;
+  }));
+  // At once: every block above row 3 stands one block lower, those below where they were, and
+  // the pile peeling row 1 went down with its block; only the looks take their time.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(idle[std::size_t(i)]->gameObject().position().y, homes[std::size_t(i)] - 2, 1e-4f) << "row " << i;
+    EXPECT_NEAR(idle[std::size_t(i)]->typesParent->position().y, homes[std::size_t(i)], 0.1f) << "its look not yet";
+  }
+  EXPECT_NEAR(idle[4]->gameObject().position().y, homes[4], 1e-4f);
+  EXPECT_NEAR(HolderY(1), holderBefore - 2, 0.05f);
+  EXPECT_NEAR(model.position().y, lookBefore, 0.05f) << "the scraper does not jump";
+  engine->Frames(int(column(1).stackFallDuration * 60) + 2);
+  EXPECT_NEAR(idle[0]->typesParent->position().y, homes[0] - 2, 1e-4f) << "the look has landed";
+  EXPECT_NEAR(column(1).pileLook()->localPosition().y, 0, 1e-4f);
+  // The peel of row 1 ends on the fallen row 2, whose end is now row 4's top: no approach there.
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(1).nowBlock.get() == b[2]; }));
+  EXPECT_NEAR(HolderY(1), b[2]->gameObject().position().y, 0.15f);
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(1).nowBlock.get() == b[4]; }));
+  EXPECT_NEAR(HolderY(1), b[4]->gameObject().position().y, 0.15f) << "met the next block where it stands";
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(1).ended(); }));
+  EXPECT_FALSE(b[4]->isActive);
+  // A replay puts the column back as it was built.
+  for (Block* blk : idle) blk->ReSpawn();
+  for (std::size_t i = 0; i < idle.size(); ++i) {
+    EXPECT_NEAR(idle[i]->gameObject().position().y, homes[i], 1e-4f) << "row " << i;
+    EXPECT_NEAR(idle[i]->typesParent->localPosition().y, 0, 1e-4f);
+  }
+}
+
 TEST_F(ColumnGame, TheChestReachedWithThreeScrapersLeftRemovesThemAndWins) {
   LaunchLevel();
   ASSERT_EQ(game().openedChestCount, 0);
