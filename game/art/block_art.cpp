@@ -99,6 +99,20 @@ eng::Color Texel(BlockType type, eng::Color base, int x, int y) {
   }
 }
 
+// The inside a blade leaves: paler than a dark face, deeper than a bright one, cut with the
+// grooves the blades run down it, so a peeled block reads apart from a whole one at a glance.
+// Lava glows where it is opened.
+eng::Color ScrapedTexel(BlockType type, eng::Color base, int x, int y) {
+  const float n = Hash(x, y, static_cast<int>(type) + 17);
+  const float light = 0.299f * base.r + 0.587f * base.g + 0.114f * base.b;
+  const eng::Color raw = type == BlockType::Lav ? eng::Color{1.0f, 0.62f, 0.2f, 1}
+                         : light > 0.65f        ? Scale(base, 0.6f)
+                                                : Mix(base, {1, 1, 1, 1}, 0.38f);
+  const int g = x % 5;
+  const float groove = g == 0 ? 0.62f : g == 1 ? 0.8f : g == 4 ? 1.08f : 1.0f;
+  return Scale(raw, groove * (0.92f + 0.08f * n));
+}
+
 // Builds subdivided faces: each face is a corner, two edge vectors and a grid of quads, wound
 // clockwise seen from the side it faces (the front-face rule of this left-handed world).
 class FaceBuilder {
@@ -182,9 +196,12 @@ void AddSurfaces(eng::Scene& scene, eng::GameObject& look, BlockRefs& refs, Bloc
   auto& smrFront = front.AddComponent<eng::SkinnedMeshRenderer>(
       BlockFrontMesh(length), SurfaceMaterial("Block_" + name + "_Front", texture, length, 1.0f));
   smrFront.SetBlendShapeWeight(0, kFrontRest);
+  // A peeled kind shows its inside once the slab is gone; the others keep their own face.
+  const bool peeled = static_cast<int>(type) <= static_cast<int>(BlockType::Lav);
+  const eng::TextureHandle inside = peeled ? eng::TextureHandle(BlockScrapedTexture(type, texName + "_Scraped")) : texture;
   auto& back = scene.CreateObject("Back", &look);
   auto& smrBack = back.AddComponent<eng::SkinnedMeshRenderer>(
-      BlockBackMesh(length), SurfaceMaterial("Block_" + name + "_Back", texture, length, 0.8f));
+      BlockBackMesh(length), SurfaceMaterial("Block_" + name + "_Back", inside, length, peeled ? 1.0f : 0.8f));
   smrBack.SetBlendShapeWeight(0, kBackRest);
   refs.smrFront = eng::Ref<eng::SkinnedMeshRenderer>(smrFront);
   refs.smrBack = eng::Ref<eng::SkinnedMeshRenderer>(smrBack);
@@ -236,6 +253,15 @@ std::shared_ptr<eng::Texture> BlockTexture(BlockType type, const std::string& na
   const eng::Color base = BlockColor(type);
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) texture->SetPixel(x, y, Texel(type, base, x, y));
+  return texture;
+}
+
+std::shared_ptr<eng::Texture> BlockScrapedTexture(BlockType type, const std::string& name) {
+  constexpr int kSize = 32;
+  auto texture = std::make_shared<eng::Texture>(name, kSize, kSize);
+  const eng::Color base = BlockColor(type);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) texture->SetPixel(x, y, ScrapedTexel(type, base, x, y));
   return texture;
 }
 

@@ -9,7 +9,8 @@
 //           face (rest 10); blend shape 1 "Peel" rolls it down to its bottom edge (0 to 100).
 //           Its material holds "_Texture" (the kind's texture) and "_Tiling" (1, L, 0, 0).
 //   Back  - the body behind it. Blend shape 0 "Fill" brings its face forward to the slab
-//           (rest 90), the scraped surface once the slab is gone.
+//           (rest 90), the scraped surface once the slab is gone: a peeled kind's body wears
+//           the kind's inside (paler, grooved), so what was scraped shows.
 // Special kinds carry their part in front of the slab: the gift box (a Gift), the chest, the
 // line killer's charge (a LineKiller); the boss look's first child is the point the pile
 // strikes the boss from.
@@ -30,6 +31,8 @@ eng::Color BlockColor(BlockType type);          // the kind's colour; a value ou
 eng::Color BlockParticleColor(BlockType type);  // the colour of its scrape particles
 // The kind's pattern, 32 x 32, named `name`.
 std::shared_ptr<eng::Texture> BlockTexture(BlockType type, const std::string& name);
+// What a peeled block of the kind shows once its slab is gone (its body's face), 32 x 32.
+std::shared_ptr<eng::Texture> BlockScrapedTexture(BlockType type, const std::string& name);
 
 eng::MeshPtr BlockFrontMesh(int length);  // length in block units, at least 1
 eng::MeshPtr BlockBackMesh(int length);

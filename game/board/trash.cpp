@@ -74,5 +74,5 @@ void Trash::PopUp(eng::Vec3 position, int value) {
           o->scene().Destroy(*o);
       });
   if (label) eng::TweenFade(*label, 0, 0.25f).SetDelay(0.25f);
-  if (auto* image = popUp.GetComponentInChildren<eng::Image>(true)) eng::TweenFade(*image, 0, 0.25f).SetDelay(0.25f);
+  for (eng::Image* image : popUp.GetComponentsInChildren<eng::Image>(true)) eng::TweenFade(*image, 0, 0.25f).SetDelay(0.25f);
 }

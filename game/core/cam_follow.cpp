@@ -82,10 +82,40 @@ void CamFollow::FrameBoard() {
   cam.SetPosition(start + frameSlide);
 }
 
-void CamFollow::Awake() { FrameBoard(); }
+void CamFollow::Awake() {
+  restRotation_ = gameObject().rotation();
+  FrameBoard();
+}
+
+void CamFollow::Shake(const ::Shake& shake) {
+  if (!(shake.seconds > 0) || !(shake.degrees > 0)) return;
+  if (shakeDegrees() >= shake.degrees) return;
+  shake_ = shake;
+  shakeTime_ = 0;
+}
+
+float CamFollow::shakeDegrees() const {
+  if (!(shake_.seconds > 0) || shakeTime_ >= shake_.seconds) return 0;
+  const float left = 1 - shakeTime_ / shake_.seconds;
+  return shake_.degrees * left * left;
+}
+
+void CamFollow::ApplyShake() {
+  const float amount = shakeDegrees();
+  if (amount <= 0) {
+    gameObject().SetRotation(restRotation_);
+    return;
+  }
+  // Three unrelated wobbles, the same on every run (no draw from the game's random numbers).
+  const float t = shakeTime_;
+  const eng::Vec3 turn{amount * std::sin(t * 71.0f), amount * std::sin(t * 53.0f + 1.3f), amount * 0.5f * std::sin(t * 61.0f + 2.1f)};
+  gameObject().SetRotation(restRotation_ * eng::Euler(turn.x, turn.y, turn.z));
+  shakeTime_ += eng::Engine::Current().clock().deltaTime();
+}
 
 void CamFollow::Start() {
   eng::GameObject& cam = gameObject();
+  restRotation_ = cam.rotation();
   if (const eng::Camera* lens = cam.GetComponent<eng::Camera>()) restFov_ = lens->fieldOfView;
   auto& target = scene().CreateObject("CameraTargetPoint");
   target.SetPosition(cam.position());
@@ -130,6 +160,13 @@ void CamFollow::FallingEnd(float duration, float delay) {
 }
 
 void CamFollow::LateUpdate() {
+  // The follow and the framing see the camera unturned.
+  gameObject().SetRotation(restRotation_);
+  Follow();
+  ApplyShake();
+}
+
+void CamFollow::Follow() {
   const eng::Screen& screen = eng::Engine::Current().input().screen;
   if (!CamPosTakipEt && (screen.width != framedWidth_ || screen.height != framedHeight_) && !GameManager::BoardLocked() &&
       !eng::IsTweening(gameObject()) && gridPoint.get() && camTargetPoint.get()) {

@@ -16,6 +16,7 @@
 #include "engine/scene/mono_singleton.h"
 #include "engine/scene/object.h"
 #include "engine/ui/rect_node.h"
+#include "game/tuning/drop_feel.h"
 
 class CamFollow : public eng::MonoSingleton<CamFollow> {
  public:
@@ -30,6 +31,10 @@ class CamFollow : public eng::MonoSingleton<CamFollow> {
 
   void Dropped();
   void FallingEnd(float duration, float delay);
+  // A small turn of the view that dies away over the shake's seconds (a stronger one under way
+  // is kept). Turning leaves the follow and the framing, which move the camera, alone.
+  void Shake(const ::Shake& shake);
+  float shakeDegrees() const;  // the turn now, 0 at rest
 
   void Awake() override;       // the framing
   void Start() override;       // the board view, after the board raised the camera
@@ -47,6 +52,11 @@ class CamFollow : public eng::MonoSingleton<CamFollow> {
   int framedWidth_ = 0, framedHeight_ = 0;  // the screen the framing was for
   float restFov_ = 50;
   float dropZoom_ = 0;
+  eng::Quat restRotation_{1, 0, 0, 0};
+  ::Shake shake_;
+  float shakeTime_ = 0;  // seconds into the shake; past its seconds: none
+  void Follow();         // the follow step, or the framing again for a new screen size
+  void ApplyShake();
  public:
   static constexpr float kFrameMargin = 0.015f;  // of the screen's height, kept clear at each end
   static constexpr float kTrail = 0.2f;  // the per-frame move towards the target

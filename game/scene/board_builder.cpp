@@ -252,6 +252,8 @@ eng::GameObject& BuildSellPopUpTemplate(eng::Scene& scene, eng::GameObject& canv
   holder.AddComponent<eng::RectNode>().Stretch();
   holder.SetActive(false);
   auto& popUp = MakeRect(scene, holder, "SellPopUp", {0, 0}, {0, 0}, {200, 60}).gameObject();
+  // A dark pill behind the amount: gold text reads over gold, lava and the sky alike.
+  MakeImage(scene, popUp, "Backdrop", {4, 0}, {224, 66}, {0.07f, 0.05f, 0.1f, 0.72f}).sprite = "Button_Face";
   auto& label = MakeLabel(scene, popUp, "Amount", {20, 0}, {150, 60}, 40);
   label.color = {1.0f, 0.9f, 0.3f, 1};
   MakeImage(scene, popUp, "Coin", {-70, 0}, {44, 44}, {1, 1, 1, 1}).sprite = "Icon_Coin";

@@ -66,7 +66,7 @@ void BuildColumns(eng::Scene& scene, const GameData& data) {
     controller.spiralPrefab = eng::Ref<eng::GameObject>(spiral);
     controller.particleDinamit = eng::Ref<eng::GameObject>(dinamit);
     controller.particleScraperDestroy = eng::Ref<eng::GameObject>(scraperBurst);
-    controller.stackFallDuration = data.dropFeel.stackFall;
+    controller.feel = data.dropFeel;
     controllers.emplace_back(controller);
   }
   // The level flow runs the drop over the same columns, in the same order.

@@ -15,6 +15,7 @@
 #include "game/board/grid.h"
 #include "game/board/grid_controller.h"
 #include "game/board/trash.h"
+#include "game/core/cam_follow.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_properties.h"
 #include "game/core/level_system.h"
@@ -270,6 +271,7 @@ eng::Routine StunScrapeController::ScraperMoveOnComplete(float delay) {
   if (block->type == BlockType::Boss && nowScraper.get()) {
     Boss* boss = Boss::Ins().get();
     const bool dead = boss ? boss->Damage(nowScraper->damageToBoss) : true;
+    ShakeCamera(feel.bossHit);
     if (!dead) {
       nowScraper->healt = 0;
       DamageToScraper();
@@ -281,6 +283,7 @@ eng::Routine StunScrapeController::ScraperMoveOnComplete(float delay) {
   // A line killer clears its row in every column, this one included.
   if (block->type == BlockType::LineKiller) {
     if (refs && refs->lineKiller.get()) refs->lineKiller->BOOM();
+    ShakeCamera(feel.lineClear);
     auto it = std::find_if(blocks.begin(), blocks.end(), [&](const eng::Ref<Block>& b) { return b.get() == block; });
     const int row = int(it - blocks.begin());
     std::vector<eng::Ref<StunScrapeController>> columns;
@@ -299,6 +302,9 @@ eng::Routine StunScrapeController::ScraperMoveOnComplete(float delay) {
       if (i < scrapers.size())
         if (Scraper* s = scrapers[i].get()) DeactiveScraper(*s);
     nowScraper = {};
+    ShakeCamera(feel.chestReached);
+    if (Chest* chest = refs ? refs->chest.get() : nullptr; chest && feel.chestPunch > 0 && feel.chestPunchSeconds > 0)
+      eng::PunchScale(chest->gameObject(), eng::Vec3(feel.chestPunch), feel.chestPunchSeconds, 6, 0.5f);
     ReportEnd(true);
   }
   // The block is done with: choosing the next block passes over it.
@@ -309,6 +315,9 @@ bool StunScrapeController::DamageToScraper() {
   Scraper* scraper = nowScraper.get();
   Block* block = nowBlock.get();
   if (!scraper || !block) return false;
+  // A block that takes a good part of the scraper at once is felt.
+  if (scraper->healt > 0 && block->damage > 0 && float(block->damage) >= feel.bigHitShare * float(scraper->healt))
+    ShakeCamera(feel.bigHit);
   scraper->healt -= block->damage;
   if (scraper->healt > 0) return false;
   DeactiveScraper(*scraper);
@@ -382,7 +391,7 @@ void StunScrapeController::RemoveBlockAtIndex(int index) {
 void StunScrapeController::CloseGap(int row, float height) {
   if (!(height > 0)) return;
   for (int i = 0; i < row; ++i)
-    if (Block* above = blocks[std::size_t(i)].get()) above->FallBy(height, stackFallDuration);
+    if (Block* above = blocks[std::size_t(i)].get()) above->FallBy(height, feel.stackFall);
   // The pile rides down with the blocks it stands on: those above the row (or all of them, before
   // its first block). On the cleared block itself it stays; the move-on takes it from there.
   if (scrapers.empty() || !holder_.get() || !sink_.get() || !pileLook_.get()) return;
@@ -394,10 +403,14 @@ void StunScrapeController::CloseGap(int row, float height) {
   eng::GameObject& look = *pileLook_;
   eng::KillTweens(look);
   look.SetLocalPosition(look.localPosition() + eng::Vec3(0, height, 0));
-  if (stackFallDuration > 0)
-    eng::TweenLocalPositionY(look, 0, stackFallDuration).SetEase(eng::Easing::InQuad);
+  if (feel.stackFall > 0)
+    eng::TweenLocalPositionY(look, 0, feel.stackFall).SetEase(eng::Easing::InQuad);
   else
     look.SetLocalPosition({0, 0, 0});
+}
+
+void StunScrapeController::ShakeCamera(const Shake& shake) {
+  if (CamFollow* cam = CamFollow::Ins().get()) cam->Shake(shake);
 }
 
 eng::Tween StunScrapeController::MoveHolder(float y, float seconds) {

@@ -17,7 +17,7 @@
 //
 // A line clear closes its gap: every block above the cleared row falls into it, and a pile still
 // above the row falls with them. Positions change at once, so the next approach and descent read
-// where things now stand; only the looks catch up over stackFallDuration. The holder moves within
+// where things now stand; only the looks catch up over feel.stackFall. The holder moves within
 // the column's sink, lowered by each such fall, so a move under way lands as much lower too.
 //
 // The spiral and the payout: the spiral shaving rides on the scraping scraper from block to
@@ -35,6 +35,7 @@
 #include "engine/tween/tween.h"
 #include "game/board/scraper.h"
 #include "game/scrape/block.h"
+#include "game/tuning/drop_feel.h"
 
 class StunScrapeController : public eng::Component {
  public:
@@ -53,7 +54,7 @@ class StunScrapeController : public eng::Component {
   int verilecekPara = 0;                             // coins owed for it; 0 after each payment
   eng::Ref<eng::SkinnedMeshRenderer> currentSpiralSMR;
   eng::Ref<eng::Animator> currentSpiralAnimator;
-  float stackFallDuration = 0.3f;  // seconds the looks above a cleared row take to land
+  DropFeel feel;  // the stack's fall into a cleared row, the shakes and the chest's punch
 
   // --- the drop (called by GameManager.ButtonDrop, once per drop) ---
   void StartDrop();
@@ -108,6 +109,7 @@ class StunScrapeController : public eng::Component {
   // The holder towards world height `y` over `seconds`, linear, in the sink's frame.
   eng::Tween MoveHolder(float y, float seconds);
   void CloseGap(int row, float height);  // the blocks above `row`, and a pile over them, fall
+  static void ShakeCamera(const Shake& shake);
   // The scraper in front is gone (destroyed under the column, not worn down): the next one takes
   // its place, and with none left the column still reports its end. True when none is left.
   bool PileGone();

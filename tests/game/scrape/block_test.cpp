@@ -1,6 +1,8 @@
 // Blocks on the real MainScene: kinds and their looks, the gift key, reset and close, the R key.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <set>
 
 #include "engine/base/errors.h"
@@ -88,6 +90,34 @@ TEST_F(Blocks, EveryKindHasItsOwnColourTextureAndParts) {
   }
   EXPECT_EQ(colours.size(), std::size_t(kBlockTypeCount));
   EXPECT_TRUE(b.Look(BlockType::LineKiller).lineKiller->setactiveParent);
+}
+
+// Mean brightness of a texture, 0..1.
+float MeanLuminance(const eng::Texture& t) {
+  double sum = 0;
+  for (int y = 0; y < t.height; ++y)
+    for (int x = 0; x < t.width; ++x) {
+      const eng::Color c = t.GetPixel(x, y);
+      sum += 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+    }
+  return float(sum / (t.width * t.height));
+}
+
+TEST_F(Blocks, APeeledKindsBodyShowsAnInsideThatReadsApartFromItsFace) {
+  Block& b = BlockAt(0, 0);
+  for (BlockType kind : {BlockType::Tahta, BlockType::Tas, BlockType::Altin, BlockType::Elmas, BlockType::Zumrut, BlockType::Lav}) {
+    const BlockRefs& refs = b.Look(kind);
+    const eng::TextureHandle face = refs.smrFront->sharedMaterial()->GetTexture("_Texture");
+    const eng::TextureHandle inside = refs.smrBack->sharedMaterial()->GetTexture("_Texture");
+    ASSERT_TRUE(face.texture && inside.texture) << BlockTypeName(kind);
+    // The body as it stands once the slab is gone, against the face as it stood.
+    const float faceLight = MeanLuminance(*face.texture) * refs.smrFront->sharedMaterial()->color().r;
+    const float insideLight = MeanLuminance(*inside.texture) * refs.smrBack->sharedMaterial()->color().r;
+    EXPECT_GT(std::fabs(insideLight - faceLight), 0.08f) << BlockTypeName(kind);
+  }
+  // A chest is never peeled: its body keeps the chest's own face.
+  const BlockRefs& chest = b.Look(BlockType::Sandik);
+  EXPECT_EQ(chest.smrBack->sharedMaterial()->GetTexture("_Texture"), chest.smrFront->sharedMaterial()->GetTexture("_Texture"));
 }
 
 TEST_F(Blocks, TheGiftKeyNamesTheColumnAndTheRow) {

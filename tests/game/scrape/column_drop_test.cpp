@@ -11,6 +11,7 @@
 #include "engine/scene/instance_pool.h"
 #include "game/board/buy_button.h"
 #include "game/board/trash.h"
+#include "game/core/cam_follow.h"
 #include "game/core/effect_grantor.h"
 #include "game/level/level_generator.h"
 #include "game/rules/economy_rules.h"
@@ -187,7 +188,8 @@ TEST_F(ColumnGame, TheStackAboveAClearedRowFallsIntoTheGapAndItsPileMeetsTheNext
   EXPECT_NEAR(idle[4]->gameObject().position().y, homes[4], 1e-4f);
   EXPECT_NEAR(HolderY(1), holderBefore - 2, 0.05f);
   EXPECT_NEAR(model.position().y, lookBefore, 0.05f) << "the scraper does not jump";
-  engine->Frames(int(column(1).stackFallDuration * 60) + 2);
+  EXPECT_GT(CamFollow::Ins()->shakeDegrees(), 0) << "the blast is felt";
+  engine->Frames(int(column(1).feel.stackFall * 60) + 2);
   EXPECT_NEAR(idle[0]->typesParent->position().y, homes[0] - 2, 1e-4f) << "the look has landed";
   EXPECT_NEAR(column(1).pileLook()->localPosition().y, 0, 1e-4f);
   // The peel of row 1 ends on the fallen row 2, whose end is now row 4's top: no approach there.
@@ -203,6 +205,31 @@ TEST_F(ColumnGame, TheStackAboveAClearedRowFallsIntoTheGapAndItsPileMeetsTheNext
     EXPECT_NEAR(idle[i]->gameObject().position().y, homes[i], 1e-4f) << "row " << i;
     EXPECT_NEAR(idle[i]->typesParent->localPosition().y, 0, 1e-4f);
   }
+}
+
+TEST_F(ColumnGame, ABigHitAndAReachedChestShakeTheViewAndPunchTheChestThenLeaveBothAtRest) {
+  LaunchLevel();
+  CamFollow& cam = *CamFollow::Ins();
+  const eng::Quat rest = cam.gameObject().rotation();
+  // Damage 6 of health 10 is a big hit (the authored share is a half); the chest then punches.
+  std::vector<Block*> b = Shape(0, {T::Tahta, T::Sandik}, 6);
+  game().dataOfBlocks.list[int(T::Sandik)].HASAR = 0;
+  b[1]->damage = 0;
+  Pile(0, {1}, 10);
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return cam.shakeDegrees() > 0; }, 120)) << "the big hit";
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return column(0).ended(); }));
+  eng::GameObject& chest = b[1]->blockRefs->chest->gameObject();
+  const eng::Vec3 size = chest.localScale();
+  EXPECT_GT(cam.shakeDegrees(), 0) << "the chest";
+  engine->Frames(2);
+  EXPECT_GT(std::fabs(cam.gameObject().rotation().x - rest.x) + std::fabs(cam.gameObject().rotation().y - rest.y), 0)
+      << "the view turns";
+  EXPECT_NE(chest.localScale(), size) << "and the chest swells";
+  engine->Frames(60);
+  EXPECT_EQ(cam.shakeDegrees(), 0);
+  EXPECT_EQ(cam.gameObject().rotation(), rest);
+  EXPECT_EQ(chest.localScale(), size);
 }
 
 TEST_F(ColumnGame, TheChestReachedWithThreeScrapersLeftRemovesThemAndWins) {
