@@ -109,8 +109,9 @@ void GameManager::PayConsolation() {
   const int failed = eng::SaturatingAdd(std::max(store.GetInt(kFailedDropsKey, 0), 0), 1);
   store.SetInt(kFailedDropsKey, failed);
   lastPay_.scraped = std::max(levels.Coin() - coinsAtDrop_, 0);
-  const LevelGenerator* generator = LevelGenerator::Ins().get();
+  LevelGenerator* generator = LevelGenerator::Ins().get();
   if (!generator) return;
+  generator->EaseFor(failed);
   lastPay_.consolation = economy::Consolation(generator->levelScriptable.Consolation(), failed, ChestCoinsOfLevel());
   if (lastPay_.consolation <= 0) return;
   levels.SetCoinShown(economy::AddCoins(levels.Coin(), lastPay_.consolation));

@@ -14,6 +14,9 @@ class LevelProperties : public eng::MonoSingleton<LevelProperties> {
   // the type): on every block kind's damage and the boss's health, and on block and chest coins.
   float difficulty = 1;
   float coinFactor = 1;
+  // What the blocks deal at now: `difficulty` eased for the level's failed drops so far (the
+  // boss's health keeps `difficulty`: its damage already carries over from drop to drop).
+  float easedDifficulty = 1;
 
   void Start() override;
 

@@ -1,5 +1,6 @@
 #include "game/level/level_generator.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -46,6 +47,10 @@ void LevelGenerator::Awake() {
   const economy::LevelFactors factors = levelScriptable.FactorsOf(played);
   properties.difficulty = static_cast<float>(factors.difficulty);
   properties.coinFactor = static_cast<float>(factors.coins);
+  // Failed drops are saved, so a level left and played again stays as eased as it was.
+  const int failedDrops = eng::Engine::Current().tamperStore().GetInt(GameManager::kFailedDropsKey, 0);
+  properties.easedDifficulty = static_cast<float>(
+      economy::EasedDifficulty(factors.difficulty, levelScriptable.failedDropEasing, std::max(failedDrops, 0)));
   // A table that did not load is not played, nor any other in its place: the player is told.
   if (!levelScriptable.loadError.empty()) {
     LevelLoadFailure::Show(gameObject().scene(), played, levelScriptable.loadError);
@@ -94,7 +99,7 @@ void LevelGenerator::SpawnLevel() {
         block.type = static_cast<BlockType>(type);
         copy.SetParent(&columnObject, /*keepWorld=*/true);
         block.TypeChanged();
-        block.damage = economy::BlockDamage(block.damage, LevelProperties::Ins()->difficulty);
+        block.damage = economy::BlockDamage(block.damage, LevelProperties::Ins()->easedDifficulty);
         copy.SetLocalPosition({0, y, 0});
         y -= kHeightPerLength * static_cast<float>(block.blockLength);
       } catch (const std::exception& e) {
@@ -106,4 +111,16 @@ void LevelGenerator::SpawnLevel() {
       }
     }
   }
+}
+
+void LevelGenerator::EaseFor(int failedDrops) {
+  LevelProperties& properties = *LevelProperties::Ins();
+  properties.easedDifficulty = static_cast<float>(
+      economy::EasedDifficulty(properties.difficulty, levelScriptable.failedDropEasing, std::max(failedDrops, 0)));
+  const DataOfBlocks& kinds = GameManager::Ins()->dataOfBlocks;
+  for (const eng::Ref<StunScrapeController>& ref : stunScrapeControllers)
+    if (const StunScrapeController* column = ref.get())
+      for (eng::GameObject* child : column->gameObject().children())
+        if (Block* block = child->GetComponent<Block>())
+          block->damage = economy::BlockDamage(kinds.Of(block->type).HASAR, properties.easedDifficulty);
 }

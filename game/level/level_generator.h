@@ -32,6 +32,9 @@ class LevelGenerator : public eng::MonoSingleton<LevelGenerator> {
   void Awake() override;
   // Removes each column's placeholder, then spawns the table in hand into the columns.
   void SpawnLevel();
+  // Sets the difficulty the blocks deal at after the level's `failedDrops` failed drops and gives
+  // every block in the columns its damage at it (their kind's HASAR times the eased difficulty).
+  void EaseFor(int failedDrops);
 
   static constexpr float kHeightPerLength = 2;  // world units of column per block length unit
 };

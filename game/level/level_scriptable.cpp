@@ -286,6 +286,7 @@ LevelScriptable LevelScriptable::FromJson(const json& value, const std::string& 
   if (r.Has("bossDifficultyFactor")) a.bossDifficultyFactor = r.FloatIn("bossDifficultyFactor", 0.01f, 1000);
   if (r.Has("failedDropConsolation")) a.failedDropConsolation = r.FloatIn("failedDropConsolation", 0, 1);
   if (r.Has("consolationDecay")) a.consolationDecay = r.FloatIn("consolationDecay", 0, 1);
+  if (r.Has("failedDropEasing")) a.failedDropEasing = r.FloatIn("failedDropEasing", 0.01f, 1);
   r.Done();
   return a;
 }
@@ -338,6 +339,7 @@ nlohmann::ordered_json LevelScriptable::ToJson() const {
   j["bossDifficultyFactor"] = bossDifficultyFactor;
   j["failedDropConsolation"] = failedDropConsolation;
   j["consolationDecay"] = consolationDecay;
+  j["failedDropEasing"] = failedDropEasing;
   return j;
 }
 

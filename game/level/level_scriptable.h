@@ -61,6 +61,8 @@ class LevelScriptable {
   // chests pay, times consolationDecay once for every earlier failed drop of the level.
   float failedDropConsolation = 0;
   float consolationDecay = 0;
+  // The factor on the level's difficulty for every failed drop of it (1: none; economy_rules.h).
+  float failedDropEasing = 1;
 
   // --- Not stored: where this copy of the asset works ---
   std::filesystem::path levelsDir;  // holds Seviye_<n>.json

@@ -216,7 +216,8 @@ std::string FormatNumber(double v) {
 std::string DamageText(const LevelScriptable& a, int played, const fs::path& asset) {
   const economy::LevelFactors f = a.FactorsOf(played);
   std::string out = "level " + std::to_string(played) + " plays Seviye_" + std::to_string(a.TableOf(played)) +
-                    ": difficulty " + FormatNumber(f.difficulty) + ", coin factor " + FormatNumber(f.coins) + "\n";
+                    ": difficulty " + FormatNumber(f.difficulty) + ", coin factor " + FormatNumber(f.coins) +
+                    ", eased x" + FormatNumber(a.failedDropEasing) + " per failed drop\n";
   const fs::path kinds = asset.parent_path() / "DataOfBlocks.json";
   DataOfBlocks blocks;
   try {

@@ -38,6 +38,12 @@ int AddCoins(int balance, double amount) {
   return ToCoins(std::floor(double(balance) + amount));
 }
 
+double EasedDifficulty(double difficulty, double easing, int failedDrops) {
+  // A broken easing eases nothing rather than making every block harmless.
+  if (failedDrops < 1 || !std::isfinite(easing)) return difficulty;
+  return difficulty * std::pow(std::clamp(easing, 0.0, 1.0), double(failedDrops));
+}
+
 int Consolation(const ConsolationRule& rule, int failedDrops, double chestCoins) {
   if (failedDrops < 1 || !(chestCoins > 0)) return 0;
   const double paid = Unit(rule.share) * chestCoins * std::pow(Unit(rule.decay), double(failedDrops - 1));

@@ -24,6 +24,11 @@ struct LevelFactors {
   double coins = 1;       // times every block kind's PARA and every chest's coins
 };
 
+// The difficulty a level's blocks deal at after `failedDrops` failed drops of it: `difficulty`
+// times `easing` (held to 0 .. 1) once for each. A player whose board fell behind the curve gets
+// through in a few more drops instead of meeting a wall; the coins a level pays do not change, so
+// failing on purpose buys nothing but an easier try.
+double EasedDifficulty(double difficulty, double easing, int failedDrops);
 // What a block of a kind with `hasar` deals at `difficulty`: rounded, never negative, saturating.
 int BlockDamage(int hasar, double difficulty);
 // What scraping a block of a kind with `para` pays: floor(para * coins * payout), never less than

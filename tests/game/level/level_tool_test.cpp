@@ -61,11 +61,12 @@ TEST_F(LevelTool, ShowPrintsEachColumnsDamageAtTheLevelsFactors) {
   nlohmann::json a = nlohmann::json::parse(ReadText(asset));
   a["difficulty"] = {{"additionMode", "FarkaGore"}, {"list", {10.0, 10.0}}};
   a["coinFactors"] = {{"additionMode", "FarkaGore"}, {"list", {2.0, 2.0}}};
+  a["failedDropEasing"] = 0.8;
   WriteText(asset, a.dump());
   WriteText(levels / "Seviye_3.json", "[[0,0,2,7],[1,0,2,7],[0,1,1,7]]");
   const LevelToolResult r = Run({"show", "3"});
   ASSERT_EQ(r.exitCode, 0) << r.error;
-  EXPECT_NE(r.output.find("level 3 plays Seviye_3: difficulty 10, coin factor 2\n"
+  EXPECT_NE(r.output.find("level 3 plays Seviye_3: difficulty 10, coin factor 2, eased x0.8 per failed drop\n"
                           "column 0: damage 40 (biggest block 20), coins 12\n"
                           "column 1: damage 320 (biggest block 300), coins 18\n"
                           "column 2: damage 620 (biggest block 300), coins 30\n"),

@@ -65,6 +65,17 @@ TEST(EconomyRules, ConsolationsShrinkWithEveryFailedDropAndAllOfThemStayBelowAWi
   EXPECT_EQ(Consolation(rule, 1, -5), 0);
 }
 
+TEST(EconomyRules, EveryFailedDropEasesTheDifficultyOnceMore) {
+  struct Case {
+    double easing;
+    int failedDrops;
+    double eased;
+  };
+  for (const Case c : {Case{0.8, 0, 2.0}, Case{0.8, 1, 1.6}, Case{0.8, 3, 1.024}, Case{0.8, -4, 2.0},
+                       Case{1.0, 50, 2.0}, Case{1.7, 2, 2.0}, Case{std::nan(""), 3, 2.0}, Case{-1.0, 1, 0.0}})
+    EXPECT_NEAR(EasedDifficulty(2.0, c.easing, c.failedDrops), c.eased, 1e-12) << c.easing << " x" << c.failedDrops;
+}
+
 TEST(EconomyRules, BuyPlacesALevelBelowTheBoardsHighestAtItsWorthInLevelOnePurchases) {
   struct Case {
     int tierPrice, highest, below, top;

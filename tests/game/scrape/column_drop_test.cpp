@@ -315,6 +315,36 @@ TEST_F(ColumnGame, AFailedDropKeepsWhatItsBlocksPaidAndAShrinkingConsolation) {
   EXPECT_EQ(game().lastPay().consolation, int(std::floor(0.4 * 0.25 * chests)));
 }
 
+// Every failed drop eases the level: its blocks deal their kind's damage at the difficulty times
+// the easing once more, and a level left and played again stays as eased (the count is saved).
+TEST_F(ColumnGame, EveryFailedDropEasesTheLevelsBlocksAndTheEasingOutlivesARestart) {
+  LaunchLevel();
+  generator().levelScriptable.failedDropEasing = 0.5f;
+  for (auto& kind : game().dataOfBlocks.list) kind.HASAR = 40;
+  const Block& untouched = *Blocks(1).at(0);
+  const int hasar = 40;
+  for (int failed = 1; failed <= 2; ++failed) {
+    Shape(0, {T::Tahta, T::Tahta, T::Tahta, T::Sandik}, 1);
+    ClearBoard();
+    Pile(0, {1}, 1);  // lost on the first block
+    Drop();
+    ASSERT_TRUE(FramesUntil(*engine, [&] { return game().lastOutcome() == GameManager::Outcome::Failed; }));
+    const double eased = std::pow(0.5, failed);
+    EXPECT_FLOAT_EQ(LevelProperties::Ins()->easedDifficulty, float(eased));
+    EXPECT_EQ(untouched.damage, economy::BlockDamage(hasar, eased)) << failed;
+    ASSERT_TRUE(FramesUntil(*engine, [&] { return !game().isDropping; }));
+    engine->Frames(30);
+  }
+  engine->LoadSceneNow(kMainScene);
+  engine->Frame();
+  const LevelProperties& properties = *LevelProperties::Ins();
+  const LevelScriptable& shipped = LevelGenerator::Ins()->levelScriptable;
+  ASSERT_LT(shipped.failedDropEasing, 1.0f);
+  EXPECT_FLOAT_EQ(properties.easedDifficulty,
+                  float(economy::EasedDifficulty(properties.difficulty, shipped.failedDropEasing, 2)));
+  EXPECT_LT(properties.easedDifficulty, properties.difficulty);
+}
+
 // Quitting in the middle of a drop gives back what its blocks paid on the way, as the board
 // comes back whole: the next start holds the coins of the drop's start.
 TEST_F(ColumnGame, ADropAbandonedByQuittingGivesItsCoinsBack) {
