@@ -24,6 +24,7 @@ import math
 import os
 import shutil
 import statistics
+import struct
 import subprocess
 import tempfile
 from collections import OrderedDict
@@ -38,9 +39,34 @@ def read_asset():
         return json.load(f, object_pairs_hook=OrderedDict)
 
 
+def float_text(v):
+    """A number as the tools write it (game/tuning/tuning_file.cpp), so a fitted curve is a diff
+    of the entries that moved: the fewest digits that read back as the same 32-bit float, fixed
+    unless the exponent form is shorter, a ".0" on a whole number."""
+    f = struct.unpack("f", struct.pack("f", v))[0]
+    for digits in range(1, 10):
+        sci = "%.*e" % (digits - 1, f)
+        if struct.unpack("f", struct.pack("f", float(sci)))[0] == f:
+            break
+    mantissa, exponent = sci.split("e")
+    exponent = int(exponent)
+    sci = mantissa + "e" + ("-" if exponent < 0 else "+") + "%02d" % abs(exponent)
+    fixed = "%.*f" % (max(0, digits - 1 - exponent), f)
+    text = fixed if len(fixed) <= len(sci) else sci
+    return text if any(c in text for c in ".eE") else text + ".0"
+
+
+class ToolSpelling(json.JSONEncoder):
+    def iterencode(self, o, _one_shot=False):
+        # json's own float spelling differs from the tools'; floats are written through float_text.
+        return json.encoder._make_iterencode(
+            {}, self.default, json.encoder.py_encode_basestring, self.indent, float_text,
+            self.key_separator, self.item_separator, self.sort_keys, self.skipkeys, _one_shot)(o, 0)
+
+
 def write_asset(asset):
     with open(LEVELS_JSON, "w", encoding="utf-8") as f:
-        f.write(json.dumps(asset, indent=2, ensure_ascii=False) + "\n")
+        f.write(json.dumps(asset, indent=2, ensure_ascii=False, cls=ToolSpelling) + "\n")
 
 
 def play_one(sim, save, out, strategy, seed):

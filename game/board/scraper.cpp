@@ -2,20 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "engine/base/errors.h"
 #include "engine/scene/scene.h"
 #include "game/core/game_manager.h"
 #include "game/core/effect_grantor.h"
-
-namespace {
-int Boosted(int value, float factor) {
-  const double v = std::round(double(value) * double(factor));
-  return static_cast<int>(std::clamp(v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-}
-}  // namespace
+#include "game/rules/economy_rules.h"
 
 int Scraper::highestLevel() const {
   auto* parent = levelsParent.get();
@@ -43,8 +36,8 @@ void Scraper::LevelChanged() {
                  GrantedFactor(UpgradeEffect::BossDamage);
 }
 
-int Scraper::HealthAt(const DataOfScrapers& data, int level) {
-  return Boosted(data.scraperHealts[level - 1], GrantedFactor(UpgradeEffect::ScraperHealth));
+long long Scraper::HealthAt(const DataOfScrapers& data, int level) {
+  return economy::ScraperHealth(data.scraperHealts[level - 1], GrantedFactor(UpgradeEffect::ScraperHealth));
 }
 
 void Scraper::OutlineOpen() {

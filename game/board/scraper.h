@@ -22,7 +22,7 @@ class Scraper : public eng::Component {
   eng::Ref<eng::GameObject> model;        // the level model shown now
   eng::Ref<eng::GameObject> mergeParent;  // while the merge that made this scraper still animates
   eng::Ref<eng::ParticleSystem> ScrapeParticle;
-  int healt = 0;
+  long long healt = 0;
   float scrapeSpeed = 0;
   float damageToBoss = 0;
   int level = 1;
@@ -36,7 +36,7 @@ class Scraper : public eng::Component {
   // The health of a scraper of `level` (1 up) now: the authored health raised by the health
   // upgrade's factor, to the nearest point, held within int. The one rule: LevelChanged gives it,
   // and whatever tells what a scraper not yet placed would have asks it.
-  static int HealthAt(const DataOfScrapers& data, int level);
+  static long long HealthAt(const DataOfScrapers& data, int level);
 
   void Awake() override;      // the creation-time LevelChanged
   void Update() override;     // a merge still animating follows the scraper

@@ -13,14 +13,22 @@ int ToCoins(double v) {
   return v >= double(kCoinCap) ? kCoinCap : static_cast<int>(v);
 }
 
+// Held to 0 .. kStrengthCap, NaN as nothing.
+long long ToStrength(double v) {
+  if (!(v > 0)) return 0;
+  return v >= double(kStrengthCap) ? kStrengthCap : static_cast<long long>(v);
+}
+
 double Unit(double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; }
 
 }  // namespace
 
-int BlockDamage(int hasar, double difficulty) {
+long long BlockDamage(int hasar, double difficulty) {
   if (hasar <= 0 || !(difficulty > 0)) return 0;
-  return ToCoins(std::round(double(hasar) * difficulty));
+  return ToStrength(std::round(double(hasar) * difficulty));
 }
+
+long long ScraperHealth(int authored, double factor) { return ToStrength(std::round(double(authored) * factor)); }
 
 int BlockCoins(int para, double coins, double payout) {
   if (para <= 0) return 0;

@@ -17,6 +17,10 @@
 namespace economy {
 
 constexpr int kCoinCap = INT_MAX;  // the one cap of every coin sum, balance and price
+// The cap of every health and damage: they outgrow 32 bits long before coins do (strength doubles
+// with every scraper level, income does not), and 2^53 stays exact in a double, so the runner's
+// JSON and the browser read them whole.
+constexpr long long kStrengthCap = 1LL << 53;
 
 // The per-level numbers of level N (LevelScriptable's curves, the type's factor included).
 struct LevelFactors {
@@ -30,7 +34,10 @@ struct LevelFactors {
 // failing on purpose buys nothing but an easier try.
 double EasedDifficulty(double difficulty, double easing, int failedDrops);
 // What a block of a kind with `hasar` deals at `difficulty`: rounded, never negative, saturating.
-int BlockDamage(int hasar, double difficulty);
+long long BlockDamage(int hasar, double difficulty);
+// A scraper's health: its level's authored health times the health upgrade's factor, rounded,
+// never negative, saturating.
+long long ScraperHealth(int authored, double factor);
 // What scraping a block of a kind with `para` pays: floor(para * coins * payout), never less than
 // the authored para (a factor below 1 never takes what the designer gave), saturating.
 int BlockCoins(int para, double coins, double payout);

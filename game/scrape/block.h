@@ -23,7 +23,7 @@ class Block : public eng::Component {
   eng::Ref<BlockRefs> blockRefs;          // the references of the shown look
   float scrapeSpeed = 0;                  // KAZIMA_HIZI of the kind
   int blockLength = 0;                    // UZUNLUGU_KAC_BLOK: 2 units of height per length unit
-  int damage = 0;                         // HASAR: dealt to each scraper that reaches the block
+  long long damage = 0;                   // HASAR: dealt to each scraper that reaches the block
   bool isActive = true;                   // false once used up or removed
   bool isScrapable = false;               // KAZILABILIR_MI
   eng::Vec2 defaultSmrFrontTiling{0, 0};  // the front face's authored "_Tiling" (x, y), to restore it

@@ -12,13 +12,20 @@ TEST(EconomyRules, BlocksDealTheirKindsDamageTimesTheLevelsDifficulty) {
   struct Case {
     int hasar;
     double difficulty;
-    int dealt;
+    long long dealt;
   } cases[] = {
       {1, 1, 1},         {40, 2.5, 100},    {3, 0.4, 1},  // 1.2 rounds to 1
       {0, 1e6, 0},       {-5, 2, 0},        {6, 0, 0},    {6, std::nan(""), 0},
-      {40, 1e12, kCoinCap},  // saturates, never wraps
+      {40, 1e12, 40'000'000'000'000},  // past 32 bits: late levels' blocks outgrow them
+      {40, 1e300, kStrengthCap},       // saturates, never wraps
   };
   for (const Case& c : cases) EXPECT_EQ(BlockDamage(c.hasar, c.difficulty), c.dealt) << c.hasar << " x " << c.difficulty;
+  // A scraper's health follows the same arithmetic, so a block and the scraper that meets it
+  // compare whole numbers at every level.
+  EXPECT_EQ(ScraperHealth(5000, 1.5), 7500);
+  EXPECT_EQ(ScraperHealth(5000, 1e9), 5'000'000'000'000);
+  EXPECT_EQ(ScraperHealth(5000, 1e300), kStrengthCap);
+  EXPECT_EQ(ScraperHealth(-3, 2), 0);
   // A kind that deals more deals more at every level: the designer's order holds.
   for (double d : {0.3, 1.0, 7.7, 1234.5}) EXPECT_LT(BlockDamage(3, d), BlockDamage(40, d)) << d;
 }
