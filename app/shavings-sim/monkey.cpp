@@ -18,6 +18,7 @@
 #include "engine/core/engine.h"
 #include "engine/store/tamper_store.h"
 #include "engine/ui/ui_pointer.h"
+#include "game/board/auto_merge.h"
 #include "game/board/buy_button.h"
 #include "game/board/gift.h"
 #include "game/board/grid_controller.h"
@@ -211,10 +212,10 @@ class Player {
       board += std::to_string(v) + "|";
     }
     set(GridController::kScrapersDataKey, board);
-    if (Chance(0.5)) set("scraperLevel", Between(0, 12));
+    if (Chance(0.5)) set(BuyButton::kTierKey, Between(0, 12));
     if (Chance(0.4)) {
-      set("AutoMergeLevel", Between(0, 3));
-      set("mergeCounter", Between(0, 5));
+      set(AutoMerge::kPacksKey, Between(0, 3));
+      set(AutoMerge::kMergesLeftKey, Between(0, 5));
     }
     lines.push_back({{"cmd", "restart"}});
     return lines;

@@ -27,8 +27,8 @@ bool PairExists() {
 void AutoMerge::Start() {
   eng::Store& store = eng::Engine::Current().store();
   // Both only count up from 0; a damaged negative value reads as none.
-  level = std::max(0, store.GetInt("AutoMergeLevel", 0));
-  mergeCounter = std::max(0, store.GetInt("mergeCounter", 0));
+  level = std::max(0, store.GetInt(kPacksKey, 0));
+  mergeCounter = std::max(0, store.GetInt(kMergesLeftKey, 0));
   ValuesUpdate();
 }
 
@@ -61,16 +61,16 @@ void AutoMerge::Click() {
   levels.SetCoinShown(eng::SaturatingSub(levels.Coin(), priceNow));
   eng::Store& store = eng::Engine::Current().store();
   level = eng::SaturatingAdd(level, 1);
-  store.SetInt("AutoMergeLevel", level);
+  store.SetInt(kPacksKey, level);
   mergeCounter = GameManager::Ins()->dataOfAutoMerge.mergeCount;
-  store.SetInt("mergeCounter", mergeCounter);
+  store.SetInt(kMergesLeftKey, mergeCounter);
   ValuesUpdate();
   ExtensionMetods::ScaleChange(gameObject(), eng::Vec3{0.1f}, 0.15f, eng::Easing::OutBounce, true);
 }
 
 void AutoMerge::BoughtOne() {
   mergeCounter = eng::SaturatingSub(mergeCounter, 1);
-  eng::Engine::Current().store().SetInt("mergeCounter", mergeCounter);
+  eng::Engine::Current().store().SetInt(kMergesLeftKey, mergeCounter);
   SetLabel(tmpCounter, std::to_string(mergeCounter) + "/" + std::to_string(maxMergeCount));
 }
 

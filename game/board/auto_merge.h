@@ -11,6 +11,8 @@
 
 class AutoMerge : public eng::MonoSingleton<AutoMerge> {
  public:
+  static constexpr const char* kPacksKey = "AutoMergeLevel";   // the saved packs bought (level below)
+  static constexpr const char* kMergesLeftKey = "mergeCounter";  // the saved merges left
   eng::Ref<eng::TextLabel> tmpCounter;     // "mergeCounter/maxMergeCount"
   eng::Ref<eng::TextLabel> tmpPrice;       // the next pack's price
   eng::Ref<eng::GameObject> topArea;       // shown while merges are left

@@ -29,7 +29,7 @@ void ShowImage(const eng::Ref<eng::Image>& image, bool on) {
 void BuyButton::Start() {
   eng::Store& store = eng::Engine::Current().store();
   // Tiers and counts only grow; a damaged negative value starts from the first tier.
-  scraperLevel = std::max(0, store.GetInt("scraperLevel", 0));
+  scraperLevel = std::max(0, store.GetInt(kTierKey, 0));
   buyCounter = std::max(0, store.GetInt(kBuyCounterKey, 0));
   ValuesUpdate();
 }
@@ -83,7 +83,7 @@ void BuyButton::BoughtOne() {
   // Reaching the target ends the tier (a count already past it, from damaged data, too).
   if (buyCounter >= targetBuyCount) {
     scraperLevel = eng::SaturatingAdd(scraperLevel, 1);
-    store.SetInt("scraperLevel", scraperLevel);
+    store.SetInt(kTierKey, scraperLevel);
     buyCounter = 0;
     store.SetInt(kBuyCounterKey, buyCounter);
     ValuesUpdate();

@@ -11,6 +11,7 @@
 class BuyButton : public eng::MonoSingleton<BuyButton> {
  public:
   static constexpr const char* kBuyCounterKey = "buyCounter";  // the saved purchases towards the next tier
+  static constexpr const char* kTierKey = "scraperLevel";      // the saved tier (scraperLevel below)
   eng::Ref<eng::TextLabel> tmpScraperLevel;  // the level a purchase places
   eng::Ref<eng::TextLabel> tmpCounter;       // "buyCounter/targetBuyCount"
   eng::Ref<eng::TextLabel> tmpPrice;

@@ -465,9 +465,7 @@ void GridController::PointerReleased() {
     LevelSystem& levels = *LevelSystem::Ins();
     const int price = TrashRefund(held.level);
     if (trash) trash->PopUp(trash->gameObject().position(), price);
-    levels.SetCoin(eng::SaturatingAdd(levels.Coin(), price));
-    if (auto* menus = MenuManager::Ins().get())
-      if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(levels.Coin()));
+    levels.SetCoinShown(eng::SaturatingAdd(levels.Coin(), price));
     PlayHaptic("Thrash");
     if (home) ClearThisGrid(*home, true, true);
     if (scraperCount() == 0)

@@ -34,7 +34,7 @@ void LevelSystem::GetStartPrefs() {
   levelNo = eng::ReadSavedInt(store.Plain(), kLevelNoKey, 1, 1, std::numeric_limits<int>::max());
   if (auto& menus = MenuManager::Ins()) menus->LevelNoTXT->SetText("LEVEL " + std::to_string(levelNo));
   coin = eng::ReadSavedInt(store.Plain(), kCoinKey, 50, 0, std::numeric_limits<int>::max());
-  if (auto& menus = MenuManager::Ins()) menus->CoinTXT->SetText(std::to_string(coin));
+  ShowCoin();
 }
 
 void LevelSystem::SetCoin(int value) {
@@ -47,6 +47,10 @@ void LevelSystem::SetCoin(int value) {
 
 void LevelSystem::SetCoinShown(int value) {
   SetCoin(value);
+  ShowCoin();
+}
+
+void LevelSystem::ShowCoin() const {
   if (auto* menus = MenuManager::Ins().get())
     if (auto* label = menus->CoinTXT.get()) label->SetText(std::to_string(coin));
 }

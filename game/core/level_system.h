@@ -48,6 +48,7 @@ class LevelSystem : public eng::MonoSingleton<LevelSystem> {
 
  private:
   void GetStartPrefs();
+  void ShowCoin() const;  // the balance as plain digits to the coin label (CoinTXT), when there is one
   void WinScOpen();   // the in-game menu hidden, the win screen shown and played in
   void LoseScOpen();  // the in-game menu hidden, the fail screen shown and played in
   int skyIndex_ = 0;

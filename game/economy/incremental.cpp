@@ -21,7 +21,6 @@
 #include "game/tuning/tuning_file.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/tuning/tuning_reader.h"
-#include "game/ui/menu_manager.h"
 #include "game/ui/vibration.h"
 
 namespace {
@@ -151,8 +150,7 @@ void Incremental::INC_BTN(int index) {
 
   if (auto* vibration = Vibration::Ins().get()) vibration->Play(kHaptic);
   const int coins = eng::SaturatingSub(levels->Coin(), INC_Prices[i]);
-  levels->SetCoin(coins);
-  if (auto* menus = MenuManager::Ins().get()) SetLabel(menus->CoinTXT, std::to_string(coins));
+  levels->SetCoinShown(coins);
 
   INC_Levels[i] = eng::SaturatingAdd(INC_Levels[i], 1);
   SetLabel(incLevelTXTs[i], "Lv. " + std::to_string(INC_Levels[i]));

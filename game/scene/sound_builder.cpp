@@ -36,7 +36,7 @@ void BindSounds(eng::Scene& scene) {
       button->AddListener([] {
         AudioManager* audio = AudioManager::Ins().get();
         if (!audio) return;
-        if (eng::Engine::Current().store().GetInt("Mute", 0) != 0) {
+        if (eng::Engine::Current().store().GetInt(AudioManager::kMuteKey, 0) != 0) {
           audio->Stop("Music");
           audio->Stop("Scrape");
         } else {

@@ -20,7 +20,7 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::Play(const std::string& name) {
-  if (scene().engine().store().GetInt("Mute", 0) != 0) return;  // muted in the settings
+  if (scene().engine().store().GetInt(kMuteKey, 0) != 0) return;  // muted in the settings
   Sound* s = Find(name);
   if (!s) {
     eng::LogWarning("Sound: " + name + " not found");

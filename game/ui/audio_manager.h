@@ -21,6 +21,7 @@
 
 class AudioManager : public eng::MonoSingleton<AudioManager> {
  public:
+  static constexpr const char* kMuteKey = "Mute";  // saved by the settings: not 0 while muted
   AudioManager() = default;
   explicit AudioManager(std::vector<Sound> sounds) : sounds(std::move(sounds)) {}
 

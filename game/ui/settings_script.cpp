@@ -7,6 +7,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
+#include "game/ui/audio_manager.h"
+#include "game/ui/vibration.h"
 
 namespace {
 
@@ -54,8 +56,8 @@ void SettingsScript::Start() {
 
 void SettingsScript::LoadSettings() {
   eng::Store& store = scene().engine().store();
-  ShowStored(store.GetInt("Mute", 0), soundButtonImage, "sound", unmuteSprite, muteSprite);
-  ShowStored(store.GetInt("Vibration", 0), vibrationButtonImage, "vibration", vibrationOnSprite, vibrationOffSprite);
+  ShowStored(store.GetInt(AudioManager::kMuteKey, 0), soundButtonImage, "sound", unmuteSprite, muteSprite);
+  ShowStored(store.GetInt(Vibration::kOffKey, 0), vibrationButtonImage, "vibration", vibrationOnSprite, vibrationOffSprite);
 }
 
 void SettingsScript::HideSettingsButtons() {
@@ -78,9 +80,9 @@ void SettingsScript::AnimateButtons(eng::GameObject& parent, float targetScale, 
 }
 
 void SettingsScript::ToggleSound() {
-  Flip(scene().engine().store(), "Mute", soundButtonImage, "sound", unmuteSprite, muteSprite);
+  Flip(scene().engine().store(), AudioManager::kMuteKey, soundButtonImage, "sound", unmuteSprite, muteSprite);
 }
 
 void SettingsScript::ToggleVibration() {
-  Flip(scene().engine().store(), "Vibration", vibrationButtonImage, "vibration", vibrationOnSprite, vibrationOffSprite);
+  Flip(scene().engine().store(), Vibration::kOffKey, vibrationButtonImage, "vibration", vibrationOnSprite, vibrationOffSprite);
 }

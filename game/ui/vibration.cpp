@@ -7,7 +7,7 @@
 
 void Vibration::Play(const std::string& name) {
   eng::Engine& engine = scene().engine();
-  if (engine.store().GetInt("Vibration", 0) != 0) return;  // switched off in the settings
+  if (engine.store().GetInt(kOffKey, 0) != 0) return;  // switched off in the settings
   for (const Vib& vib : vibs) {
     if (vib.name != name) continue;
     eng::Haptics& haptics = engine.Get<eng::Haptics>();

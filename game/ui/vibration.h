@@ -14,6 +14,7 @@
 
 class Vibration : public eng::MonoSingleton<Vibration> {
  public:
+  static constexpr const char* kOffKey = "Vibration";  // saved by the settings: not 0 while switched off
   Vibration() = default;
   explicit Vibration(std::vector<Vib> vibs) : vibs(std::move(vibs)) {}
 
