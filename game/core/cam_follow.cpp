@@ -14,6 +14,37 @@
 #include "game/encounters/boss.h"
 #include "game/level/level_generator.h"
 
+namespace {
+
+// The scrapers still listed by the columns: the lowest (the first found wins a tie) and their
+// count and summed x, read in one walk.
+struct FallingPile {
+  const Scraper* lowest = nullptr;
+  float lowestY = std::numeric_limits<float>::infinity();
+  float sumX = 0;
+  int count = 0;
+};
+
+FallingPile Falling() {
+  FallingPile pile;
+  if (const LevelGenerator* generator = LevelGenerator::Ins().get())
+    for (const eng::Ref<StunScrapeController>& ref : generator->stunScrapeControllers)
+      if (const StunScrapeController* column = ref.get())
+        for (const eng::Ref<Scraper>& s : column->scrapers)
+          if (const Scraper* scraper = s.get()) {
+            const eng::Vec3 at = scraper->gameObject().position();
+            if (at.y < pile.lowestY) {
+              pile.lowestY = at.y;
+              pile.lowest = scraper;
+            }
+            pile.sumX += at.x;
+            ++pile.count;
+          }
+  return pile;
+}
+
+}  // namespace
+
 void CamFollow::FrameBoard() {
   const eng::Screen& screen = eng::Engine::Current().input().screen;
   framedWidth_ = screen.width;
@@ -180,49 +211,27 @@ void CamFollow::Follow() {
     diff = cam.position() - (board ? board->gameObject().position() : eng::Vec3(0, 0, 0));
   }
   if (!CamPosTakipEt || !camTargetPoint.get()) return;
-  // The lowest scraper still listed by a column; the first found wins a tie.
-  const Scraper* lowest = nullptr;
-  float lowestY = std::numeric_limits<float>::infinity();
-  if (const LevelGenerator* generator = LevelGenerator::Ins().get())
-    for (const eng::Ref<StunScrapeController>& ref : generator->stunScrapeControllers)
-      if (const StunScrapeController* column = ref.get())
-        for (const eng::Ref<Scraper>& s : column->scrapers)
-          if (const Scraper* scraper = s.get()) {
-            const float y = scraper->gameObject().position().y;
-            if (y < lowestY) {
-              lowestY = y;
-              lowest = scraper;
-            }
-          }
+  // The target follows the lowest scraper down.
+  const FallingPile pile = Falling();
   eng::GameObject& target = *camTargetPoint;
-  if (lowest) {
+  if (pile.lowest) {
     eng::Vec3 p = target.position();
-    p.y = std::max(lowestY, minTargetYpos) + diff.y;
+    p.y = std::max(pile.lowestY, minTargetYpos) + diff.y;
     target.SetPosition(p);
   }
   // Closer in while the scrapers peel their columns, the lens narrowed and the view drawn
   // towards them; back out as they near the chests, so the chests show whole.
-  float sumX = 0;
-  int falling = 0;
-  if (const LevelGenerator* generator = LevelGenerator::Ins().get())
-    for (const eng::Ref<StunScrapeController>& ref : generator->stunScrapeControllers)
-      if (const StunScrapeController* column = ref.get())
-        for (const eng::Ref<Scraper>& s : column->scrapers)
-          if (const Scraper* scraper = s.get()) {
-            sumX += scraper->gameObject().position().x;
-            ++falling;
-          }
-  const float zoomGoal = lowest ? std::clamp((lowestY - minTargetYpos) / kZoomOutHeight, 0.0f, 1.0f) : 0.0f;
+  const float zoomGoal = pile.lowest ? std::clamp((pile.lowestY - minTargetYpos) / kZoomOutHeight, 0.0f, 1.0f) : 0.0f;
   dropZoom_ += (zoomGoal - dropZoom_) * kTrail;
   if (eng::Camera* lens = gameObject().GetComponent<eng::Camera>()) {
     const float half = std::atan(std::tan(glm::radians(restFov_) * 0.5f) / (1 + (kDropZoom - 1) * dropZoom_));
     lens->fieldOfView = glm::degrees(2 * half);
   }
-  if (falling > 0 && gridPoint.get()) {
+  if (pile.count > 0 && gridPoint.get()) {
     const GridController* board = GridController::Ins().get();
     const float reach = (board ? board->gridWidth : 2.0f) * 2 * (1 - 1 / kDropZoom);
     eng::Vec3 p = target.position();
-    p.x = gridPoint->position().x + dropZoom_ * std::clamp(sumX / float(falling) - gridPoint->position().x, -reach, reach);
+    p.x = gridPoint->position().x + dropZoom_ * std::clamp(pile.sumX / float(pile.count) - gridPoint->position().x, -reach, reach);
     target.SetPosition(p);
   }
   eng::KillTweens(gameObject());
