@@ -57,6 +57,8 @@ void LevelSystem::ShowCoin() const {
 
 void LevelSystem::CompleteLvl(int gain, int giftCount, int scraperCount, int scraperLevel) {
   GameManager::Ins()->isGamePlaying = false;
+  // A win whose chests paid nothing is still paid, kept on purpose: 15 to 20 coins a level
+  // number plus 123, so no win goes unrewarded.
   if (gain == 0) {
     const float amount = eng::Engine::Current().random().Range(15.0f, 20.0f) * float(levelNo) + 123.0f;
     gain = eng::TruncateToInt(amount);

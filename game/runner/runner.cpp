@@ -13,8 +13,9 @@
 
 namespace {
 
-// Bounds applied the way the authoring engine clamps: below the minimum gives the minimum, else
-// above the maximum gives the maximum (so reversed bounds never misbehave).
+// Bounds applied minimum first, on purpose: below the minimum gives the minimum, else above the
+// maximum gives the maximum, so reversed bounds (a designer's slip) still answer one of them
+// where std::clamp would be undefined.
 float ClampTo(float v, float lo, float hi) {
   if (v < lo) return lo;
   if (v > hi) return hi;
