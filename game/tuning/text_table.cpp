@@ -1,0 +1,245 @@
+#include "game/tuning/text_table.h"
+
+#include <algorithm>
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+#include "engine/base/errors.h"
+#include "game/tuning/tuning_file.h"
+
+namespace {
+
+using nlohmann::json;
+
+const std::vector<TextSpec> kSpecs = {
+    {TextId::StartHint, "hud.startHint", ""},
+    {TextId::LevelNumber, "hud.level", "level"},
+    {TextId::HardLevelBanner, "banner.hardLevel", ""},
+    {TextId::BossLevelBanner, "banner.bossLevel", ""},
+    {TextId::Buy, "board.buy", ""},
+    {TextId::AutoMerge, "board.autoMerge", ""},
+    {TextId::Drop, "board.drop", ""},
+    {TextId::BoardFull, "board.full", ""},
+    {TextId::TutorialBuy, "tutorial.buy", ""},
+    {TextId::TutorialMerge, "tutorial.merge", ""},
+    {TextId::TutorialDrop, "tutorial.drop", ""},
+    {TextId::LevelCompleted, "win.title", "level"},
+    {TextId::WinNext, "win.next", ""},
+    {TextId::WinScraped, "win.scraped", "coins"},
+    {TextId::WinChests, "win.chests", "coins"},
+    {TextId::WinTotal, "win.total", "coins"},
+    {TextId::LevelFailed, "fail.title", ""},
+    {TextId::Retry, "fail.retry", ""},
+    {TextId::NeedChest, "fail.needChest", "goal"},
+    {TextId::NeedChests, "fail.needChests", "goal"},
+    {TextId::BreakTheBoss, "fail.breakTheBoss", ""},
+    {TextId::Reached, "fail.reached", "reached goal"},
+    {TextId::Peeled, "fail.peeled", "peeled blocks"},
+    {TextId::BossNotReached, "fail.bossNotReached", ""},
+    {TextId::BossHit, "fail.bossHit", "hit left"},
+    {TextId::FailScraped, "fail.scraped", "coins"},
+    {TextId::FailBonus, "fail.bonus", "coins"},
+    {TextId::OutOfScrapers, "outOfScrapers.title", ""},
+    {TextId::Restart, "outOfScrapers.restart", ""},
+    {TextId::SaveDamagedCopyKept, "save.damagedCopyKept", ""},
+    {TextId::SaveCannotSave, "save.cannotSave", ""},
+    {TextId::SaveCannotSaveDiskFull, "save.cannotSaveDiskFull", ""},
+    {TextId::SaveCannotSaveReadOnly, "save.cannotSaveReadOnly", ""},
+    {TextId::SaveCannotRead, "save.cannotRead", ""},
+    {TextId::SaveSavingAgain, "save.savingAgain", ""},
+    {TextId::UpgradeMax, "upgrade.max", ""},
+    {TextId::UpgradeLevel, "upgrade.level", "level"},
+    {TextId::UpgradeCaption, "upgrade.caption", "caption percent"},
+    {TextId::MarketTitle, "market.title", ""},
+    {TextId::MarketName, "market.name", ""},
+    {TextId::MarketPrice, "market.price", ""},
+    {TextId::MarketValue, "market.value", ""},
+    {TextId::MarketLevel, "market.level", ""},
+    {TextId::MarketBuy, "market.buy", ""},
+    {TextId::MarketOwned, "market.owned", ""},
+    {TextId::LevelLoadFailed, "levelLoad.failed", "level"},
+    {TextId::LevelLoadRetry, "levelLoad.retry", ""},
+    {TextId::LevelLoadNext, "levelLoad.next", ""},
+    {TextId::SettingsSound, "settings.sound", ""},
+    {TextId::SettingsVibration, "settings.vibration", ""},
+    {TextId::SettingsVersion, "settings.version", "version"},
+    {TextId::DemoNext, "demo.next", ""},
+    {TextId::WebElsewhere, "web.elsewhere", ""},
+    {TextId::WebPlayHere, "web.playHere", ""},
+    {TextId::WebRotate, "web.rotate", ""},
+};
+
+constexpr std::size_t kCount = static_cast<std::size_t>(TextId::Count);
+
+bool Allowed(const TextSpec& spec, std::string_view name) {
+  std::string_view list = spec.placeholders;
+  while (!list.empty()) {
+    const std::size_t end = std::min(list.find(' '), list.size());
+    if (list.substr(0, end) == name) return true;
+    list.remove_prefix(std::min(end + 1, list.size()));
+  }
+  return false;
+}
+
+std::string AllowedText(const TextSpec& spec) {
+  std::string out;
+  std::string_view list = spec.placeholders;
+  while (!list.empty()) {
+    const std::size_t end = std::min(list.find(' '), list.size());
+    out += (out.empty() ? "{" : ", {") + std::string(list.substr(0, end)) + "}";
+    list.remove_prefix(std::min(end + 1, list.size()));
+  }
+  return out.empty() ? "none" : out;
+}
+
+// A language code of letters and digits in dash-separated parts ("en", "tr", "pt-BR").
+bool IsLanguageCode(const std::string& s) {
+  if (s.empty() || s.size() > 16 || s.front() == '-' || s.back() == '-') return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '-' ? s[i - 1] == '-' : !std::isalnum(c)) return false;
+  }
+  return true;
+}
+
+// Checks one text's placeholders against its spec.
+void CheckText(const TextSpec& spec, const std::string& text, const std::string& file) {
+  auto fail = [&](const std::string& what) {
+    throw eng::DataError(file + ": field 'texts." + spec.key + "': " + what);
+  };
+  if (text.empty()) fail("is empty; the player would see nothing");
+  for (std::size_t i = 0; (i = text.find('{', i)) != std::string::npos;) {
+    const std::size_t close = text.find('}', i);
+    if (close == std::string::npos) fail("a '{' at " + std::to_string(i) + " is never closed");
+    const std::string name = text.substr(i + 1, close - i - 1);
+    if (!Allowed(spec, name)) fail("unknown placeholder {" + name + "} (this text may use " + AllowedText(spec) + ")");
+    i = close + 1;
+  }
+}
+
+const TextSpec kDataText{TextId::Count, "", ""};  // a text the data names: no placeholders
+
+// Reads one file's texts into `texts` (indexed by TextId) and `named` (the data's keys, in their
+// order); `present` marks which of either it held (the data's after the code's).
+void ReadFile(const std::filesystem::path& file, std::vector<std::string>& texts, std::vector<bool>& present,
+              std::vector<std::pair<std::string, std::string>>& named, bool anyDataKey) {
+  const std::string name = file.string();
+  const json top = ReadTuningFile(file);
+  for (const auto& [key, value] : top.items())
+    if (key != "texts") throw eng::DataError(name + ": unknown field '" + key + "' (expected only 'texts')");
+  if (!top.contains("texts")) throw eng::DataError(name + ": field 'texts': missing");
+  const json& table = top["texts"];
+  if (!table.is_object()) throw eng::DataError(name + ": field 'texts': expected an object of id: text");
+  for (auto entry = table.begin(); entry != table.end(); ++entry) {
+    const std::string& key = entry.key();
+    const json& value = entry.value();
+    const auto spec = std::find_if(kSpecs.begin(), kSpecs.end(), [&](const TextSpec& s) { return key == s.key; });
+    auto data = std::find_if(named.begin(), named.end(), [&](const auto& n) { return n.first == key; });
+    if (spec == kSpecs.end() && data == named.end() && anyDataKey) {
+      named.emplace_back(key, std::string());
+      present.push_back(false);
+      data = named.end() - 1;
+    }
+    if (spec == kSpecs.end() && data == named.end())
+      throw eng::DataError(name + ": field 'texts." + key + "': no text of the game or its data has this id");
+    if (!value.is_string()) throw eng::DataError(name + ": field 'texts." + key + "': expected a string");
+    TextSpec dataSpec = kDataText;
+    dataSpec.key = key.c_str();
+    CheckText(spec != kSpecs.end() ? *spec : dataSpec, value.get<std::string>(), name);
+    const auto i = spec != kSpecs.end() ? static_cast<std::size_t>(spec->id)
+                                        : kCount + static_cast<std::size_t>(data - named.begin());
+    (i < kCount ? texts[i] : named[i - kCount].second) = value.get<std::string>();
+    present[i] = true;
+  }
+}
+
+}  // namespace
+
+const std::vector<TextSpec>& TextSpecs() {
+  static const bool ordered = [] {
+    if (kSpecs.size() != kCount) return false;
+    for (std::size_t i = 0; i < kSpecs.size(); ++i)
+      if (static_cast<std::size_t>(kSpecs[i].id) != i) return false;
+    return true;
+  }();
+  if (!ordered) throw eng::Error("the text list is not in TextId order or misses an id");
+  return kSpecs;
+}
+
+const TextSpec& SpecOf(TextId id) { return TextSpecs().at(static_cast<std::size_t>(id)); }
+
+std::filesystem::path TextFile(const std::filesystem::path& dir, const std::string& language) {
+  return dir / (language + ".json");
+}
+
+std::string MarketItemTextKey(const std::string& itemName) { return "market.item." + itemName; }
+
+TextTable TextTable::Load(const std::filesystem::path& dir, const std::string& language,
+                          const std::vector<DataText>* dataTexts) {
+  if (!IsLanguageCode(language))
+    throw eng::DataError("\"" + language + "\" is not a language code (letters and digits, such as en or pt-BR)");
+  TextTable t;
+  t.language_ = language;
+  t.texts_.assign(kCount, {});
+  t.sources_.assign(kCount, {});
+  t.anyDataKey_ = dataTexts == nullptr;
+  for (const DataText& d : dataTexts ? *dataTexts : std::vector<DataText>{})
+    if (std::none_of(t.named_.begin(), t.named_.end(), [&](const auto& n) { return n.first == d.key; })) {
+      t.named_.emplace_back(d.key, std::string());
+      t.namedBy_.push_back(d.usedBy);
+    }
+  std::vector<bool> present(kCount + t.named_.size(), false);
+  const std::filesystem::path english = TextFile(dir, kDefaultLanguage);
+  ReadFile(english, t.texts_, present, t.named_, t.anyDataKey_);
+  for (const TextSpec& spec : TextSpecs())
+    if (!present[static_cast<std::size_t>(spec.id)])
+      throw eng::DataError(english.string() + ": field 'texts." + spec.key + "': missing (the game shows this text)");
+  for (std::size_t k = 0; k < t.named_.size(); ++k)
+    if (!present[kCount + k])
+      throw eng::DataError(english.string() + ": field 'texts." + t.named_[k].first + "': missing (" + t.namedBy_[k] +
+                           " names this text)");
+  std::fill(t.sources_.begin(), t.sources_.end(), english);
+  if (language != kDefaultLanguage) {
+    const std::filesystem::path file = TextFile(dir, language);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec))
+      throw eng::DataError(file.string() + ": no texts for the language \"" + language + "\"");
+    present.assign(kCount + t.named_.size(), false);
+    ReadFile(file, t.texts_, present, t.named_, false);
+    for (std::size_t i = 0; i < kCount; ++i)
+      if (present[i]) t.sources_[i] = file;
+  }
+  return t;
+}
+
+const std::string& TextTable::Get(TextId id) const { return texts_.at(static_cast<std::size_t>(id)); }
+
+std::string TextTable::Named(const std::string& key, const std::string& otherwise) const {
+  for (const auto& [k, text] : named_)
+    if (k == key) return text;
+  return otherwise;
+}
+
+const std::filesystem::path& TextTable::SourceOf(TextId id) const { return sources_.at(static_cast<std::size_t>(id)); }
+
+std::string TextTable::Format(TextId id, Values values) const {
+  const std::string& text = Get(id);
+  std::string out;
+  out.reserve(text.size() + 16);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t open = text.find('{', i);
+    const std::size_t close = open == std::string::npos ? open : text.find('}', open);
+    if (close == std::string::npos) break;
+    out.append(text, i, open - i);
+    const std::string_view name(text.data() + open + 1, close - open - 1);
+    const auto v = std::find_if(values.begin(), values.end(), [&](const auto& p) { return p.first == name; });
+    if (v != values.end())
+      out += v->second;
+    else
+      out.append(text, open, close - open + 1);
+    i = close + 1;
+  }
+  out.append(text, i, std::string::npos);
+  return out;
+}
