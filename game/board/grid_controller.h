@@ -45,7 +45,6 @@ class GridController : public eng::MonoSingleton<GridController> {
   // Shown while the board takes touches and is Stuck with scrapers below the top to sell, the
   // trash on and the first-run guide over: the way out, which Buy's gray look alone never tells.
   eng::Ref<eng::GameObject> fullBoardHint;
-  static constexpr const char* kFullBoardHint = "BOARD FULL\nDRAG TWO LOW SCRAPERS TO THE TRASH";
   static constexpr const char* kScrapersDataKey = "ScrapersData";  // the saved board (tamper-evident)
 
   // --- the board ---

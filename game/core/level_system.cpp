@@ -12,6 +12,7 @@
 #include "game/board/buy_button.h"
 #include "game/core/game_manager.h"
 #include "game/ui/menu_manager.h"
+#include "game/ui/game_texts.h"
 
 int LevelSystem::SkyIndexFor(int levelNo) { return ((levelNo % 25) - 1) / 5; }
 
@@ -32,7 +33,8 @@ void LevelSystem::GetStartPrefs() {
   // Winning saturates the level number and every payout the coins, so the top of the stored
   // type is what play can reach; nothing below the first level or below no coins.
   levelNo = eng::ReadSavedInt(store.Plain(), kLevelNoKey, 1, 1, std::numeric_limits<int>::max());
-  if (auto& menus = MenuManager::Ins()) menus->LevelNoTXT->SetText("LEVEL " + std::to_string(levelNo));
+  if (auto& menus = MenuManager::Ins())
+    menus->LevelNoTXT->SetText(GameText(TextId::LevelNumber, {{"level", std::to_string(levelNo)}}));
   coin = eng::ReadSavedInt(store.Plain(), kCoinKey, 50, 0, std::numeric_limits<int>::max());
   ShowCoin();
 }

@@ -22,6 +22,7 @@
 #include "game/tutorial/tutorial_manager.h"
 #include "game/tuning/tuning_reader.h"
 #include "game/ui/vibration.h"
+#include "game/ui/game_texts.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ void Incremental::Start() {
     INC_Levels[i] = level;
     INC_Prices[i] = PriceAt(ladder, level, Continues(i));
     SetLabel(incPriceTXTs[i], std::to_string(INC_Prices[i]));
-    SetLabel(incLevelTXTs[i], "Lv. " + std::to_string(INC_Levels[i]));
+    SetLabel(incLevelTXTs[i], GameText(TextId::UpgradeLevel, {{"level", std::to_string(INC_Levels[i])}}));
   }
   CheckAllBTNs();
   // Coins change in many places (sales, payouts, rewards, the other buttons): each one refreshes
@@ -110,7 +111,7 @@ void Incremental::CheckAllBTNs() {
     if (!AtTop(static_cast<int>(i))) {
       affordable = coins >= INC_Prices[i];
     } else if (i < incPriceTXTs.size()) {
-      SetLabel(incPriceTXTs[i], "MAX");
+      SetLabel(incPriceTXTs[i], Texts().Get(TextId::UpgradeMax));
     }
     if (auto* button = IncButtons[i].get())
       if (auto* image = button->gameObject().GetComponent<eng::Image>()) image->sprite = affordable ? OnSprite : OffSprite;
@@ -153,7 +154,7 @@ void Incremental::INC_BTN(int index) {
   levels->SetCoinShown(coins);
 
   INC_Levels[i] = eng::SaturatingAdd(INC_Levels[i], 1);
-  SetLabel(incLevelTXTs[i], "Lv. " + std::to_string(INC_Levels[i]));
+  SetLabel(incLevelTXTs[i], GameText(TextId::UpgradeLevel, {{"level", std::to_string(INC_Levels[i])}}));
   eng::Engine::Current().tamperStore().SetInt(LevelKey(index), INC_Levels[i]);
   INC_Prices[i] = PriceAt(priceLists[i], INC_Levels[i], Continues(i));
   SetLabel(incPriceTXTs[i], std::to_string(INC_Prices[i]));
@@ -198,7 +199,7 @@ std::string IncrementalPanel::Upgrade::Shown() const {
   const double percent = std::round(double(perLevel) * 1000.0) / 10.0;
   char text[32];
   std::snprintf(text, sizeof text, "%g", percent);
-  return caption + " +" + text + "%";
+  return GameText(TextId::UpgradeCaption, {{"caption", Texts().Named(caption, caption)}, {"percent", text}});
 }
 
 

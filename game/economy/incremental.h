@@ -77,13 +77,13 @@ class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor
 
 // The authored upgrade panel (data/tuning/Incremental.json):
 //   {"OnSprite": "...", "OffSprite": "...",
-//    "upgrades": [{"caption": "...", "effect": "scraperHealth|payout|bossDamage", "perLevel": 0.1,
+//    "upgrades": [{"caption": "<text id>", "effect": "scraperHealth|payout|bossDamage", "perLevel": 0.1,
 //                  "compound": false, "continues": false}, ...]}   ("compound", "continues" optional)
 // One entry per button; button i buys along PriceList<i>.json, so there are at most as many
 // entries as ladders.
 struct IncrementalPanel {
   struct Upgrade {
-    std::string caption;  // what the upgrade raises ("HEALTH"); the button shows it with the rise a level adds
+    std::string caption;  // text id of what it raises ("upgrade.health": "HEALTH"), shown with a level's rise
     std::string Shown() const;  // "HEALTH +2%": the caption and perLevel as a percentage
     UpgradeEffect effect = UpgradeEffect::ScraperHealth;
     float perLevel = 0;   // the effect's rise per level, as a share (0.1 = +10 %)

@@ -17,6 +17,7 @@
 #include "game/tuning/tuning_set.h"
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/extension_metods.h"
+#include "game/ui/game_texts.h"
 
 namespace {
 
@@ -89,8 +90,8 @@ void MarketManager::ListCreate() {
     const MarketItem& item = marketItems[k];
     eng::GameObject& row = scene.Instantiate(rowTemplate, holder);
     row.SetName(RowName(item.name));
-    SetText(row, "Name", item.name);
-    SetText(row, "Price", Owned(item) ? kOwnedText : std::to_string(item.price));
+    SetText(row, "Name", Texts().Named(MarketItemTextKey(item.name), item.name));
+    SetText(row, "Price", Owned(item) ? OwnedText() : std::to_string(item.price));
     SetText(row, "Value", item.ValueText());
     SetText(row, "Level", std::to_string(item.level));
     row.Find(kPurchaseButton)->GetComponent<eng::Button>()->AddListener([self, k] {
@@ -121,7 +122,7 @@ void MarketManager::PurchaseItem(const MarketItem& marketItem) {
   eng::Engine::Current().tamperStore().SetInt(kOwnedKey + RowName(marketItem.name), 1);
   for (std::size_t k = 0; k < marketItems.size() && k < rows_.size(); ++k)
     if (&marketItems[k] == &marketItem || marketItems[k].name == marketItem.name)
-      if (eng::GameObject* row = rows_[k].get()) SetText(*row, "Price", kOwnedText);
+      if (eng::GameObject* row = rows_[k].get()) SetText(*row, "Price", OwnedText());
   // The scrapers on the board take the new strength at once.
   if (GridController* board = GridController::Ins().get())
     for (const eng::Ref<Scraper>& s : board->scrapers)
@@ -149,6 +150,8 @@ eng::Color MarketManager::GetAllItemsVisibilityButtonColor() const {
   if (AllItems(marketItems, [](const MarketItem& m) { return !m.isItemHidden; })) return MarketItem::kGreen;
   return MarketItem::kCyan;
 }
+
+const std::string& MarketManager::OwnedText() { return Texts().Get(TextId::MarketOwned); }
 
 void MarketManager::ValueTypeForAllItems() {
   if (AllItems(marketItems, [](const MarketItem& m) { return m.IsValueTypeFloat(); })) {
@@ -234,14 +237,14 @@ void BuildRowTemplate(eng::Scene& scene, eng::GameObject& holder, float width, f
   auto& o = row.gameObject();
   auto& back = o.AddComponent<eng::Image>(eng::Color{1, 1, 1, 0.08f});
   back.raycastTarget = false;
-  Label(scene, o, "Name", {120, 0}, {220, height}, 28, "NAME").alignment = eng::TextAlign::Left;
-  Label(scene, o, "Price", {280, 0}, {100, height}, 28, "PRICE");
-  Label(scene, o, "Value", {380, 0}, {100, height}, 28, "VALUE");
-  Label(scene, o, "Level", {470, 0}, {80, height}, 28, "LEVEL");
+  Label(scene, o, "Name", {120, 0}, {220, height}, 28, Texts().Get(TextId::MarketName)).alignment = eng::TextAlign::Left;
+  Label(scene, o, "Price", {280, 0}, {100, height}, 28, Texts().Get(TextId::MarketPrice));
+  Label(scene, o, "Value", {380, 0}, {100, height}, 28, Texts().Get(TextId::MarketValue));
+  Label(scene, o, "Level", {470, 0}, {80, height}, 28, Texts().Get(TextId::MarketLevel));
   auto& buy = Rect(scene, o, kPurchaseButton, {0, 0.5f}, {width - 65, 0}, {110, height - 12});
   buy.gameObject().AddComponent<eng::Image>(eng::Color{0.30f, 0.70f, 0.35f, 1});
   buy.gameObject().AddComponent<eng::Button>();
-  Label(scene, buy.gameObject(), "Caption", {55, 0}, {110, height - 12}, 26, "BUY");
+  Label(scene, buy.gameObject(), "Caption", {55, 0}, {110, height - 12}, 26, Texts().Get(TextId::MarketBuy));
 }
 
 }  // namespace
@@ -266,7 +269,7 @@ MarketManager& BuildMarket(eng::Scene& scene, eng::GameObject& canvas, const Mar
   content.Stretch();
   BuildRowTemplate(scene, content.gameObject(), kWidth, kRowHeight);
   auto& title = Rect(scene, panel.gameObject(), "Title", {0.5f, 1}, {0, -kTitle / 2}, {kWidth, kTitle});
-  title.gameObject().AddComponent<eng::TextLabel>("MARKET").fontSize = 36;
+  title.gameObject().AddComponent<eng::TextLabel>(Texts().Get(TextId::MarketTitle)).fontSize = 36;
   panel.gameObject().SetActive(false);
 
   // child 1: the control that opens and closes the panel, below the coin counter.
@@ -277,7 +280,7 @@ MarketManager& BuildMarket(eng::Scene& scene, eng::GameObject& canvas, const Mar
     if (auto* p = panelRef.get()) p->SetActive(!p->activeSelf());
   });
   auto& caption = Rect(scene, toggle.gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, {150, 70});
-  caption.gameObject().AddComponent<eng::TextLabel>("MARKET").fontSize = 28;
+  caption.gameObject().AddComponent<eng::TextLabel>(Texts().Get(TextId::MarketTitle)).fontSize = 28;
 
   auto& manager = root.AddComponent<MarketManager>();
   manager.marketItems = market.marketItems;

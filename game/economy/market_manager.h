@@ -38,7 +38,7 @@ class MarketManager : public eng::MonoSingleton<MarketManager>, public EffectGra
   // children logs an error naming what is missing and builds no row.
   void ListCreate();
   static constexpr const char* kOwnedKey = "Market_";  // + the row name
-  static constexpr const char* kOwnedText = "OWNED";
+  static const std::string& OwnedText();  // a bought item's price reads this
 
   // Pays the item's price when the coins cover it; too few coins log "Yeterli para yok!". An
   // owned item with an effect is not sold again.

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_node.h"
 #include "game/core/game_manager.h"
 #include "game/core/level_system.h"
+#include "game/ui/game_texts.h"
 
 namespace {
 
@@ -78,13 +79,13 @@ LevelLoadFailure& LevelLoadFailure::Show(eng::Scene& scene, int level, const std
   auto& screen = root.AddComponent<LevelLoadFailure>();
   screen.level = level;
   auto& label = Rect(scene, root, "Message", {0, 120}, {660, 520}).gameObject().AddComponent<eng::TextLabel>(
-      "Level " + std::to_string(level) + " cannot be loaded\n\n" + Wrapped(message, 38));
+      GameText(TextId::LevelLoadFailed, {{"level", std::to_string(level)}}) + "\n\n" + Wrapped(message, 38));
   label.fontSize = 30;
   screen.text = eng::Ref<eng::TextLabel>(label);
   eng::Ref<LevelLoadFailure> self(screen);
-  screen.retry = eng::Ref<eng::Button>(Choice(scene, root, "Retry", -150, "Retry"));
+  screen.retry = eng::Ref<eng::Button>(Choice(scene, root, "Retry", -150, Texts().Get(TextId::LevelLoadRetry)));
   screen.retry->AddListener([self] { self->Retry(); });
-  screen.next = eng::Ref<eng::Button>(Choice(scene, root, "Next", 150, "Next"));
+  screen.next = eng::Ref<eng::Button>(Choice(scene, root, "Next", 150, Texts().Get(TextId::LevelLoadNext)));
   screen.next->AddListener([self] { self->Next(); });
   if (auto* gm = GameManager::Ins().get()) gm->isGamePlaying = false;
   return screen;

@@ -24,6 +24,7 @@
 #include "game/ui/animation_gift.h"
 #include "game/ui/audio_manager.h"
 #include "game/ui/menu_manager.h"
+#include "game/ui/game_texts.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ eng::GameObject& MakeButton(eng::Scene& scene, eng::GameObject& parent, const ch
 }
 
 // The control's word, along its top edge.
-void MakeWord(eng::Scene& scene, eng::GameObject& control, const char* text, eng::Vec2 size, float fontSize) {
+void MakeWord(eng::Scene& scene, eng::GameObject& control, const std::string& text, eng::Vec2 size, float fontSize) {
   const eng::Vec2 controlSize = control.GetComponent<eng::RectNode>()->sizeDelta;
   auto& word = MakeLabel(scene, control, "Word", {0, controlSize.y / 2 - size.y / 2 - 8}, size, fontSize);
   word.SetText(text);
@@ -196,7 +197,7 @@ void BuildBuyButton(eng::Scene& scene, eng::GameObject& menu) {
   const eng::Vec2 size{220, 190};
   auto& o = MakeButton(scene, menu, "Buy", {-235, 115}, size, {0.30f, 0.70f, 0.35f, 1});
   auto& buy = o.AddComponent<BuyButton>();
-  MakeWord(scene, o, "BUY", {120, 36}, 32);
+  MakeWord(scene, o, GameText(TextId::Buy), {120, 36}, 32);
   buy.imgScraper = RefTo(MakeImage(scene, o, "ScraperImage", {0, 20}, {60, 60}, {1, 1, 1, 1}));
   buy.tmpScraperLevel = RefTo(MakeLabel(scene, o, "ScraperLevel", {-80, 68}, {44, 40}, 28));
   buy.tmpCounter = RefTo(MakeLabel(scene, o, "Counter", {0, -30}, {180, 30}, 24));
@@ -222,7 +223,7 @@ void BuildAutoMergeButton(eng::Scene& scene, eng::GameObject& menu) {
   const eng::Vec2 size{220, 190};
   auto& o = MakeButton(scene, menu, "AutoMerge", {235, 115}, size, {0.30f, 0.50f, 0.85f, 1});
   auto& autoMerge = o.AddComponent<AutoMerge>();
-  MakeWord(scene, o, "AUTO MERGE", {204, 34}, 25);
+  MakeWord(scene, o, GameText(TextId::AutoMerge), {204, 34}, 25);
   MakeImage(scene, o, "Icon", {0, 18}, {64, 64}, {1, 1, 1, 1}).sprite = "Icon_AutoMerge";
 
   auto& top = MakeRect(scene, o, "TopArea", {0.5f, 0.5f}, {0, -50}, {200, 70}).gameObject();
@@ -241,7 +242,7 @@ void BuildAutoMergeButton(eng::Scene& scene, eng::GameObject& menu) {
 
 eng::GameObject& BuildDropButton(eng::Scene& scene, eng::GameObject& menu) {
   auto& o = MakeButton(scene, menu, "Drop", {0, 115}, {200, 150}, {0.95f, 0.55f, 0.20f, 1});
-  MakeWord(scene, o, "DROP", {150, 40}, 36);
+  MakeWord(scene, o, GameText(TextId::Drop), {150, 40}, 36);
   MakeImage(scene, o, "Icon", {0, -18}, {84, 84}, {1, 1, 1, 1}).sprite = "Icon_Drop";
   // BuildMenus binds the press to MenuManager.DropBTN.
   return o;
@@ -268,7 +269,7 @@ eng::GameObject& BuildFullBoardHint(eng::Scene& scene, eng::GameObject& parent) 
   auto& label = rect.gameObject().AddComponent<eng::TextLabel>();
   label.fontSize = 28;
   label.color = {1.0f, 0.9f, 0.3f, 1};
-  label.SetText(GridController::kFullBoardHint);
+  label.SetText(GameText(TextId::BoardFull));
   rect.gameObject().SetActive(false);
   return rect.gameObject();
 }

@@ -1,32 +1,9 @@
 #include "game/scene/game_data.h"
 
-#include <cstdlib>
 #include <string>
+#include <vector>
 
-#ifndef SHAVINGS_DATA_DIR
-#define SHAVINGS_DATA_DIR "data"
-#endif
-
-#ifndef SHAVINGS_INSTALLED_DATA
-#define SHAVINGS_INSTALLED_DATA "../share/shavings"
-#endif
-
-std::filesystem::path DefaultGameDataDir() {
-  if (const char* env = std::getenv("SHAVINGS_DATA"); env && *env) return env;
-#ifndef __EMSCRIPTEN__
-  // An installed executable finds its data beside it (bin/ and share/shavings/ under one
-  // prefix), whatever the working directory; a build tree's has none and plays the source's.
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const std::filesystem::path installed = (exe.parent_path() / SHAVINGS_INSTALLED_DATA).lexically_normal();
-    if (std::filesystem::is_regular_file(installed / "tuning" / "LevelScriptable.json", ec)) return installed;
-  }
-#endif
-  return SHAVINGS_DATA_DIR;
-}
-
-std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& dir) {
+std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& dir, const std::string& language) {
   auto data = std::make_shared<GameData>();
   data->dir = dir;
   data->tuning = LoadTuning(dir / "tuning");
@@ -39,5 +16,16 @@ std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& dir) {
   data->sounds = LoadSounds(dir / "tuning" / kSoundsFile, dir / "sounds");
   data->incremental = IncrementalPanel::Load(dir / "tuning" / "Incremental.json", data->tuning.priceLists.size());
   data->market = MarketAssets::Load(dir / "tuning");
+  // The texts the data names: the upgrades' captions and the market items' names.
+  std::vector<DataText> named;
+  const std::string incremental = (dir / "tuning" / "Incremental.json").string();
+  for (std::size_t i = 0; i < data->incremental.upgrades.size(); ++i)
+    named.push_back(
+        {data->incremental.upgrades[i].caption, incremental + ": upgrades[" + std::to_string(i) + "].caption"});
+  const std::string catalogue = (dir / "tuning" / (std::string(MarketAssets::kCatalogueName) + ".json")).string();
+  for (std::size_t i = 0; i < data->market.marketItems.size(); ++i)
+    named.push_back({MarketItemTextKey(data->market.marketItems[i].name),
+                     catalogue + ": marketItems[" + std::to_string(i) + "].name"});
+  data->texts = TextTable::Load(dir / "texts", language, &named);
   return data;
 }

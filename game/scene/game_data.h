@@ -2,6 +2,7 @@
 // The authored data the scene is built from, loaded once at start-up from data/.
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "game/level/level_scriptable.h"
 #include "game/scrape/data_of_blocks.h"
 #include "game/tuning/drop_feel.h"
+#include "game/tuning/game_data_dir.h"
+#include "game/tuning/text_table.h"
 #include "game/tuning/tuning_set.h"
 #include "game/ui/sound.h"
 #include "game/ui/vib.h"
@@ -26,11 +29,10 @@ struct GameData {
   DropFeel dropFeel;          // the drop's falls, shakes and punches
   IncrementalPanel incremental;  // the upgrade panel's buttons
   MarketAssets market;           // the market catalogue
+  TextTable texts;               // every text a player sees, in the chosen language
 };
 
-// The data folder: $SHAVINGS_DATA when set, else the installed one beside the executable
-// (PREFIX/share/shavings for PREFIX/bin), else the one this build was made from.
-std::filesystem::path DefaultGameDataDir();
-
 // Loads every asset; a malformed or missing one is an eng::DataError naming the file and field.
-std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& dir);
+// `language` picks data/texts/<language>.json (over English).
+std::shared_ptr<const GameData> LoadGameData(const std::filesystem::path& dir,
+                                             const std::string& language = TextTable::kDefaultLanguage);

@@ -21,6 +21,7 @@
 #include "game/scene/sound_builder.h"
 #include "game/scene/tutorial_builder.h"
 #include "game/ui/audio_manager.h"
+#include "game/ui/game_texts.h"
 #include "game/ui/menu_manager.h"
 #include "game/ui/settings_script.h"
 #include "game/ui/sound_on_enable.h"
@@ -81,7 +82,7 @@ void BuildSettingsPanel(eng::Scene& scene, eng::GameObject& canvas) {
   eng::Ref<SettingsScript> script(settings);
   toggleButton.gameObject().AddComponent<eng::Button>().AddListener([script] { script->ToggleSettingsButtons(); });
 
-  auto makeToggle = [&](const char* name, float y, const char* icon, const char* word,
+  auto makeToggle = [&](const char* name, float y, const char* icon, const std::string& word,
                         void (SettingsScript::*action)()) {
     auto& back = MakeRect(scene, panel, name, {0, 1}, {75, y}, {100, 100});
     back.gameObject().AddComponent<eng::Image>().sprite = "Button_Round";
@@ -97,12 +98,14 @@ void BuildSettingsPanel(eng::Scene& scene, eng::GameObject& canvas) {
     image.raycastTarget = false;  // the press belongs to the button behind it
     return eng::Ref<eng::Image>(image);
   };
-  settings.soundButtonImage = makeToggle("Sound", -190, "Icon_SoundOn", "SOUND", &SettingsScript::ToggleSound);
-  settings.vibrationButtonImage = makeToggle("Vibration", -300, "Icon_VibrationOn", "VIBRATION",
+  settings.soundButtonImage =
+      makeToggle("Sound", -190, "Icon_SoundOn", GameText(TextId::SettingsSound), &SettingsScript::ToggleSound);
+  settings.vibrationButtonImage = makeToggle("Vibration", -300, "Icon_VibrationOn", GameText(TextId::SettingsVibration),
                                                 &SettingsScript::ToggleVibration);
   // The game's version under the last toggle, so it comes and goes with the settings.
   auto& version = MakeRect(scene, panel.child(panel.childCount() - 1), "Version", {0.5f, 0.5f}, {0, -72}, {160, 36});
-  version.gameObject().AddComponent<eng::TextLabel>(std::string("v") + SHAVINGS_VERSION).fontSize = 24;
+  const std::string versionText = GameText(TextId::SettingsVersion, {{"version", SHAVINGS_VERSION}});
+  version.gameObject().AddComponent<eng::TextLabel>(versionText).fontSize = 24;
 }
 
 }  // namespace
@@ -176,5 +179,6 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
 }
 
 void RegisterScenes(eng::Engine& engine, std::shared_ptr<const GameData> data) {
+  if (data) UseTexts(engine, std::shared_ptr<const TextTable>(data, &data->texts));
   engine.RegisterScene(kMainScene, [data](eng::Scene& scene) { BuildMainScene(scene, *data); });
 }

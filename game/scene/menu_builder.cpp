@@ -19,6 +19,7 @@
 #include "game/ui/win_coin_count.h"
 #include "game/ui/top_level_slider.h"
 #include "game/ui/video_fail_screen.h"
+#include "game/ui/game_texts.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ eng::GameObject& BuildInGameMenu(eng::Scene& scene, eng::GameObject& heads, Menu
   // The start hint (the first-run guide's words), until the first Drop: under the progress bar,
   // where the goal panel of a hard or boss level would be (the guide gives way to it), above the
   // board however many rows it has, and clear of the settings' toggles.
-  auto& hint = MakeLabel(scene, hud, "StartHint", {0.5f, 1}, {0, -250}, {430, 60}, 40, "MERGE, THEN DROP!");
+  auto& hint = MakeLabel(scene, hud, "StartHint", {0.5f, 1}, {0, -250}, {430, 60}, 40, GameText(TextId::StartHint));
   menus.TutorialGO = RefTo(hint.gameObject());
 
   // Why a drop failed, how close it came and what it paid, on a dark panel over the board's
@@ -209,12 +210,12 @@ void BuildBanners(eng::Scene& scene, eng::GameObject& overlay, MenuManager& menu
   auto& safe = MakeSafe(scene, overlay);
   struct Banner {
     const char* name;
-    const char* title;
+    std::string title;
     eng::Color color;
   };
   // Index 0 for hard levels, index 1 for boss levels.
-  for (const Banner& b : {Banner{"HardLevelBanner", "HARD LEVEL", {0.95f, 0.55f, 0.2f, 0.9f}},
-                          Banner{"BossLevelBanner", "BOSS LEVEL", {0.85f, 0.15f, 0.2f, 0.9f}}}) {
+  for (const Banner& b : {Banner{"HardLevelBanner", GameText(TextId::HardLevelBanner), {0.95f, 0.55f, 0.2f, 0.9f}},
+                          Banner{"BossLevelBanner", GameText(TextId::BossLevelBanner), {0.85f, 0.15f, 0.2f, 0.9f}}}) {
     // A stripe across the screen, over the board and clear of the start hint above it.
     auto& root = MakeRect(scene, safe, b.name, {0.5f, 0.5f}, {0, -50}, {0, 200});
     root.anchorMin.x = 0;
@@ -275,7 +276,8 @@ void BuildWinScreen(eng::Scene& scene, eng::GameObject& overlay, MenuManager& me
   count.counterIcon = RefTo(coinIcon.gameObject());
   count.flyParent = RefTo(overlay);
 
-  auto& next = MakeControl(scene, safe, "Next", {0, -360}, {300, 120}, {0.30f, 0.70f, 0.35f, 1}, "NEXT");
+  auto& next =
+      MakeControl(scene, safe, "Next", {0, -360}, {300, 120}, {0.30f, 0.70f, 0.35f, 1}, GameText(TextId::WinNext));
   next.SetLocalScale(eng::Vec3(0));  // grows in with the entrance
   menus.nextBTN = RefTo(next.RequireComponent<eng::RectNode>());
   // What the level paid, line by line, between the rewards and Next.
@@ -303,10 +305,11 @@ void BuildFailScreen(eng::Scene& scene, eng::GameObject& overlay, MenuManager& m
   auto& safe = MakeSafe(scene, screen);
 
   auto& top = MakeRect(scene, safe, "TopUI_Fail", {0.5f, 1}, {0, kOffTop}, {640, 240});
-  MakeLabel(scene, top.gameObject(), "Title", {0.5f, 0.5f}, {0, 0}, {640, 220}, 64, "LEVEL FAILED");
+  MakeLabel(scene, top.gameObject(), "Title", {0.5f, 0.5f}, {0, 0}, {640, 220}, 64, GameText(TextId::LevelFailed));
   menus.TopUI_Fail = RefTo(top.gameObject());
 
-  auto& retry = MakeControl(scene, safe, "Retry", {0, -300}, {300, 120}, {0.95f, 0.55f, 0.20f, 1}, "RETRY");
+  auto& retry =
+      MakeControl(scene, safe, "Retry", {0, -300}, {300, 120}, {0.95f, 0.55f, 0.20f, 1}, GameText(TextId::Retry));
   retry.SetLocalScale(eng::Vec3(0));
   eng::Ref<MenuManager> ref(menus);
   retry.RequireComponent<eng::Button>().AddListener([ref] { ref->RetryBTN(); });
@@ -322,8 +325,10 @@ void BuildVideoFailScreen(eng::Scene& scene, eng::GameObject& overlay, MenuManag
   fail.BlackImage = RefTo(MakeBackdrop(scene, screen, {0, 0, 0, 0.8f}));
   auto& safe = MakeSafe(scene, screen);
   fail.FailTextTrns = RefTo(
-      MakeLabel(scene, safe, "FailText", {0.5f, 0.5f}, {0, 120}, {640, 200}, 64, "OUT OF SCRAPERS!").gameObject());
-  auto& restart = MakeControl(scene, safe, "Restart", {0, -200}, {300, 120}, {0.95f, 0.55f, 0.20f, 1}, "RESTART");
+      MakeLabel(scene, safe, "FailText", {0.5f, 0.5f}, {0, 120}, {640, 200}, 64, GameText(TextId::OutOfScrapers))
+          .gameObject());
+  auto& restart =
+      MakeControl(scene, safe, "Restart", {0, -200}, {300, 120}, {0.95f, 0.55f, 0.20f, 1}, GameText(TextId::Restart));
   eng::Ref<MenuManager> ref(menus);
   restart.RequireComponent<eng::Button>().AddListener([ref] { ref->RetryBTN(); });
   fail.ResButton = RefTo(restart);

@@ -16,6 +16,7 @@
 #include "game/tutorial/tutorial.h"
 #include "game/tutorial/tutorial_points.h"
 #include "game/tutorial/tutorial_steps_asset.h"
+#include "game/ui/game_texts.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void MakeNextControl(eng::Scene& scene, const eng::Ref<Tutorial>& tutorial) {
   });
   auto& label = scene.CreateObject("Label", &next);
   label.AddComponent<eng::RectNode>().Stretch();
-  label.AddComponent<eng::TextLabel>("NEXT").fontSize = 44;
+  label.AddComponent<eng::TextLabel>(Texts().Get(TextId::DemoNext)).fontSize = 44;
 }
 
 }  // namespace

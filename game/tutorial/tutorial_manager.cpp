@@ -80,7 +80,7 @@ void TutorialManager::Update() {
     return;
   }
   if (two) {
-    ShowStep(kMergeWords, true);
+    ShowStep(TextId::TutorialMerge, true);
     if (!pressing_.empty() || !handVisible()) BuyButtonClicked();
     return;
   }
@@ -90,10 +90,10 @@ void TutorialManager::Update() {
   const MenuManager* menus = MenuManager::Ins().get();
   const eng::GameObject* drop = menus ? menus->dropBTN.get() : nullptr;
   if (buy && levels && board && levels->Coin() >= buy->priceNow && board->GetEmptyGrid()) {
-    ShowStep(kBuyWords, true);
+    ShowStep(TextId::TutorialBuy, true);
     PressOn(&buy->gameObject(), "buy");
   } else if (drop && drop->activeInHierarchy()) {
-    ShowStep(kDropWords, true);
+    ShowStep(TextId::TutorialDrop, true);
     PressOn(drop, "drop");
   }
 }
@@ -142,9 +142,9 @@ void TutorialManager::KeepOffTheGoal() {
   if (eng::TextLabel* w = words.get()) w->SetEnabled(!(goal && goal->activeInHierarchy()));
 }
 
-void TutorialManager::ShowStep(const char* text, bool dim) {
+void TutorialManager::ShowStep(TextId id, bool dim) {
   if (eng::TextLabel* w = words.get())
-    if (w->text() != text) w->SetText(text);
+    if (const std::string& text = Texts().Get(id); w->text() != text) w->SetText(text);
   for (const eng::Ref<eng::GroupFader>& f : dimmed)
     if (eng::GroupFader* fader = f.get()) fader->SetAlpha(dim ? kDimmedAlpha : 1.0f);
 }
@@ -152,7 +152,7 @@ void TutorialManager::ShowStep(const char* text, bool dim) {
 void TutorialManager::EndHint() {
   dropStep_ = false;
   pressing_.clear();
-  ShowStep(kDropWords, false);
+  ShowStep(TextId::TutorialDrop, false);
   if (eng::GameObject* h = hand.get()) {
     eng::KillTweens(*h);
     h->SetLocalScale(defaScale);
@@ -252,5 +252,5 @@ void TutorialManager::Merged() {
   eng::Engine::Current().tamperStore().SetBool(kSaveKey, false);
   // The last instruction: Drop, shown now; the hand goes there from the next frame.
   dropStep_ = true;
-  ShowStep(kDropWords, true);
+  ShowStep(TextId::TutorialDrop, true);
 }

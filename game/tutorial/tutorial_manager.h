@@ -29,6 +29,7 @@
 #include "engine/scene/mono_singleton.h"
 #include "engine/ui/group_fader.h"
 #include "engine/ui/text_label.h"
+#include "game/ui/game_texts.h"
 
 class TutorialManager : public eng::MonoSingleton<TutorialManager> {
  public:
@@ -36,9 +37,6 @@ class TutorialManager : public eng::MonoSingleton<TutorialManager> {
   static constexpr float kPressedScale = 0.85f;
   static constexpr float kLoopSeconds = 1.4f;
   static constexpr float kDimmedAlpha = 0.6f;
-  static constexpr const char* kBuyWords = "TAP BUY!";
-  static constexpr const char* kMergeWords = "DRAG TO MERGE!";
-  static constexpr const char* kDropWords = "TAP DROP!";
 
   eng::Ref<eng::GameObject> hand;  // the guide's hand, a screen-space picture
   eng::Ref<eng::TextLabel> words;  // the start hint: what to do now
@@ -79,7 +77,7 @@ class TutorialManager : public eng::MonoSingleton<TutorialManager> {
   void TakeRestingScale();
   // The hand presses a control's centre over and over; nothing when it already does.
   void PressOn(const eng::GameObject* control, const char* stepName);
-  void ShowStep(const char* text, bool dim);
+  void ShowStep(TextId words, bool dim);
   void EndHint();
   bool HideHandForPanels();
   void KeepOffTheGoal();  // true while a panel is open: the hand is hidden

@@ -13,30 +13,32 @@
 #include "game/scrape/block.h"
 #include "game/scrape/stun_scrape_controller.h"
 #include "game/ui/menu_manager.h"
+#include "game/ui/game_texts.h"
 
 std::string FailReason::Text(int reached, int goal, bool bossLevel) {
-  const std::string first =
-      bossLevel ? "BREAK THE BOSS!" : "NEED " + std::to_string(goal) + (goal == 1 ? " CHEST!" : " CHESTS!");
-  return first + "\n" + std::to_string(reached) + "/" + std::to_string(goal) + " REACHED";
+  const std::string count = std::to_string(goal);
+  const std::string first = bossLevel ? GameText(TextId::BreakTheBoss)
+                                      : GameText(goal == 1 ? TextId::NeedChest : TextId::NeedChests, {{"goal", count}});
+  return first + "\n" + GameText(TextId::Reached, {{"reached", std::to_string(reached)}, {"goal", count}});
 }
 
 std::string FailReason::BlocksText(int peeled, int blocks) {
-  return "PEELED " + std::to_string(peeled) + " OF " + std::to_string(blocks) + " BLOCKS";
+  return GameText(TextId::Peeled, {{"peeled", std::to_string(peeled)}, {"blocks", std::to_string(blocks)}});
 }
 
 std::string FailReason::BossText(float dealt, float left, float max) {
-  if (!(dealt > 0) || !(max > 0)) return "THE BOSS WAS NOT REACHED";
+  if (!(dealt > 0) || !(max > 0)) return GameText(TextId::BossNotReached);
   // Whole percents; a hit that took anything shows at least 1 %, and what is left never rounds to 0.
   const int hit = std::max(1, int(std::lround(100.0 * double(dealt) / double(max))));
   const int rest = std::clamp(int(std::ceil(100.0 * double(left) / double(max))), 1, 100);
-  return "BOSS HIT FOR " + std::to_string(hit) + "%, " + std::to_string(rest) + "% LEFT";
+  return GameText(TextId::BossHit, {{"hit", std::to_string(hit)}, {"left", std::to_string(rest)}});
 }
 
 std::string FailReason::PaidText(int scraped, int consolation) {
   auto coins = [](int n) { return MenuManager::GetDolarIsareti() + MenuManager::KMBHesapla(n); };
   std::string out;
-  if (scraped > 0) out = "SCRAPED +" + coins(scraped);
-  if (consolation > 0) out += (out.empty() ? "" : "  ") + std::string("BONUS +") + coins(consolation);
+  if (scraped > 0) out = GameText(TextId::FailScraped, {{"coins", coins(scraped)}});
+  if (consolation > 0) out += (out.empty() ? "" : "  ") + GameText(TextId::FailBonus, {{"coins", coins(consolation)}});
   return out;
 }
 

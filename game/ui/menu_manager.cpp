@@ -16,6 +16,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/level_system.h"
 #include "game/ui/extension_metods.h"
+#include "game/ui/game_texts.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void MenuManager::Start() {
   // The scene is loaded afresh for every level, so the number now is the one being played.
   if (auto* title = levelCompletedTXT.get())
     if (auto* levels = LevelSystem::Ins().get())
-      title->SetText("LEVEL " + std::to_string(levels->levelNo) + "\nCOMPLETED!");
+      title->SetText(GameText(TextId::LevelCompleted, {{"level", std::to_string(levels->levelNo)}}));
   eng::Ref<MenuManager> self(this);
   eng::Engine::Current().Get<eng::TextLayout>().Subscribe(*this, [self](eng::TextLabel& label) {
     if (auto* m = self.get()) m->OnCoinUpdate(label);

@@ -1,5 +1,7 @@
 #include "game/ui/save_notice.h"
 
+#include "game/ui/game_texts.h"
+
 namespace {
 
 // How many of the store's notices this engine has shown: kept beyond a scene load, so a
@@ -11,17 +13,16 @@ struct ShownSaveNotices : eng::Service {
 
 }  // namespace
 
-const char* SaveNotice::Text(eng::StoreNotice notice) {
+const std::string& SaveNotice::Text(eng::StoreNotice notice) {
   switch (notice) {
-    case eng::StoreNotice::DamagedCopyKept: return "Your saved game could not be read; a copy was kept";
-    case eng::StoreNotice::CannotSave: return "Your progress is safe but cannot be saved right now";
-    case eng::StoreNotice::CannotSaveDiskFull: return "Your progress is safe but cannot be saved right now: the disk is full";
-    case eng::StoreNotice::CannotSaveReadOnly:
-      return "Your progress is safe but cannot be saved right now: the folder is read-only";
-    case eng::StoreNotice::CannotRead: return "Your saved game cannot be read right now; it is kept for the next start";
-    case eng::StoreNotice::SavingAgain: return "Your progress is being saved again";
+    case eng::StoreNotice::DamagedCopyKept: return Texts().Get(TextId::SaveDamagedCopyKept);
+    case eng::StoreNotice::CannotSave: return Texts().Get(TextId::SaveCannotSave);
+    case eng::StoreNotice::CannotSaveDiskFull: return Texts().Get(TextId::SaveCannotSaveDiskFull);
+    case eng::StoreNotice::CannotSaveReadOnly: return Texts().Get(TextId::SaveCannotSaveReadOnly);
+    case eng::StoreNotice::CannotRead: return Texts().Get(TextId::SaveCannotRead);
+    case eng::StoreNotice::SavingAgain: return Texts().Get(TextId::SaveSavingAgain);
   }
-  return "";
+  return Texts().Get(TextId::SaveCannotSave);
 }
 
 void SaveNotice::Update() {

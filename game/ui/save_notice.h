@@ -18,7 +18,7 @@ class SaveNotice : public eng::MonoSingleton<SaveNotice> {
   eng::Ref<eng::TextLabel> message;
   float showSeconds = 5;
 
-  static const char* Text(eng::StoreNotice notice);
+  static const std::string& Text(eng::StoreNotice notice);
 
   void Update() override;
 

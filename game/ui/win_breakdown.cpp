@@ -7,13 +7,14 @@
 #include "engine/tween/tweens.h"
 #include "game/core/game_manager.h"
 #include "game/ui/menu_manager.h"
+#include "game/ui/game_texts.h"
 
 std::vector<std::string> WinBreakdown::Lines(int scraped, int chests) {
   auto coins = [](int n) { return MenuManager::GetDolarIsareti() + MenuManager::KMBHesapla(n); };
   std::vector<std::string> out;
-  if (scraped > 0) out.push_back("SCRAPED +" + coins(scraped));
-  if (chests > 0) out.push_back("CHESTS +" + coins(chests));
-  out.push_back("TOTAL +" + coins(eng::SaturatingAdd(scraped, chests)));
+  if (scraped > 0) out.push_back(GameText(TextId::WinScraped, {{"coins", coins(scraped)}}));
+  if (chests > 0) out.push_back(GameText(TextId::WinChests, {{"coins", coins(chests)}}));
+  out.push_back(GameText(TextId::WinTotal, {{"coins", coins(eng::SaturatingAdd(scraped, chests))}}));
   return out;
 }
 

@@ -79,7 +79,7 @@ TEST_F(UpgradeEffects, AMarketItemIsBoughtOnceShowsOwnedAndGrantsItsValue) {
   EXPECT_EQ(levels().Coin(), coins - item.price);
   EXPECT_TRUE(market.Owned(item));
   EXPECT_FLOAT_EQ(market.Factor(*item.effect), 1 + value / 100);
-  EXPECT_EQ(market.RowOf(0)->Find("Price")->GetComponent<eng::TextLabel>()->text(), MarketManager::kOwnedText);
+  EXPECT_EQ(market.RowOf(0)->Find("Price")->GetComponent<eng::TextLabel>()->text(), MarketManager::OwnedText());
   market.PurchaseItem(item);
   EXPECT_EQ(levels().Coin(), coins - item.price) << "an owned item is not sold again";
 
@@ -87,7 +87,7 @@ TEST_F(UpgradeEffects, AMarketItemIsBoughtOnceShowsOwnedAndGrantsItsValue) {
   Relaunch();
   EXPECT_TRUE(MarketManager::Ins()->Owned(MarketManager::Ins()->marketItems[0]));
   EXPECT_EQ(MarketManager::Ins()->RowOf(0)->Find("Price")->GetComponent<eng::TextLabel>()->text(),
-            MarketManager::kOwnedText);
+            MarketManager::OwnedText());
 }
 
 }  // namespace

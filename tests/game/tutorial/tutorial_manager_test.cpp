@@ -70,7 +70,7 @@ TEST_F(FirstRunGuideTest, FirstLaunchHidesDropAndASecondScraperStartsTheHandLoop
   engine->Frame();
   EXPECT_TRUE(v.hand.activeSelf());
   EXPECT_EQ(v.guide.step(), "buy");
-  EXPECT_EQ(Words(), TutorialManager::kBuyWords);
+  EXPECT_EQ(Words(), Texts().Get(TextId::TutorialBuy));
   ExpectAt(v.Point(), PressPoint("Buy"), "on Buy");
   EXPECT_TRUE(eng::IsTweening(v.hand));
   const float rest = v.guide.defaScale.x;
@@ -113,7 +113,7 @@ TEST_F(FirstRunGuideTest, FirstLaunchHidesDropAndASecondScraperStartsTheHandLoop
   EXPECT_EQ(backAtRest, (std::vector<int>{kLoopFrames, 2 * kLoopFrames}));
   ExpectAt(v.Point(), first, "still looping");
   EXPECT_TRUE(v.guide.isActive);
-  EXPECT_EQ(Words(), TutorialManager::kMergeWords);
+  EXPECT_EQ(Words(), Texts().Get(TextId::TutorialMerge));
   EXPECT_FALSE(engine->store().HasKey("Tutorial"));  // nothing saved until the merge
 }
 
@@ -132,7 +132,7 @@ TEST_F(FirstRunGuideTest, TheFirstMergeEndsTheGuideForGoodAndAReloadLeavesItOff)
   EXPECT_TRUE(engine->tamperStore().Verify("Tutorial"));
   // The last instruction: Drop.
   EXPECT_EQ(v.guide.step(), "drop");
-  EXPECT_EQ(Words(), TutorialManager::kDropWords);
+  EXPECT_EQ(Words(), Texts().Get(TextId::TutorialDrop));
   ExpectAt(v.Point(), PressPoint("Drop"), "on Drop");
 
   // Two level-1 scrapers again: the hand stays on Drop, and a second merge leaves the saved
@@ -271,7 +271,7 @@ TEST_F(FirstRunGuideTest, WithFewerThanTwoScrapersTheHandGoesToBuyOrWithoutCoins
   engine->Frames(2);
   EXPECT_TRUE(v.hand.activeSelf());
   ExpectAt(v.Point(), PressPoint("Buy"), "one scraper left");
-  EXPECT_EQ(Words(), TutorialManager::kBuyWords);
+  EXPECT_EQ(Words(), Texts().Get(TextId::TutorialBuy));
 
   Click("Buy");  // back to two: the loop resumes, and rests at the first resting scale
   ExpectAt(v.Point(), ScraperPoint(0), "resumed");
@@ -283,7 +283,7 @@ TEST_F(FirstRunGuideTest, WithFewerThanTwoScrapersTheHandGoesToBuyOrWithoutCoins
   engine->Frames(2);
   EXPECT_TRUE(DropShown());
   ExpectAt(View().Point(), PressPoint("Drop"), "no coins");
-  EXPECT_EQ(Words(), TutorialManager::kDropWords);
+  EXPECT_EQ(Words(), Texts().Get(TextId::TutorialDrop));
   Click("Drop");
   engine->Frames(2);
   EXPECT_FALSE(View().hand.activeSelf()) << "nothing to press during the drop";
