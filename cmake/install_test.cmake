@@ -26,7 +26,7 @@ if(NOT rc EQUAL 0 OR NOT out MATCHES "ran 60 frames")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=SHAVINGS_DATA ${WORK}/prefix/bin/shavings-levels check
                 WORKING_DIRECTORY ${WORK}/elsewhere RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR NOT out MATCHES "levels in ${WORK}/prefix/share/shavings/levels and the tuning in")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "levels in ${WORK}/prefix/share/shavings/levels and the tuning and texts in")
   message(FATAL_ERROR "the installed level tool did not check the installed data (${rc}): ${out}${err}")
 endif()
 file(REMOVE_RECURSE ${WORK})

@@ -13,6 +13,7 @@
 #include "game/level/level_tool.h"
 #include "game/scene/game_data.h"
 #include "game/scrape/data_of_blocks.h"
+#include "game/tuning/text_table.h"
 #include "game/tuning/tuning_set.h"
 #include "game/ui/sound.h"
 #include "game/ui/vib.h"
@@ -21,8 +22,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each tuning asset read on its own, so one broken file does not hide the next; the whole
-// start-up load last, for what only the assets together can get wrong.
+// The languages of data/texts besides English, in name order.
+std::vector<std::string> OtherLanguages(const fs::path& texts) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(texts, ec))
+    if (e.path().extension() == ".json" && e.path().stem() != TextTable::kDefaultLanguage)
+      out.push_back(e.path().stem().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// Each tuning asset and the texts read on their own, so one broken file does not hide the next;
+// the whole start-up load last (in every language), for what only the assets together can get
+// wrong: a text the data names and the table lacks.
 std::vector<std::string> CheckTuning(const fs::path& data) {
   const fs::path tuning = data / "tuning";
   std::vector<std::string> problems;
@@ -40,7 +53,12 @@ std::vector<std::string> CheckTuning(const fs::path& data) {
   attempt([&] { LoadSounds(tuning / kSoundsFile, data / "sounds"); });
   if (ladders > 0) attempt([&] { IncrementalPanel::Load(tuning / "Incremental.json", ladders); });
   attempt([&] { MarketAssets::Load(tuning); });
+  attempt([&] { TextTable::Load(data / "texts"); });
+  const std::vector<std::string> languages = OtherLanguages(data / "texts");
+  for (const std::string& language : languages) attempt([&] { TextTable::Load(data / "texts", language); });
   if (problems.empty()) attempt([&] { LoadGameData(data); });
+  if (problems.empty())
+    for (const std::string& language : languages) attempt([&] { LoadGameData(data, language); });
   return problems;
 }
 

@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 
-DataWatcher& DataWatcher::Start(eng::Engine& engine, const fs::path& dataDir) {
+DataWatcher& DataWatcher::Start(eng::Engine& engine, const fs::path& dataDir, const std::string& language) {
   eng::Scene& scene = engine.scene();
   auto& root = scene.CreateObject("DataWatcher");
   root.dontDestroyOnLoad = true;
@@ -32,6 +32,7 @@ DataWatcher& DataWatcher::Start(eng::Engine& engine, const fs::path& dataDir) {
   strip.SetActive(false);
   auto& watcher = root.AddComponent<DataWatcher>();
   watcher.dir = dataDir;
+  watcher.language = language;
   watcher.panel = eng::Ref<eng::GameObject>(strip);
   watcher.notice = eng::Ref<eng::TextLabel>(label);
   watcher.seen_ = Scan(dataDir);
@@ -40,7 +41,7 @@ DataWatcher& DataWatcher::Start(eng::Engine& engine, const fs::path& dataDir) {
 
 DataWatcher::Files DataWatcher::Scan(const fs::path& dir) {
   Files files;
-  for (const char* sub : {"levels", "tuning"}) {
+  for (const char* sub : {"levels", "tuning", "texts"}) {
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir / sub, ec)) {
       if (entry.path().extension() != ".json") continue;
@@ -57,7 +58,7 @@ std::string DataWatcher::Reload(const std::string& why) {
   eng::Engine& engine = eng::Engine::Current();
   std::string line;
   try {
-    RegisterScenes(engine, LoadGameData(dir));
+    RegisterScenes(engine, LoadGameData(dir, language));
     engine.LoadScene(kMainScene);
     line = "Reloaded the data (" + why + ")";
     eng::LogInfo(line);

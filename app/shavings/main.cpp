@@ -48,12 +48,14 @@ struct TempDataDir {
 
 const char* kUsage =
     "usage: shavings [--data-dir PATH] [--assets DIR] [--frames N] [--seed N] [--headless]\n"
-    "                [--screenshot FILE] [--script FILE [--sound]] [--size WxH] [--level N] [--dev] [--version]\n"
+    "                [--screenshot FILE] [--script FILE [--sound]] [--size WxH] [--level N] [--language CODE]\n"
+    "                [--dev] [--version]\n"
     "  --data-dir PATH  where the save store lives (default: $XDG_DATA_HOME/shavings)\n"
     "  --assets DIR     the game's data folder with tuning/ and levels/ (default: $SHAVINGS_DATA,\n"
     "                   the installed one beside the executable, or the source tree's)\n"
     "  --level N        start at level N: in a fresh data folder, removed at exit, unless\n"
     "                   --data-dir names one (whose stored level it then sets)\n"
+    "  --language CODE  show the texts of data/texts/CODE.json (English where it has none; default en)\n"
     "  --frames N       frames to run (headless default 600, 10 s of game time; window: until closed)\n"
     "  --headless       no window: fixed 1/60 s frames\n"
     "  --screenshot FILE  render --frames frames (default 1) in the window, save the last as a PNG, exit\n"
@@ -70,7 +72,7 @@ const char* kUsage =
     "  --version        the game's version\n"
     "  --write-icon FILE [SIZE]  write the game's icon as a SIZE x SIZE PNG (16 to 1024, default 256)\n"
     "                   and exit\n"
-    "In the window an edited level or tuning file of the data folder is loaded again as soon as it\n"
+    "In the window an edited level, tuning or text file of the data folder is loaded again as soon as it\n"
     "is saved (or when L is pressed, with --dev), and a line at the bottom says so.\n";
 
 bool ParseCount(const std::string& text, long long max, long long& out) {
@@ -131,6 +133,7 @@ int main(int argc, char** argv) {
   std::filesystem::path assets = DefaultGameDataDir();
   int startLevel = 0;
   bool freshDataDir = false;
+  std::string language = TextTable::kDefaultLanguage;
   try {
     for (const std::string& a : args)
       if (a == "--version") {
@@ -182,6 +185,8 @@ int main(int argc, char** argv) {
         ++i;
       } else if (a == "--assets" && i + 1 < args.size()) {
         assets = args[++i];
+      } else if (a == "--language" && i + 1 < args.size()) {
+        language = args[++i];
       } else if (a == "--level" && i + 1 < args.size()) {
         if (!ParseCount(args[i + 1], 1000000, n) || n < 1)
           throw eng::DataError("--level expects a level number from 1 to 1000000, got \"" + args[i + 1] + "\"");
@@ -213,7 +218,7 @@ int main(int argc, char** argv) {
 
   std::shared_ptr<const GameData> data;
   try {
-    data = LoadGameData(assets);
+    data = LoadGameData(assets, language);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "shavings: %s\n", e.what());
     return 1;
@@ -286,7 +291,7 @@ int main(int argc, char** argv) {
     }
     if (window) {
       // The designer's loop: only a player's window watches the data (a screenshot is a test).
-      if (screenshot.empty()) DataWatcher::Start(engine, assets);
+      if (screenshot.empty()) DataWatcher::Start(engine, assets, language);
       try {
         const int ran = platform::RunWindow(*window, engine);
         std::printf("Shavings: ran %d frames (%.1f s of game time); saves in %s\n", ran, engine.clock().time(),

@@ -37,7 +37,7 @@ const char* const kLevelToolUsage =
     "  convert-dat [FOLDER]    turn the old .dat tables of FOLDER into level files\n"
     "                          (default: the asset's sourceFolder, relative to the data folder)\n"
     "  render N -o FILE.png    draw level N as a picture with a legend of the kinds\n"
-    "  check                   read every level and tuning file as the game does; exit 1 on any error\n"
+    "  check                   read every level, tuning and text file as the game does; exit 1 on any error\n"
     "show, summary, render, next, prev and check never write. A level without a file is an error\n"
     "for show, summary and render (synth N --save makes one); a file that cannot be read is an\n"
     "error naming it, with the line and column, and no table is printed in its place.\n"
@@ -102,7 +102,7 @@ const std::map<std::string, CommandInfo, std::less<>>& Commands() {
       {"prev", {"prev N", "From level N, steps to the previous level (at least 1), loads it and prints its number.\nWrites nothing.", true, false, false, false, true}},
       {"convert-dat", {"convert-dat [FOLDER]", "Converts every .dat file of FOLDER (an old binary level table) into a .json level file\nbeside it, and prints what happened to each file.", false, false, false, true}},
       {"render", {"render N -o FILE.png", "Draws level N as a PNG picture: one coloured cell per block with its kind number, and a\nlegend of the kinds. Writes only FILE.png.", true, false, true, false, true}},
-      {"check", {"check", "Reads the level asset, every level file from 1 to the unique levels (and any other\nSeviye_<n>.json there) and every tuning file as the game does, and prints each problem\nwith its file, line and column. Exit status 1 on any error; warnings alone are 0.\nWrites nothing.", false, false, false, false, true}},
+      {"check", {"check", "Reads the level asset, every level file from 1 to the unique levels (and any other\nSeviye_<n>.json there) and every tuning and text file (each language) as the game does,\nand prints each problem with its file, line and column. Exit status 1 on any error; warnings\nalone are 0. Writes nothing.", false, false, false, false, true}},
   };
   return commands;
 }
@@ -314,7 +314,7 @@ std::string Check(const Options& o, LevelScriptable& a, const CheckTuning& check
     }
   }
   return "checked " + std::to_string(numbers.size()) + " levels in " + a.levelsDir.string() +
-         (checkTuning ? " and the tuning in " + (o.data / "tuning").string() : "") + ": " +
+         (checkTuning ? " and the tuning and texts in " + o.data.string() : "") + ": " +
          std::to_string(bad + tuningBad) + (bad + tuningBad == 1 ? " error" : " errors") + "\n";
 }
 

@@ -209,7 +209,8 @@ TEST_F(LevelTool, CheckReadsEveryLevelAsTheGameDoesAndFailsOnAnyError) {
            "error: " + (levels / "Seviye_20.json").string() + ": missing, so the game would play a table synthesised at random\n",
            "warning: " + (levels / "Seviye_51.json").string() + ": past the asset's 50 unique levels, so never played\n",
            std::string("error: PriceList0.json: field 'Values': broken\n"),
-           "checked 50 levels in " + levels.string() + " and the tuning in " + (dir / "tuning").string() + ": 4 errors\n"})
+           "checked 50 levels in " + levels.string() + " and the tuning and texts in " + dir.path().string() +
+               ": 4 errors\n"})
     EXPECT_NE(r.output.find(line), std::string::npos) << line << "\n" << r.output;
 }
 
