@@ -49,4 +49,7 @@ cp "$here/platform/web/manifest.webmanifest" "$out/"
 version=$(cat "$out/shavings.js" "$out/shavings.wasm" "$out/shavings.data" "$out/manifest.webmanifest" \
   "$here/platform/web/index.html" "$here/platform/web/sw.js" | sha256sum | cut -c1-16)
 for f in index.html sw.js; do sed "s/@VERSION@/$version/g" "$here/platform/web/$f" > "$out/$f"; done
+# The page's own words come from the game's text table.
+python3 "$here/scripts/page_texts.py" "$here/data/texts" "$out/index.html" "$out/index.html.tmp"
+mv "$out/index.html.tmp" "$out/index.html"
 echo "Built the browser game in $out (version $version)"

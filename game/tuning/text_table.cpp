@@ -67,6 +67,11 @@ const std::vector<TextSpec> kSpecs = {
     {TextId::WebElsewhere, "web.elsewhere", ""},
     {TextId::WebPlayHere, "web.playHere", ""},
     {TextId::WebRotate, "web.rotate", ""},
+    {TextId::WebLoading, "web.loading", ""},
+    {TextId::WebCannotStart, "web.cannotStart", "reason"},
+    {TextId::WebStopped, "web.stopped", "reason"},
+    {TextId::WebNoWebGl2, "web.noWebGl2", ""},
+    {TextId::WebCannotLoad, "web.cannotLoad", ""},
 };
 
 constexpr std::size_t kCount = static_cast<std::size_t>(TextId::Count);

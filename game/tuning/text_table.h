@@ -71,6 +71,11 @@ enum class TextId {
   WebElsewhere,
   WebPlayHere,
   WebRotate,
+  WebLoading,
+  WebCannotStart,
+  WebStopped,
+  WebNoWebGl2,
+  WebCannotLoad,
   Count
 };
 

@@ -53,6 +53,17 @@ EM_JS(void, shavings_fail, (const char* text), {
   if (Module["onFailure"]) Module["onFailure"](UTF8ToString(text));
 });
 
+// The language the page shows (?lang=, one the page has texts for), for the game to show too.
+EM_JS(void, shavings_page_language, (char* out, int size), {
+  stringToUTF8(Module["language"] || "en", out, size);
+});
+
+std::string PageLanguage() {
+  char language[32] = {};
+  shavings_page_language(language, int(sizeof language));
+  return language;
+}
+
 // The sounds are made here rather than downloaded: the same synthesis that wrote data/sounds
 // gives the same clips for a fraction of the bytes (the packed data leaves the WAVE files out).
 void SynthesiseSounds(const std::filesystem::path& dir) {
@@ -94,7 +105,7 @@ int main() {
   try {
     SynthesiseSounds("/data/sounds");
     g_runner = std::make_unique<sim::Runner>(sim::Options{
-        .dataDir = kSaveName, .seed = kSeed, .data = LoadGameData("/data"), .scene = "MainScene", .echoLog = true, .sound = true,
+        .dataDir = kSaveName, .seed = kSeed, .data = LoadGameData("/data", PageLanguage()), .scene = "MainScene", .echoLog = true, .sound = true,
         .pictures = true, .driver = &g_driver});
     g_runner->engine().Get<eng::Haptics>().SetDevice(std::make_unique<platform::WebHapticsDevice>());
     g_loop = std::make_unique<platform::WebLoop>(
