@@ -22,7 +22,9 @@ import concurrent.futures
 import json
 import math
 import os
+import re
 import shutil
+import sys
 import statistics
 import struct
 import subprocess
@@ -69,18 +71,34 @@ def write_asset(asset):
         f.write(json.dumps(asset, indent=2, ensure_ascii=False, cls=ToolSpelling) + "\n")
 
 
-def play_one(sim, save, out, strategy, seed):
+class RunnerError(Exception):
+    """The runner failed for another reason than a level not won: a fitted number means nothing then."""
+
+
+def run_bot(sim, data_dir, strategy, seed, levels, report, what):
+    """One bot run; a runner that fails other than by a level not won (exit 1 with its report
+    saying so) is a RunnerError naming `what` and the runner's own words."""
+    done = subprocess.run([sim, "--data-dir", data_dir, "--bot", strategy, "--levels", str(levels), "--seed", str(seed),
+                           "--report", report], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                          text=True)
+    said = done.stderr.strip().splitlines()
+    if done.returncode == 0 or (done.returncode == 1 and said and re.search(r"was not won in \d+ drops$", said[-1])):
+        return
+    raise RunnerError(f"{what}, {strategy} seed {seed}: the runner {sim} exited with {done.returncode}"
+                      + (": " + said[-1] if said else " and said nothing"))
+
+
+def play_one(sim, save, out, strategy, seed, level):
     """Plays one level from `save` into a copy `out`; answers its report row (None: not won)."""
     shutil.rmtree(out, ignore_errors=True)
     shutil.copytree(save, out)
     report = out + ".json"
-    subprocess.run([sim, "--data-dir", out, "--bot", strategy, "--levels", "1", "--seed", str(seed),
-                    "--report", report], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    run_bot(sim, out, strategy, seed, 1, report, f"level {level}")
     try:
         with open(report, encoding="utf-8") as f:
             r = json.load(f)
-    except (OSError, ValueError):
-        return None
+    except (OSError, ValueError) as e:
+        raise RunnerError(f"level {level}, {strategy} seed {seed}: the runner's report {report} cannot be read ({e})")
     rows = r.get("levels", [])
     return rows[0] if rows and r.get("completed") else None
 
@@ -93,8 +111,7 @@ def start_saves(sim, work, players, first):
         d = os.path.join(work, f"{strategy}-{seed}")
         shutil.rmtree(d, ignore_errors=True)
         if first > 1:
-            subprocess.run([sim, "--data-dir", d, "--bot", strategy, "--levels", str(first - 1), "--seed", str(seed),
-                            "--report", os.devnull], check=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            run_bot(sim, d, strategy, seed, first - 1, os.devnull, f"the levels before {first}")
         else:
             os.makedirs(d, exist_ok=True)
         return p, d
@@ -122,14 +139,21 @@ def main():
                     help="up to this level the naive seeds' drops are held to naiveMostDrops too")
     ap.add_argument("--sim", default=os.path.join(HERE, "build", "app", "shavings-sim", "shavings-sim"))
     args = ap.parse_args()
+    if not (os.path.isfile(args.sim) and os.access(args.sim, os.X_OK)):
+        sys.exit(f"balance-calibrate.py: no runner at {args.sim} (build shavings-sim, or name one with --sim)")
     with open(CALIBRATION_JSON, encoding="utf-8") as f:
         aims = json.load(f)
     work = tempfile.mkdtemp(prefix="calibrate-")
     players = [("careful", s) for s in range(1, args.seeds + 1)] + [("naive", s) for s in range(1, args.naive_seeds + 1)]
-    saves = start_saves(args.sim, work, players, args.first)
+    try:
+        saves = start_saves(args.sim, work, players, args.first)
+    except RunnerError as e:
+        sys.exit(f"balance-calibrate.py: {e}; nothing was fitted (saves in {work})")
     scale = 1.0
     for level in range(args.first, args.last + 1):
         asset = read_asset()
+        with open(LEVELS_JSON, encoding="utf-8") as f:
+            as_it_was = f.read()  # put back whole if the runner fails on this level
         curve = asset["difficulty"]["list"]
         start = curve[level - 1]
         low, high = None, None  # difficulties known too easy / too hard
@@ -143,7 +167,14 @@ def main():
             write_asset(asset)
             outs = {p: os.path.join(work, f"try-{p[0]}-{p[1]}") for p in players}
             with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-                rows = dict(zip(players, pool.map(lambda p: play_one(args.sim, saves[p], outs[p], p[0], p[1]), players)))
+                try:
+                    rows = dict(zip(players, pool.map(
+                        lambda p: play_one(args.sim, saves[p], outs[p], p[0], p[1], level), players)))
+                except (RunnerError, OSError) as e:
+                    with open(LEVELS_JSON, "w", encoding="utf-8") as f:
+                        f.write(as_it_was)
+                    sys.exit(f"balance-calibrate.py: {e}; stopped, level {level} kept at {start:.5g} "
+                             f"(saves in {work})")
             careful = [r for p, r in rows.items() if p[0] == "careful"]
             naive = [r for p, r in rows.items() if p[0] == "naive"]
             level_type = next((r["type"] for r in rows.values() if r), "Normal")
