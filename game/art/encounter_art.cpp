@@ -130,6 +130,11 @@ eng::MeshPtr ChestBodyMesh() {
   b.AddBox({0, -0.15f, 0}, {1.3f, 0.7f, 2 * kChestHalfDepth}, wood);
   for (float x : {-0.45f, 0.45f}) b.AddBox({x, -0.15f, 0}, {0.12f, 0.72f, 2 * kChestHalfDepth + 0.04f}, band);
   b.AddBox({0, 0.08f, -kChestHalfDepth - 0.03f}, {0.22f, 0.26f, 0.06f}, {0.95f, 0.85f, 0.35f, 1});  // the lock
+  // The treasure heaped over the rim, inside the shut lid: an opened chest shows gold.
+  const eng::Color gold{1.0f, 0.82f, 0.2f, 1}, shine{1.0f, 0.95f, 0.6f, 1};
+  b.AddBox({0, 0.22f, 0}, {1.12f, 0.14f, 0.64f}, gold);
+  for (const eng::Vec3 c : {eng::Vec3{-0.25f, 0.3f, -0.1f}, eng::Vec3{0.2f, 0.31f, 0.08f}, eng::Vec3{0.02f, 0.34f, -0.05f}})
+    b.AddBox(c, {0.26f, 0.06f, 0.26f}, shine);
   return b.Build("ChestBody");
 }
 
@@ -154,7 +159,8 @@ Chest& BuildChestLook(eng::Scene& scene, eng::GameObject& parent, eng::Ref<eng::
   scene.CreateObject("Lid", &hinge).AddComponent<eng::MeshRenderer>(ChestLidMesh(), material);
   auto& unbox = scene.CreateObject("UnboxPoint", &root);
   unbox.SetLocalPosition({0, 1.6f, -0.8f});
-  eng::ParticleSystem& coins = Burst(scene, root, "CoinBurst", {1.0f, 0.85f, 0.2f, 1}, 40, 5);
+  // The win's burst, seen up close: a fountain of coins well above the lid.
+  eng::ParticleSystem& coins = Burst(scene, root, "CoinBurst", {1.0f, 0.85f, 0.2f, 1}, 90, 7);
   eng::ParticleSystem& sparkles = Burst(scene, unbox, "UnboxingEffect", {1, 1, 1, 1}, 24, 3);
 
   auto& animator = root.AddComponent<eng::Animator>();

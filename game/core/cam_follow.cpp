@@ -174,6 +174,24 @@ void CamFollow::Dropped() {
 void CamFollow::FallingEnd(float duration, float delay) {
   CamPosTakipEt = false;
   eng::KillTweens(gameObject());
+  LensToRest(duration, delay);
+  if (!gridPoint.get()) return;
+  eng::TweenPosition(gameObject(), gridPoint->position(), duration).SetEase(eng::Easing::InOutSine).SetDelay(delay);
+}
+
+void CamFollow::CloseUpOn(eng::Vec3 point) {
+  if (!(closeUp.seconds > 0)) return;
+  eng::GameObject& cam = gameObject();
+  const eng::Vec3 forward = restRotation_ * eng::Vec3(0, 0, 1);
+  const float depth = glm::dot(point - cam.position(), forward);
+  if (!(depth > 0)) return;
+  CamPosTakipEt = false;
+  eng::KillTweens(cam);
+  LensToRest(closeUp.seconds, 0);
+  eng::TweenPosition(cam, point - forward * (depth * closeUp.distance), closeUp.seconds).SetEase(eng::Easing::OutCubic);
+}
+
+void CamFollow::LensToRest(float duration, float delay) {
   dropZoom_ = 0;
   if (eng::Camera* lens = gameObject().GetComponent<eng::Camera>(); lens && lens->fieldOfView != restFov_) {
     eng::Ref<eng::Camera> ref(*lens);
@@ -186,8 +204,6 @@ void CamFollow::FallingEnd(float duration, float delay) {
         .SetDelay(delay)
         .SetTarget(gameObject());
   }
-  if (!gridPoint.get()) return;
-  eng::TweenPosition(gameObject(), gridPoint->position(), duration).SetEase(eng::Easing::InOutSine).SetDelay(delay);
 }
 
 void CamFollow::LateUpdate() {

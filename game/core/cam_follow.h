@@ -8,7 +8,8 @@
 // start-up, a rotated tablet) is framed again. From Dropped() it trails the lowest falling
 // scraper, at the board view's
 // height above the board, never looking lower than the first column's lowest block + 5; a
-// failed drop glides it back to the board view (FallingEnd).
+// failed drop glides it back to the board view (FallingEnd), a won one closes in on a chest
+// (CloseUpOn).
 #include <vector>
 
 #include "engine/base/math.h"
@@ -34,6 +35,11 @@ class CamFollow : public eng::MonoSingleton<CamFollow> {
   // A small turn of the view that dies away over the shake's seconds (a stronger one under way
   // is kept). Turning leaves the follow and the framing, which move the camera, alone.
   void Shake(const ::Shake& shake);
+  // A won level: the following stops and the view moves in on `point` (a reached chest), which
+  // comes to the middle of the screen, keeping closeUp.distance of its distance to it, the lens
+  // back at rest. Nothing happens with closeUp.seconds 0 or a point behind the camera.
+  void CloseUpOn(eng::Vec3 point);
+  ::CloseUp closeUp;  // from DropFeel.winCloseUp
   float shakeDegrees() const;  // the turn now, 0 at rest
 
   void Awake() override;       // the framing
@@ -57,6 +63,7 @@ class CamFollow : public eng::MonoSingleton<CamFollow> {
   float shakeTime_ = 0;  // seconds into the shake; past its seconds: none
   void Follow();         // the follow step, or the framing again for a new screen size
   void ApplyShake();
+  void LensToRest(float duration, float delay);  // the drop's zoom undone
  public:
   static constexpr float kFrameMargin = 0.015f;  // of the screen's height, kept clear at each end
   static constexpr float kTrail = 0.2f;  // the per-frame move towards the target

@@ -1,6 +1,7 @@
 #include "game/core/game_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/analytics/analytics.h"
 #include "engine/core/engine.h"
@@ -158,6 +159,17 @@ void GameManager::LevelWin() {
     if (Chest* chest = c.get()) chest->scraperLevel = level;
   for (const eng::Ref<Chest>& c : reachedChests)
     if (Chest* chest = c.get()) chest->Open();
+  // The view closes on the reached chest nearest the middle of the screen as the chests open.
+  if (CamFollow* cam = CamFollow::Ins().get()) {
+    const float middleX = cam->gameObject().position().x;
+    const Chest* nearest = nullptr;
+    for (const eng::Ref<Chest>& c : reachedChests)
+      if (const Chest* chest = c.get();
+          chest && (!nearest || std::fabs(chest->gameObject().position().x - middleX) <
+                                    std::fabs(nearest->gameObject().position().x - middleX)))
+        nearest = chest;
+    if (nearest) cam->CloseUpOn(nearest->gameObject().position());
+  }
   LevelSystem::Ins()->CompleteLvl(TotalChestGain, TotalChestGift, TotalChestScraper, level);
 }
 

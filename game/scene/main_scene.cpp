@@ -171,6 +171,7 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   // Last, so it wakes after the board and the level (which raise the camera and lay the columns
   // out), and frames them between the top panels and the upgrades.
   auto* frame = &camera.AddComponent<CamFollow>();
+  frame->closeUp = data.dropFeel.winCloseUp;
   if (eng::GameObject* goal = menus.levelGoalOBJ.get())
     frame->frameAbove.emplace_back(goal->RequireComponent<eng::RectNode>());
   if (eng::GameObject* upgrades = scene.FindByName("UpgradePanel"))

@@ -34,6 +34,11 @@ DropFeel LoadDropFeel(const std::filesystem::path& file) {
   f.bigHitShare = r.FloatIn("bigHitShare", 0.01f, 1);
   f.chestPunch = r.FloatIn("chestPunch", 0, 1);
   f.chestPunchSeconds = r.FloatIn("chestPunchSeconds", 0, 2);
+  TuningReader closeUp = r.Object("winCloseUp");
+  // Nearer than a tenth of the way would put the lens inside the chest.
+  f.winCloseUp.seconds = closeUp.FloatIn("seconds", 0, 2);
+  f.winCloseUp.distance = closeUp.FloatIn("distance", 0.1f, 1);
+  closeUp.Done();
   r.Done();
   return f;
 }

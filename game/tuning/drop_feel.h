@@ -10,6 +10,12 @@ struct Shake {
   float seconds = 0;  // how long it takes to die away; 0: none
 };
 
+// The win's close-up: the view moves in on a reached chest as it opens.
+struct CloseUp {
+  float seconds = 0.5f;   // how long the move takes; 0: no close-up
+  float distance = 0.45f; // the share of its distance to the chest the view keeps
+};
+
 struct DropFeel {
   float stackFall = 0.3f;      // seconds the stack above a cleared row takes to land in its gap
   Shake lineClear{0.6f, 0.35f};
@@ -19,6 +25,7 @@ struct DropFeel {
   float bigHitShare = 0.5f;    // a block taking at least this share of a scraper's health is a big hit
   float chestPunch = 0.25f;    // the chest's scale punch when reached, as a share of its size
   float chestPunchSeconds = 0.35f;
+  CloseUp winCloseUp;
 };
 
 inline constexpr const char* kDropFeelFile = "DropFeel.json";

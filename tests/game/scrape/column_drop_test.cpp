@@ -11,7 +11,9 @@
 #include "engine/scene/instance_pool.h"
 #include "game/board/buy_button.h"
 #include "game/board/trash.h"
+#include "engine/render/camera.h"
 #include "game/core/cam_follow.h"
+#include "game/encounters/chest.h"
 #include "game/core/effect_grantor.h"
 #include "game/level/level_generator.h"
 #include "game/rules/economy_rules.h"
@@ -230,6 +232,29 @@ TEST_F(ColumnGame, ABigHitAndAReachedChestShakeTheViewAndPunchTheChestThenLeaveB
   EXPECT_EQ(cam.shakeDegrees(), 0);
   EXPECT_EQ(cam.gameObject().rotation(), rest);
   EXPECT_EQ(chest.localScale(), size);
+}
+
+TEST_F(ColumnGame, AWonLevelsViewClosesInOnTheOpenedChestInTheMiddleOfTheScreen) {
+  LaunchLevel();
+  LevelProperties::Ins()->chestGoal = 1;
+  // The chest at the edge of the board: the view has to move across to it, not only in.
+  Shape(4, {T::Tahta, T::Sandik});
+  Pile(4, {3}, 100);
+  CamFollow& cam = *CamFollow::Ins();
+  Drop();
+  ASSERT_TRUE(FramesUntil(*engine, [&] { return game().lastOutcome() == GameManager::Outcome::Won; }));
+  const Chest& chest = *game().reachedChests.at(0);
+  const eng::Vec3 at = chest.gameObject().position();
+  const eng::Vec3 forward = cam.gameObject().forward();
+  const float before = glm::dot(at - cam.gameObject().position(), forward);
+  engine->Frames(int(cam.closeUp.seconds * 60) + 2);
+  EXPECT_NEAR(glm::dot(at - cam.gameObject().position(), forward), before * cam.closeUp.distance, 0.05f);
+  const eng::Camera& lens = eng::Camera::RequireMain();
+  const eng::Vec3 onScreen = lens.WorldToScreenPoint(at);
+  const eng::Screen& screen = engine->input().screen;
+  EXPECT_NEAR(onScreen.x, screen.width * 0.5f, screen.width * 0.02f);
+  EXPECT_NEAR(onScreen.y, screen.height * 0.5f, screen.height * 0.02f);
+  EXPECT_TRUE(chest.animator->IsInState("Open"));
 }
 
 TEST_F(ColumnGame, TheChestReachedWithThreeScrapersLeftRemovesThemAndWins) {

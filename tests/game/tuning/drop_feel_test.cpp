@@ -15,7 +15,8 @@ const char* const kShakes = R"("shakes": {"lineClear": {"degrees": 1, "seconds":
   "bossHit": {"degrees": 0.5, "seconds": 0.2}, "bigHit": {"degrees": 0.25, "seconds": 0.1}})";
 
 TEST_F(DropFeelFile, ReadsEveryFieldAndTheAuthoredOneLoads) {
-  Write(std::string(R"({"stackFall": 0.4, )") + kShakes + R"(, "bigHitShare": 0.6, "chestPunch": 0.2, "chestPunchSeconds": 0.3})");
+  Write(std::string(R"({"stackFall": 0.4, )") + kShakes + R"(, "bigHitShare": 0.6, "chestPunch": 0.2, "chestPunchSeconds": 0.3,
+        "winCloseUp": {"seconds": 0.6, "distance": 0.5}})");
   const DropFeel f = LoadDropFeel(file);
   EXPECT_FLOAT_EQ(f.stackFall, 0.4f);
   EXPECT_FLOAT_EQ(f.lineClear.degrees, 1);
@@ -24,15 +25,20 @@ TEST_F(DropFeelFile, ReadsEveryFieldAndTheAuthoredOneLoads) {
   EXPECT_FLOAT_EQ(f.bigHit.degrees, 0.25f);
   EXPECT_FLOAT_EQ(f.bigHitShare, 0.6f);
   EXPECT_FLOAT_EQ(f.chestPunchSeconds, 0.3f);
+  EXPECT_FLOAT_EQ(f.winCloseUp.distance, 0.5f);
   EXPECT_NO_THROW(LoadDropFeel(AuthoredTuningDir() / kDropFeelFile));
 }
 
 TEST_F(DropFeelFile, RefusesWhatWouldBreakTheDropNamingTheField) {
-  const std::string tail = R"(, "bigHitShare": 0.5, "chestPunch": 0.2, "chestPunchSeconds": 0.3})";
+  const std::string tail =
+      R"(, "bigHitShare": 0.5, "chestPunch": 0.2, "chestPunchSeconds": 0.3, "winCloseUp": {"seconds": 0.5, "distance": 0.4}})";
   ExpectRefused(std::string(R"({"stackFall": 0, )") + kShakes + tail, "field 'stackFall'");
   ExpectRefused(std::string(R"({"stackFall": 0.3, "shakes": {"lineClear": {"degrees": 90, "seconds": 1}}})") + "", "field 'shakes.lineClear.degrees'");
   ExpectRefused(std::string(R"({"stackFall": 0.3, )") + kShakes + R"(, "bigHitShare": 0.5, "chestPunch": 0.2})",
                 "field 'chestPunchSeconds': missing");
+  ExpectRefused(std::string(R"({"stackFall": 0.3, )") + kShakes +
+                    R"(, "bigHitShare": 0.5, "chestPunch": 0.2, "chestPunchSeconds": 0.3, "winCloseUp": {"seconds": 0.5, "distance": 0}})",
+                "field 'winCloseUp.distance'");
   ExpectRefused(std::string(R"({"stackFall": 0.3, )") + kShakes + tail.substr(0, tail.size() - 1) + R"(, "shake": 1})",
                 "field 'shake': unknown field");
   ExpectRefused("{\"stackFall\": ", "not valid JSON");
