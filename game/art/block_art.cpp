@@ -235,6 +235,17 @@ void AddCharge(eng::Scene& scene, eng::GameObject& look, BlockRefs& refs, float 
   refs.lineKiller = eng::Ref<LineKiller>(lineKiller);
 }
 
+// A kind's 32 x 32 texture, every texel painted from the kind's colour by `texel`.
+std::shared_ptr<eng::Texture> PaintedTexture(BlockType type, const std::string& name,
+                                             eng::Color (*texel)(BlockType, eng::Color, int, int)) {
+  constexpr int kSize = 32;
+  auto texture = std::make_shared<eng::Texture>(name, kSize, kSize);
+  const eng::Color base = BlockColor(type);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) texture->SetPixel(x, y, texel(type, base, x, y));
+  return texture;
+}
+
 }  // namespace
 
 eng::Color BlockColor(BlockType type) {
@@ -248,21 +259,11 @@ eng::Color BlockParticleColor(BlockType type) {
 }
 
 std::shared_ptr<eng::Texture> BlockTexture(BlockType type, const std::string& name) {
-  constexpr int kSize = 32;
-  auto texture = std::make_shared<eng::Texture>(name, kSize, kSize);
-  const eng::Color base = BlockColor(type);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) texture->SetPixel(x, y, Texel(type, base, x, y));
-  return texture;
+  return PaintedTexture(type, name, Texel);
 }
 
 std::shared_ptr<eng::Texture> BlockScrapedTexture(BlockType type, const std::string& name) {
-  constexpr int kSize = 32;
-  auto texture = std::make_shared<eng::Texture>(name, kSize, kSize);
-  const eng::Color base = BlockColor(type);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) texture->SetPixel(x, y, ScrapedTexel(type, base, x, y));
-  return texture;
+  return PaintedTexture(type, name, ScrapedTexel);
 }
 
 eng::MeshPtr BlockFrontMesh(int length) {
