@@ -5,10 +5,16 @@
 // until a component is added or an object becomes active. When none exists the answer is an
 // absent handle (using it is a MissingObjectError).
 //
-// The rule for callers: `if (auto* m = T::Ins().get())` where a scene the code runs in may lack
-// the manager (the tutorial and demo scenes, a test's partial scene, a load in progress), which
-// is then simply not involved; `T::Ins()->` where its absence means the scene is broken: the
-// MissingObjectError names the type, which a null pointer would not.
+// The rule for callers, one of three forms by what the manager's absence means:
+// - `if (auto* m = T::Ins().get())` where a scene the code runs in may lack the manager (the
+//   tutorial and demo scenes, a test's partial scene, a load in progress): it is then simply
+//   not involved;
+// - the same with an error logged where its absence is a fault the game can play through (a
+//   column with no GameManager to report to, a purchase with no balance to pay from): the step
+//   is skipped and the log says which manager was missing;
+// - `T::Ins()->` (or `*T::Ins()`) where its absence means the scene is broken: the
+//   MissingObjectError names the type, which a null pointer would not.
+// Never `T::Ins().get()->`: that is the third form without its error.
 #include "engine/scene/component.h"
 #include "engine/scene/object.h"
 #include "engine/scene/singleton_registry.h"
