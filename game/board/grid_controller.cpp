@@ -312,7 +312,7 @@ void GridController::SpawnSavedScrapers() {
   const std::vector<int> saved =
       engine.store().HasKey(kScrapersDataKey) ? engine.tamperStore().GetIntArray(kScrapersDataKey, firstLaunch) : firstLaunch;
   if (saved.size() > grids.size())
-    eng::LogWarning("ScrapersData has " + std::to_string(saved.size()) + " entries for " +
+    eng::LogWarning(std::string(kScrapersDataKey) + " has " + std::to_string(saved.size()) + " entries for " +
                     std::to_string(grids.size()) + " cells; the extra entries are ignored");
   const std::size_t n = std::min(saved.size(), grids.size());
   // One save at the end: a restore cut short must never have written a partial board.
@@ -330,7 +330,7 @@ void GridController::SpawnSavedScrapers() {
     // scrape for ever and pay without end), or an empty cell for what no cell holds.
     if (entry > MaxScraperLevel() || entry < -1) {
       const int kept = entry > MaxScraperLevel() ? MaxScraperLevel() : 0;
-      eng::LogWarning("Saved value \"ScrapersData\" holds " + std::to_string(entry) + " in cell " + std::to_string(i) +
+      eng::LogWarning("Saved value \"" + std::string(kScrapersDataKey) + "\" holds " + std::to_string(entry) + " in cell " + std::to_string(i) +
                       ", outside -1 to " + std::to_string(MaxScraperLevel()) + "; it reads as " + std::to_string(kept));
       entry = kept;
     }
