@@ -69,7 +69,16 @@ void Incremental::Start() {
     // 0 is what a first launch reads; a level past the ladder's last is its last (MAX).
     const int saved =
         store.Plain().HasKey(LevelKey(index)) ? eng::ReadSavedInt(store.Plain(), LevelKey(index), 1, 0, TopLevel(i)) : 0;
-    const int level = saved == 0 ? 1 : saved;
+    // A level bought at another step is converted and saved at today's; one at today's is
+    // marked with it, so a later change of the step can convert it in turn.
+    const int converted = saved == 0 ? 0 : std::clamp(AtTodaysStep(i, saved), 1, TopLevel(i));
+    const int level = saved == 0 ? 1 : converted;
+    if (converted != saved) {
+      eng::LogInfo("Incremental: upgrade " + std::to_string(i) + "'s saved level " + std::to_string(saved) +
+                   " was bought at another step; it is level " + std::to_string(converted) + " now");
+      store.SetInt(LevelKey(index), converted);
+    }
+    if (saved != 0) SaveStep(i);
     if (MaxLevels[i] < 2)
       eng::LogError("Incremental: the ladder of upgrade " + std::to_string(i) + " holds " +
                     std::to_string(MaxLevels[i]) + " prices, fewer than the two level 1 needs; it shows \"MAX\"");
@@ -156,6 +165,7 @@ void Incremental::INC_BTN(int index) {
   INC_Levels[i] = eng::SaturatingAdd(INC_Levels[i], 1);
   SetLabel(incLevelTXTs[i], GameText(TextId::UpgradeLevel, {{"level", std::to_string(INC_Levels[i])}}));
   eng::Engine::Current().tamperStore().SetInt(LevelKey(index), INC_Levels[i]);
+  SaveStep(i);
   INC_Prices[i] = PriceAt(priceLists[i], INC_Levels[i], Continues(i));
   SetLabel(incPriceTXTs[i], std::to_string(INC_Prices[i]));
   CheckAllBTNs();
@@ -171,7 +181,7 @@ float Incremental::Factor(UpgradeEffect effect) const {
   for (std::size_t i = 0; i < effects.size() && i < perLevel.size(); ++i) {
     if (effects[i] != effect) continue;
     // Within the ladder, as Start reads it (a hand-edited level must not raise the factor).
-    const int level = std::clamp(store.GetInt(LevelKey(static_cast<int>(i))), 1, TopLevel(i));
+    const int level = std::clamp(AtTodaysStep(i, store.GetInt(LevelKey(static_cast<int>(i)))), 1, TopLevel(i));
     f *= LevelFactor(i, level);
   }
   return f;
@@ -183,6 +193,26 @@ int Incremental::TopLevel(std::size_t i) const {
   // A ladder that goes on reaches as far as a balance can pay; one that ends, its last price (MAX).
   if (Continues(i)) return static_cast<int>(std::clamp<long long>(economy::LadderTop(prices, true), 1, 1 << 30));
   return static_cast<int>(std::clamp<std::size_t>(prices.size(), 1, 1u << 30));
+}
+
+namespace {
+constexpr double kStepUnit = 1e4;  // a saved step counts hundredths of a percent
+}  // namespace
+
+int Incremental::AtTodaysStep(std::size_t i, int level) const {
+  if (i >= perLevel.size()) return level;
+  const int index = static_cast<int>(i);
+  const int marked = eng::Engine::Current().tamperStore().GetInt(StepKey(index), 0);
+  const double unmarked = i < unmarkedPerLevel.size() && unmarkedPerLevel[i] > 0 ? unmarkedPerLevel[i] : perLevel[i];
+  const double saved = marked > 0 ? marked / kStepUnit : unmarked;
+  const double today = std::round(double(perLevel[i]) * kStepUnit) / kStepUnit;
+  return economy::EquivalentLevel(level, std::round(saved * kStepUnit) / kStepUnit, today, i < compound.size() && compound[i]);
+}
+
+void Incremental::SaveStep(std::size_t i) {
+  const int index = static_cast<int>(i);
+  if (i < perLevel.size())
+    eng::Engine::Current().tamperStore().SetInt(StepKey(index), static_cast<int>(std::lround(double(perLevel[i]) * kStepUnit)));
 }
 
 float Incremental::LevelFactor(std::size_t i, int level) const {
@@ -224,6 +254,7 @@ IncrementalPanel IncrementalPanel::FromJson(const nlohmann::json& json, const st
     up.perLevel = u.FloatIn("perLevel", 0, 10);
     if (u.Has("compound")) up.compound = u.Bool("compound");
     if (u.Has("continues")) up.continues = u.Bool("continues");
+    if (u.Has("unmarkedPerLevel")) up.unmarkedPerLevel = u.FloatIn("unmarkedPerLevel", 0, 10);
     u.Done();
     p.upgrades.push_back(std::move(up));
   }
@@ -237,6 +268,7 @@ nlohmann::ordered_json IncrementalPanel::ToJson() const {
     nlohmann::ordered_json entry = {{"caption", u.caption}, {"effect", UpgradeEffectName(u.effect)}, {"perLevel", u.perLevel}};
     if (u.compound) entry["compound"] = true;
     if (u.continues) entry["continues"] = true;
+    if (u.unmarkedPerLevel > 0) entry["unmarkedPerLevel"] = u.unmarkedPerLevel;
     list.push_back(std::move(entry));
   }
   nlohmann::ordered_json j = nlohmann::ordered_json::object();
@@ -281,6 +313,7 @@ Incremental& BuildUpgradePanel(eng::Scene& scene, eng::GameObject& canvas, const
     inc.perLevel.push_back(u.perLevel);
     inc.compound.push_back(u.compound);
     inc.continues.push_back(u.continues);
+    inc.unmarkedPerLevel.push_back(u.unmarkedPerLevel);
   }
   eng::Ref<Incremental> self(inc);
 

@@ -24,6 +24,9 @@
 class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor {
  public:
   static constexpr const char* kLevelKey = "INC_Levels";  // + the upgrade's index in decimal
+  // + the index: the perLevel the saved level was bought at, in hundredths of a percent, so a
+  // save outlives a change of the upgrade's step (the level is converted, what it gives is kept).
+  static constexpr const char* kStepKey = "INC_Steps";
   static constexpr const char* kHaptic = "Icremental";
   static constexpr float kRestScale = 1.25f;     // a pressed button's scale, before and after its punch
   static constexpr float kPunch = 0.1f;
@@ -45,6 +48,9 @@ class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor
   std::vector<bool> compound;
   // Upgrade i's ladder goes on past its authored prices by the ratio of its last two (no "MAX").
   std::vector<bool> continues;
+  // The perLevel of upgrade i that a saved level without its step was bought at (saves from
+  // before steps were saved); 0 or missing: the current one.
+  std::vector<float> unmarkedPerLevel;
 
   // Reads every upgrade's saved level and shows its level and price, then CheckAllBTNs, and from
   // then on after every change of the coins (LevelSystem::onCoinChanged). A saved
@@ -64,6 +70,7 @@ class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor
   float Factor(UpgradeEffect effect) const override;
 
   static std::string LevelKey(int index) { return kLevelKey + std::to_string(index); }
+  static std::string StepKey(int index) { return kStepKey + std::to_string(index); }
   // Upgrade i has no next level to sell (its button shows "MAX"), or is not usable at all.
   bool AtTop(int i) const;
 
@@ -73,6 +80,9 @@ class Incremental : public eng::MonoSingleton<Incremental>, public EffectGrantor
   void Punch(eng::GameObject& button);
   bool Continues(std::size_t i) const { return i < continues.size() && continues[i]; }
   int TopLevel(std::size_t i) const;  // the highest level upgrade i's ladder lets play reach
+  // Saved `level` of upgrade i as a level at today's step (EquivalentLevel from the saved step).
+  int AtTodaysStep(std::size_t i, int level) const;
+  void SaveStep(std::size_t i);  // the step upgrade i's saved level is bought at: today's
 };
 
 // The authored upgrade panel (data/tuning/Incremental.json):
@@ -89,6 +99,7 @@ struct IncrementalPanel {
     float perLevel = 0;   // the effect's rise per level, as a share (0.1 = +10 %)
     bool compound = false;  // each level's rise on top of the last (else all of the base)
     bool continues = false;  // the ladder goes on past its last price by the ratio of its last two
+    float unmarkedPerLevel = 0;  // the perLevel of saves that do not say theirs (0: perLevel)
   };
 
   std::string OnSprite;

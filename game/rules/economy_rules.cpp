@@ -71,6 +71,18 @@ Purchase PurchaseOf(int tierPrice, int highestOnBoard, int levelsBelowHighest, i
   return p;
 }
 
+int EquivalentLevel(int level, double fromPerLevel, double toPerLevel, bool compound) {
+  if (level <= 1) return 1;
+  if (!(fromPerLevel > 0) || !(toPerLevel > 0) || !std::isfinite(fromPerLevel) || !std::isfinite(toPerLevel) ||
+      fromPerLevel == toPerLevel)
+    return level;
+  const double ratio = compound ? std::log1p(fromPerLevel) / std::log1p(toPerLevel) : fromPerLevel / toPerLevel;
+  // The tiny allowance keeps an exact match (five 2 % levels as one 10 % level, linear) from
+  // rounding down a whole level.
+  const double past = std::floor(double(level - 1) * ratio + 1e-9);
+  return static_cast<int>(std::clamp(past + 1, 1.0, double(INT_MAX)));
+}
+
 long long LadderPrice(const std::vector<int>& values, long long level, bool continues) {
   if (level < 0 || values.empty()) return -1;
   const long long n = static_cast<long long>(values.size());

@@ -68,6 +68,12 @@ struct Purchase {
 };
 Purchase PurchaseOf(int tierPrice, int highestOnBoard, int levelsBelowHighest, int topModel);
 
+// An upgrade level bought at `fromPerLevel` a level, as a level at `toPerLevel`: the highest whose
+// factor does not pass the one bought (levels past 1 rise by the share, on top of the last when
+// `compound`), at least 1. A save made before an upgrade's step changed keeps what it paid for,
+// neither more nor less than one step.
+int EquivalentLevel(int level, double fromPerLevel, double toPerLevel, bool compound);
+
 // Entry `level` of a price ladder. Past the authored entries, a ladder that continues goes on by
 // the ratio of its last two entries (computed in one step, whatever the level); one that does not
 // answers -1 (the top: "MAX"). Saturates at kCoinCap.

@@ -287,7 +287,7 @@ TEST_F(TrashSale, AFullBoardWithNothingToMergeTellsTheWayOutOnlyWhileTheTrashIsT
     EXPECT_EQ(HintShown(), c.hint) << c.why;
   }
 
-  LaunchWith(30, kLadderAndTops, {{"Tutorial", 0}, {"Coin", 1000}});
+  LaunchWith(30, kLadderAndTops, {{"Tutorial", 0}, {"Coin", 100000}});
   ASSERT_TRUE(HintShown());
   EXPECT_EQ(board().fullBoardHint->RequireComponent<eng::TextLabel>().text(), "BOARD FULL\nDRAG TWO LOW SCRAPERS TO THE TRASH");
   EXPECT_TRUE(buy().gray());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -179,6 +180,45 @@ TEST_F(IncrementalUpgrades, SavedLevelsAreReadPerUpgradeIndexAndZeroIsLevelOne) 
   EXPECT_EQ(SpriteOf(2), "Off");
   EXPECT_EQ(Saved(0), 0) << "reading changes nothing";
   EXPECT_TRUE(log.Lines().empty());
+}
+
+// A save bought at another step keeps what it paid for: fifty 2 % levels (x2.69) are ten 10 %
+// levels (x2.59), never eleven (x2.85). A save that says its step is converted from that step;
+// one that does not, from the upgrade's unmarkedPerLevel; either way it is marked with today's.
+TEST_F(IncrementalUpgrades, ALevelSavedAtAnotherStepKeepsWhatItBoughtAndIsMarkedWithTodaysStep) {
+  engine.tamperStore().SetInt("INC_Levels0", 51);                             // from before steps were saved
+  engine.tamperStore().SetInt("INC_Levels1", 51);
+  engine.tamperStore().SetInt(Incremental::StepKey(1), 1000);                 // bought at 10 % already
+  engine.tamperStore().SetInt("INC_Levels2", 21);
+  engine.tamperStore().SetInt(Incremental::StepKey(2), 500);                  // bought at 5 %
+  engine.store().SetInt("Coin", 0);
+  coinScene.Wake();
+  IncrementalPanel authored{"On", "Off", {}};
+  for (int i = 0; i < 3; ++i) {
+    authored.upgrades.push_back({"UPGRADE"});
+    authored.upgrades.back().perLevel = 0.1f;
+    authored.upgrades.back().compound = true;
+    authored.upgrades.back().continues = true;
+    authored.upgrades.back().unmarkedPerLevel = 0.02f;
+  }
+  const PriceList ladder = Ladder({0, 100, 101});  // goes on slowly: no top near these levels
+  panel = &BuildUpgradePanel(engine.scene(), *canvas, authored, {ladder, ladder, ladder});
+  // The factor holds before the panel starts, as the board's scrapers read it first.
+  EXPECT_FLOAT_EQ(panel->Factor(UpgradeEffect::ScraperHealth), std::pow(1.1f, 10) * std::pow(1.1f, 50) * std::pow(1.1f, 10));
+  engine.Frame();
+  const struct {
+    int level;
+    const char* why;
+  } expected[] = {{11, "unmarked: 50 levels of 2 %"}, {51, "marked with today's step"}, {11, "marked: 20 levels of 5 %"}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(LevelText(i), "Lv. " + std::to_string(expected[i].level)) << expected[i].why;
+    EXPECT_EQ(Saved(i), expected[i].level) << expected[i].why;
+    EXPECT_EQ(engine.tamperStore().GetInt(Incremental::StepKey(i)), 1000) << expected[i].why;
+  }
+  // Read again, nothing moves.
+  Incremental* again = &BuildUpgradePanel(engine.scene(), *canvas, authored, {ladder, ladder, ladder});
+  engine.Frame();
+  EXPECT_EQ(again->INC_Levels, (std::vector<int>{11, 51, 11}));
 }
 
 TEST_F(IncrementalUpgrades, ADamagedSavedLevelIsLoggedAndNeverOverwrittenPastTheLadder) {

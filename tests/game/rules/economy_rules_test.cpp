@@ -83,6 +83,26 @@ TEST(EconomyRules, EveryFailedDropEasesTheDifficultyOnceMore) {
     EXPECT_NEAR(EasedDifficulty(2.0, c.easing, c.failedDrops), c.eased, 1e-12) << c.easing << " x" << c.failedDrops;
 }
 
+TEST(EconomyRules, ALevelBoughtAtAnotherStepIsTheHighestThatDoesNotPassWhatItGave) {
+  struct Case {
+    int level;
+    double from, to;
+    bool compound;
+    int as;
+  };
+  for (const Case c : {Case{51, 0.02, 0.1, true, 11}, Case{11, 0.1, 0.02, true, 49}, Case{6, 0.02, 0.1, false, 2},
+                       Case{51, 0.02, 0.1, false, 11}, Case{10, 0.1, 0.1, true, 10}, Case{1, 0.02, 0.1, true, 1},
+                       Case{0, 0.02, 0.1, true, 1}, Case{5, 0.0, 0.1, true, 5}, Case{5, std::nan(""), 0.1, true, 5}}) {
+    const int as = EquivalentLevel(c.level, c.from, c.to, c.compound);
+    EXPECT_EQ(as, c.as) << c.level << " at " << c.from << " as " << c.to;
+    if (c.compound && c.level > 1 && c.from > 0 && c.from != c.to) {
+      const double bought = std::pow(1 + c.from, c.level - 1);
+      EXPECT_LE(std::pow(1 + c.to, as - 1), bought * (1 + 1e-12));
+      EXPECT_GT(std::pow(1 + c.to, as), bought);
+    }
+  }
+}
+
 TEST(EconomyRules, BuyPlacesALevelBelowTheBoardsHighestAtItsWorthInLevelOnePurchases) {
   struct Case {
     int tierPrice, highest, below, top;

@@ -160,7 +160,7 @@ TEST_F(FirstRunGuideTest, AReloadShowsTheHandAtOnceOnTheScrapersOrOnBuy) {
   };
   for (const Case c : {Case{"1|0|0|0|1|", "merge"}, Case{"0|3|0|0|7|", "merge"}, Case{"1|1|0|0|1|", "merge"},
                        Case{"0|0|0|0|1|", "buy"}}) {
-    LaunchWith(1, c.board, {{"Coin", 100}});
+    LaunchWith(1, c.board, {{"Coin", 1000}});  // enough for what Buy places beside a 7
     GuideView v = View();
     EXPECT_TRUE(v.hand.activeSelf()) << c.board;
     EXPECT_FALSE(DropShown()) << c.board;
@@ -184,8 +184,8 @@ TEST_F(FirstRunGuideTest, TheTrashDoesNotSellWhileTheGuideIsActive) {
     bool sells;
   };
   for (const Case& c :
-       {Case{"guide running", {{"Coin", 40}}, false}, Case{"guide waiting for a second scraper", {{"Coin", 40}}, false},
-        Case{"guide finished", {{"Coin", 40}, {"Tutorial", 0}}, true}}) {
+       {Case{"guide running", {{"Coin", 400}}, false}, Case{"guide waiting for a second scraper", {{"Coin", 400}}, false},
+        Case{"guide finished", {{"Coin", 400}, {"Tutorial", 0}}, true}}) {
     const bool waiting = std::string(c.what).find("waiting") != std::string::npos;
     LaunchWith(trashLevel, waiting ? "0|6|" : "1|6|", c.ints);
     Seconds(MenuManager::kBannerEnd);  // the hand waits for a level's banner
@@ -194,7 +194,7 @@ TEST_F(FirstRunGuideTest, TheTrashDoesNotSellWhileTheGuideIsActive) {
     eng::Ref<Scraper> held = cell(1).scraper;
     Drag(CellPoint(1), TrashPoint());
     Seconds(0.5f);
-    EXPECT_EQ(levels().Coin(), c.sells ? 40 + price : 40) << c.what;
+    EXPECT_EQ(levels().Coin(), c.sells ? 400 + price : 400) << c.what;
     EXPECT_EQ(Cells()[1], c.sells ? 0 : 6) << c.what;
     EXPECT_EQ(Haptics().empty(), !c.sells) << c.what;
     if (c.sells) continue;
