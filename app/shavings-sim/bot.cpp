@@ -279,8 +279,8 @@ std::vector<std::vector<long long>> ColumnBlocks(const json& s) {
 
 // The column's rule, as a player learns it: the lowest scraper scrapes first and passes a block
 // while it keeps health above 0 after the block's damage; one worn down loses what it had left.
-bool PilePasses(std::vector<long long> pile, const std::vector<long long>& blocks) {
-  std::sort(pile.begin(), pile.end());  // the weakest goes first, on the small blocks at the top
+// `pile` in the order it scrapes.
+bool PilePassesInOrder(const std::vector<long long>& pile, const std::vector<long long>& blocks) {
   std::size_t next = 0;
   for (long long health : pile) {
     long long left = health;
@@ -288,6 +288,11 @@ bool PilePasses(std::vector<long long> pile, const std::vector<long long>& block
     if (next == blocks.size()) return true;
   }
   return next == blocks.size();
+}
+
+bool PilePasses(std::vector<long long> pile, const std::vector<long long>& blocks) {
+  std::sort(pile.begin(), pile.end());  // the weakest goes first, on the small blocks at the top
+  return PilePassesInOrder(pile, blocks);
 }
 
 // Whether the scrapers, spread strongest first over the goal's columns (each to the one that
@@ -425,6 +430,21 @@ void Bot::Arrange() {
   if (n == 0) return;
   const std::vector<int> order = ColumnsCheapestFirst(s);
   const int goal = std::clamp(s["chest_goal"].is_number() ? s["chest_goal"].get<int>() : n, 1, n);
+  // A careful player leaves a board alone whose piles already get the goal's columns through.
+  {
+    const std::vector<std::vector<long long>> blocks = ColumnBlocks(s);
+    const std::vector<long long> health = CellHealth(s);
+    bool through = int(blocks.size()) >= goal;
+    for (int k = 0; k < goal && through; ++k) {
+      const int c = order[std::size_t(k)];
+      std::vector<long long> pile;
+      for (int r = 0; r < rows; ++r)
+        if (const std::size_t i = std::size_t(c * rows + r); i < board.size() && board[i] > 0 && i < health.size())
+          pile.push_back(health[i]);
+      through = c < int(blocks.size()) && PilePassesInOrder(pile, blocks[std::size_t(c)]);
+    }
+    if (through) return;
+  }
 
   struct Unit {
     int cell;
@@ -521,8 +541,19 @@ void Bot::OrderColumnsWeakestFirst() {
   std::vector<int> board = Board(State());
   const int rows = Rows(board);
   const int columns = int(board.size()) / rows;
+  // A careful player reorders a column only when that is what gets it through: not one that
+  // passes as it stands, nor one that no order would get through.
+  const std::vector<std::vector<long long>> blocks = ColumnBlocks(State());
+  auto orderMatters = [&](int c) {
+    if (c >= int(blocks.size())) return false;
+    const std::vector<long long> health = CellHealth(State());
+    std::vector<long long> pile;
+    for (int r = 0; r < rows; ++r)
+      if (const std::size_t i = std::size_t(c * rows + r); board[i] > 0 && i < health.size()) pile.push_back(health[i]);
+    return !PilePassesInOrder(pile, blocks[std::size_t(c)]) && PilePasses(pile, blocks[std::size_t(c)]);
+  };
   for (int c = 0; c < columns; ++c)
-    for (bool swapped = true; swapped;) {
+    for (bool swapped = orderMatters(c); swapped;) {
       swapped = false;
       std::vector<long long> health = CellHealth(State());
       for (int r = 0; r + 1 < rows && !swapped; ++r) {
