@@ -57,16 +57,18 @@ def main():
         ladder = os.path.join(data_b, "tuning", "PriceList0.json")
         with open(ladder, encoding="utf-8") as f:
             prices = json.load(f)
+        # The shipped ladder's first prices, whatever they are today.
+        first, second = prices["Values"][1], prices["Values"][2]
         prices["Values"] = [2 * v for v in prices["Values"]]
         with open(ladder, "w", encoding="utf-8") as f:
             json.dump(prices, f)
 
         rc, out = run(os.path.join(work, "a"), os.path.join(work, "a.json"), os.path.join(work, "a.png"), *tool)
-        expect(rc == 0 and "price ladders" in out and "HEALTH       Lv.1 60" in out and "buy tiers    10 13" in out,
+        expect(rc == 0 and "price ladders" in out and f"HEALTH       Lv.1 {first}" in out and "buy tiers    10 13" in out,
                "one report prints its figures and the source data's ladders", out)
         with open(os.path.join(work, "a.json"), encoding="utf-8") as f:
             summary = json.load(f)
-        expect(summary["ladders"]["upgrades"][0]["prices"][:2] == [60, 62] and
+        expect(summary["ladders"]["upgrades"][0]["prices"][:2] == [first, second] and
                summary["careful"]["bands"][0]["median_purchase_price"] == 20.0,
                "the summary holds the ladders and what a purchase cost", json.dumps(summary)[:400])
 
@@ -75,7 +77,7 @@ def main():
         expect(rc == 0, "the comparison runs", out)
         # Medians over both seeds: A plays 1,1,2,3 and 3,3,4,5 drops, B 1,2,4,5 and 3,4,6,7.
         expect("1-20        3/4 +" in out, "the bands stand side by side, B's higher drops marked", out)
-        expect("HEALTH       Lv.1 60" in out and "HEALTH       Lv.1 120" in out, "both folders' ladders are printed", out)
+        expect(f"HEALTH       Lv.1 {first}" in out and f"HEALTH       Lv.1 {2 * first}" in out, "both folders' ladders are printed", out)
         with open(os.path.join(work, "c.json"), encoding="utf-8") as f:
             both = json.load(f)
         expect(both["a_against_b"]["careful"]["bands"][0]["median_drops"] == [3, 4],
