@@ -1,6 +1,7 @@
 #include "game/tuning/text_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <nlohmann/json.hpp>
 
@@ -11,7 +12,9 @@ namespace {
 
 using nlohmann::json;
 
-const std::vector<TextSpec> kSpecs = {
+constexpr std::size_t kCount = static_cast<std::size_t>(TextId::Count);
+
+constexpr std::array<TextSpec, kCount> kSpecs = {{
     {TextId::StartHint, "hud.startHint", ""},
     {TextId::LevelNumber, "hud.level", "level"},
     {TextId::HardLevelBanner, "banner.hardLevel", ""},
@@ -72,9 +75,14 @@ const std::vector<TextSpec> kSpecs = {
     {TextId::WebStopped, "web.stopped", "reason"},
     {TextId::WebNoWebGl2, "web.noWebGl2", ""},
     {TextId::WebCannotLoad, "web.cannotLoad", ""},
-};
+}};
 
-constexpr std::size_t kCount = static_cast<std::size_t>(TextId::Count);
+constexpr bool InTextIdOrder() {
+  for (std::size_t i = 0; i < kSpecs.size(); ++i)
+    if (static_cast<std::size_t>(kSpecs[i].id) != i) return false;
+  return true;
+}
+static_assert(InTextIdOrder(), "kSpecs lists every TextId once, in order");
 
 bool Allowed(const TextSpec& spec, std::string_view name) {
   std::string_view list = spec.placeholders;
@@ -160,18 +168,7 @@ void ReadFile(const std::filesystem::path& file, std::vector<std::string>& texts
 
 }  // namespace
 
-const std::vector<TextSpec>& TextSpecs() {
-  static const bool ordered = [] {
-    if (kSpecs.size() != kCount) return false;
-    for (std::size_t i = 0; i < kSpecs.size(); ++i)
-      if (static_cast<std::size_t>(kSpecs[i].id) != i) return false;
-    return true;
-  }();
-  if (!ordered) throw eng::Error("the text list is not in TextId order or misses an id");
-  return kSpecs;
-}
-
-const TextSpec& SpecOf(TextId id) { return TextSpecs().at(static_cast<std::size_t>(id)); }
+std::span<const TextSpec> TextSpecs() { return kSpecs; }
 
 std::filesystem::path TextFile(const std::filesystem::path& dir, const std::string& language) {
   return dir / (language + ".json");

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,8 +93,7 @@ struct TextSpec {
 };
 
 // Every text of the game, in TextId order.
-const std::vector<TextSpec>& TextSpecs();
-const TextSpec& SpecOf(TextId id);
+std::span<const TextSpec> TextSpecs();
 
 class TextTable {
  public:
