@@ -184,7 +184,7 @@ TextTable TextTable::Load(const std::filesystem::path& dir, const std::string& l
   t.language_ = language;
   t.texts_.assign(kCount, {});
   t.sources_.assign(kCount, {});
-  t.anyDataKey_ = dataTexts == nullptr;
+  const bool anyDataKey = dataTexts == nullptr;
   for (const DataText& d : dataTexts ? *dataTexts : std::vector<DataText>{})
     if (std::none_of(t.named_.begin(), t.named_.end(), [&](const auto& n) { return n.first == d.key; })) {
       t.named_.emplace_back(d.key, std::string());
@@ -192,7 +192,7 @@ TextTable TextTable::Load(const std::filesystem::path& dir, const std::string& l
     }
   std::vector<bool> present(kCount + t.named_.size(), false);
   const std::filesystem::path english = TextFile(dir, kDefaultLanguage);
-  ReadFile(english, t.texts_, present, t.named_, t.anyDataKey_);
+  ReadFile(english, t.texts_, present, t.named_, anyDataKey);
   for (const TextSpec& spec : TextSpecs())
     if (!present[static_cast<std::size_t>(spec.id)])
       throw eng::DataError(english.string() + ": field 'texts." + spec.key + "': missing (the game shows this text)");

@@ -3,8 +3,8 @@
 //   {"texts": {"hud.startHint": "MERGE, THEN DROP!", "win.title": "LEVEL {level}\nCOMPLETED!", ...}}
 // English (en.json) holds every text; another language's file may leave texts out, which then
 // show in English. A text names the values it shows as {placeholder}s; each text may use only the
-// placeholders its id lists below (a translation may leave one out). The code asks for texts by
-// TextId only, so every text it can show is in this list and checked when the table loads.
+// placeholders its id lists in text_table.cpp (a translation may leave one out). The code asks by
+// TextId only, so every text it can show is in that list and checked when the table loads.
 // Texts the authored data names (an upgrade's caption, a market item's name) are checked against
 // the ids that data declares.
 #include <cstddef>
@@ -126,8 +126,7 @@ class TextTable {
   std::vector<std::string> texts_;
   std::vector<std::filesystem::path> sources_;
   std::vector<std::pair<std::string, std::string>> named_;  // data key, text
-  std::vector<std::string> namedBy_;
-  bool anyDataKey_ = false;
+  std::vector<std::string> namedBy_;  // what in the data names each
 };
 
 // The id of a market item's shown name: "market.item.<name>".
