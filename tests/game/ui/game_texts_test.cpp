@@ -39,14 +39,25 @@ bool IsFigure(const std::string& s) { return s.find_first_not_of("0123456789$%.,
 
 TEST_F(MenusGame, EveryWordOnScreenComesFromTheGamesTextTable) {
   eng::testing::TempDir dir;
-  Launch({}, {}, WithMarkedTexts(dir));
-  EXPECT_EQ(menus().LevelNoTXT->text(), "[hud.level] 1");
+  const auto marked = WithMarkedTexts(dir);
   std::vector<std::string> strays;
-  engine->scene().ForEachComponent([&](eng::Component& c) {
-    if (auto* label = dynamic_cast<eng::TextLabel*>(&c))
-      if (!IsFigure(label->text()) && label->text().find('[') == std::string::npos)
-        strays.push_back(label->gameObject().name() + ": \"" + label->text() + "\"");
-  });
+  auto look = [&](const std::string& when) {
+    engine->scene().ForEachComponent([&](eng::Component& c) {
+      if (auto* label = dynamic_cast<eng::TextLabel*>(&c))
+        if (!IsFigure(label->text()) && label->text().find('[') == std::string::npos)
+          strays.push_back(when + ": " + label->gameObject().name() + ": \"" + label->text() + "\"");
+    });
+  };
+  Launch({}, {}, marked);
+  EXPECT_EQ(menus().LevelNoTXT->text(), "[hud.level] 1");
+  look("at start");
+  levels().CompleteLvl(0, 0, 0, 1);
+  Seconds(3);
+  look("on the win screen");
+  Launch({}, {}, marked);
+  levels().FailLevel();
+  Seconds(3);
+  look("on the fail screen");
   EXPECT_TRUE(strays.empty()) << ::testing::PrintToString(strays);
   // A game built by hand with no table installed shows the shipped English.
   engine.reset();
