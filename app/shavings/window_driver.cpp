@@ -11,7 +11,8 @@ using nlohmann::json;
 bool WindowDriver::Command(const std::string& cmd, const json& command, eng::Engine& engine, json& answer) {
   if (cmd == "render_stats") {
     const platform::RenderStats& s = window_.renderStats();
-    answer = json{{"ok", true}, {"frames", s.frames}, {"drawCalls", s.drawCalls}, {"bytesUploaded", s.bytesUploaded}};
+    answer = json{{"ok", true}, {"frames", s.frames}, {"drawCalls", s.drawCalls}, {"bytesUploaded", s.bytesUploaded},
+                  {"skipped", s.skipped}};
     return true;
   }
   if (cmd == "draw") {

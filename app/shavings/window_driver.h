@@ -6,8 +6,9 @@
 //   {"ok":true,"file":"...","width":W,"height":H,"images":[...],"labels":[...]}
 // {"cmd":"draw","frames":"kept"} draws only the frames a screenshot keeps from then on (a tour
 // spends its time on the game, not on pictures nobody sees); "all" draws every frame again.
-// "render_stats" answers what the renderer sent to the GL since the window opened:
-//   {"ok":true,"frames":N,"drawCalls":N,"bytesUploaded":N}
+// "render_stats" answers what the renderer sent to the GL since the window opened, and the
+// frames it did not draw since their picture was on screen already:
+//   {"ok":true,"frames":N,"drawCalls":N,"bytesUploaded":N,"skipped":N}
 #include <nlohmann/json.hpp>
 
 #include "platform/glfw/glfw_window.h"

@@ -30,7 +30,9 @@
 //           Ticks); the frame's first step turns them into this frame's state
 //   frame   Frame(): the steps above
 //   after   AfterFrame(): the store's syncs and checkpoints, when due
-//   render  the attached FrameRenderer, if any, draws and presents the frame (headless: none)
+//   render  the attached FrameRenderer, if any, draws and presents the frame (headless: none);
+//           the window's and the browser's skip a frame whose picture is on screen already
+//           (engine/redraw/redraw_rule.h)
 // Tick answers whether the game goes on; once Quit() was called it runs nothing and answers false.
 #include <functional>
 #include <memory>

@@ -37,6 +37,7 @@ class Input {
   bool pointerUp() const { return up_; }           // released this frame
   Vec2 pointerPosition() const { return position_; }
   bool keyDown(Key key) const;                     // pressed this frame
+  bool anyKeyDown() const { return !keys_.empty(); }
   // A development shortcut's key, pressed this frame: only where developmentKeys is set.
   bool developmentKeyDown(Key key) const { return developmentKeys && keyDown(key); }
 

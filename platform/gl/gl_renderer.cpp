@@ -474,9 +474,28 @@ void GlRenderer::BindResultForReading() const {
 
 void GlRenderer::SetSceneScale(float scale) { sceneScale_ = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.1f, 1.0f); }
 
-void GlRenderer::Render(eng::Engine& engine, int width, int height) {
+bool GlRenderer::Render(eng::Engine& engine, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
+  // What the picture depends on beside the scene: the surface and this renderer's settings.
+  const float surface[] = {float(width), float(height), sceneScale_, float(wantedSamples_),
+                           lightDirection.x, lightDirection.y, lightDirection.z,
+                           lightColor.r, lightColor.g, lightColor.b};
+  std::uint64_t key = 0;
+  for (float f : surface) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    key = (key ^ bits) * 0x100000001b3ull;
+  }
+  if (!redraw_.Due(engine, key)) {
+    ++stats_.skipped;
+    return false;
+  }
+  DrawFrame(engine, width, height);
+  return true;
+}
+
+void GlRenderer::DrawFrame(eng::Engine& engine, int width, int height) {
   if (sceneScale_ < 1) {
     RenderScaled(engine, width, height);
     return;
@@ -525,7 +544,7 @@ void GlRenderer::RenderScaled(eng::Engine& engine, int width, int height) {
   PrepareTarget(sw, sh);  // multisampled as asked, or with one sample
   if (!msaaFbo_) {        // no off-screen target: the whole frame at full size
     sceneScale_ = 1;
-    Render(engine, width, height);
+    DrawFrame(engine, width, height);
     return;
   }
   DrawScenePass(engine, sw, sh);

@@ -17,6 +17,8 @@
 // Textures are filtered linearly with mipmaps. Meshes with up to two blend shapes are deformed in
 // the vertex shader: a skinned surface uploads nothing when its weights change. Opaque models are
 // drawn near to far, and state (program, textures, vertex array) is bound only when it changes.
+// A frame that would show the picture already on screen is not drawn (eng::RedrawRule): what
+// this renderer reads from the scene, eng::FrameSignature hashes.
 // Needs a current GL ES 3.0 context for its whole life (made and destroyed on that thread).
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +30,7 @@
 
 #include "engine/base/math.h"
 #include "engine/core/engine.h"
+#include "engine/redraw/redraw_rule.h"
 #include "engine/ui/rect.h"
 
 namespace eng {
@@ -48,6 +51,7 @@ struct RenderStats {
   std::uint64_t frames = 0;
   std::uint64_t drawCalls = 0;
   std::uint64_t bytesUploaded = 0;  // vertex, index and texture data
+  std::uint64_t skipped = 0;        // frames not drawn: the picture on screen was theirs already
 };
 
 struct RendererOptions {
@@ -70,7 +74,11 @@ class GlRenderer {
   // Draws one frame of the engine's scene into the window's framebuffer (width x height
   // pixels): the models drawn multisampled off screen and resolved into the window (or, where
   // the window's format differs, off screen and then copied), the interface over them.
-  void Render(eng::Engine& engine, int width, int height);
+  // Answers false, sending nothing to the GL, when the frame would show the picture the last
+  // drawn one left on screen (eng::RedrawRule); the caller then presents nothing either.
+  bool Render(eng::Engine& engine, int width, int height);
+  // The window's picture is lost or is to be read back: the next Render draws.
+  void Invalidate() { redraw_.Invalidate(); }
   // Binds the last frame's finished picture as the framebuffer to read pixels from.
   void BindResultForReading() const;
   // The models' resolution as a share of the window's (0.1 to 1, default 1): below 1 they are
@@ -154,6 +162,7 @@ class GlRenderer {
   void PushQuadUv(eng::Vec2 a, eng::Vec2 b, eng::Vec2 uvA, eng::Vec2 uvB, eng::Color color, eng::Color outline);
   void PushTriangle(eng::Vec2 a, eng::Vec2 b, eng::Vec2 c, eng::Color color);
 
+  void DrawFrame(eng::Engine& engine, int width, int height);
   void PrepareTarget(int width, int height);
   void RenderScaled(eng::Engine& engine, int width, int height);
   void DiscardMultisampled();  // after a resolve: the multisampled target need not be kept
@@ -172,6 +181,7 @@ class GlRenderer {
   int flatScreen_ = -1, flatDepth_ = -1;
   unsigned boundProgram_ = 0, boundVao_ = 0, boundTextures_[2] = {0, 0};  // reset each frame
   RenderStats stats_;
+  eng::RedrawRule redraw_;
   unsigned streamVao_ = 0, streamVbo_ = 0, streamIbo_ = 0;  // particles, per frame
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned whiteTexture_ = 0, missingTexture_ = 0, particleTexture_ = 0;

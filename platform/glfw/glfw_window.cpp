@@ -95,6 +95,7 @@ GlfwWindow::GlfwWindow(const WindowOptions& options) : options_(options) {
   glfwSetKeyCallback(window_, OnKey);
   glfwSetWindowFocusCallback(window_, OnFocus);
   glfwSetWindowIconifyCallback(window_, OnIconify);
+  glfwSetWindowRefreshCallback(window_, OnRefresh);
   try {
     renderer_ = std::make_unique<GlRenderer>(RendererOptions{.fontFile = options_.fontFile, .samples = options_.samples});
   } catch (...) {
@@ -171,6 +172,11 @@ void GlfwWindow::OnIconify(GLFWwindow* w, int iconified) {
   if (self && self->engine_ && iconified == GLFW_TRUE) self->engine_->Pause();
 }
 
+void GlfwWindow::OnRefresh(GLFWwindow* w) {
+  // Uncovered or re-laid out by the system: what the window shows may be gone.
+  if (GlfwWindow* self = Owner(w); self && self->renderer_) self->renderer_->Invalidate();
+}
+
 void GlfwWindow::Attach(eng::Engine* engine) {
   if (engine_ && engine_->renderer() == this) engine_->AttachRenderer(nullptr);
   engine_ = engine;
@@ -190,7 +196,10 @@ void GlfwWindow::SetIcon(int size, const std::vector<std::uint8_t>& rgba) {
   glfwSetWindowIcon(window_, 1, &image);
 }
 
-void GlfwWindow::SetVsync(bool on) { glfwSwapInterval(on ? 1 : 0); }
+void GlfwWindow::SetVsync(bool on) {
+  glfwSwapInterval(on ? 1 : 0);
+  vsync_ = on;
+}
 
 void GlfwWindow::CaptureNextFrame(std::filesystem::path file) { capture_ = std::move(file); }
 
@@ -211,7 +220,21 @@ void GlfwWindow::Render(eng::Engine& engine) {
     return;
   }
   const int fw = framebufferWidth(), fh = framebufferHeight();
-  renderer_->Render(engine, fw, fh);
+  if (!capture_.empty()) renderer_->Invalidate();  // a picture to read back is drawn afresh
+  if (!renderer_->Render(engine, fw, fh)) {
+    // Nothing to present: the frame still takes the display's time, or an untouched game
+    // would spin through frames as fast as the CPU goes.
+    if (vsync_) {
+      const GLFWvidmode* mode = glfwGetPrimaryMonitor() ? glfwGetVideoMode(glfwGetPrimaryMonitor()) : nullptr;
+      const int hz = mode && mode->refreshRate > 0 ? mode->refreshRate : 60;
+      const auto due = lastPresent_ + std::chrono::microseconds(1000000 / hz);
+      if (std::chrono::steady_clock::now() < due) std::this_thread::sleep_until(due);
+      lastPresent_ = std::max(due, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
+    }
+    glfwPollEvents();
+    UpdateScreen(engine);
+    return;
+  }
   std::exception_ptr failure;
   std::filesystem::path file;
   FramePixels picture;
@@ -227,6 +250,7 @@ void GlfwWindow::Render(eng::Engine& engine) {
     }
   }
   glfwSwapBuffers(window_);
+  lastPresent_ = std::chrono::steady_clock::now();
   if (!presented_) {
     presented_ = true;
     eng::LogInfo("window: first frame shown " +

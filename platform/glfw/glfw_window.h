@@ -61,7 +61,9 @@ class GlfwWindow final : public eng::FrameRenderer {
   void SetPaced(bool on) { paced_ = on; }
 
   // After each Tick: draws the frame, saves a requested capture, presents it and takes the
-  // window's events, which reach the next frame's input.
+  // window's events, which reach the next frame's input. A frame that would show the picture
+  // on screen again is neither drawn nor presented (a capture always is); with vsync on it
+  // waits out the display's frame instead, as presenting would have.
   void Render(eng::Engine& engine) override;
 
   const WindowOptions& options() const { return options_; }
@@ -77,6 +79,7 @@ class GlfwWindow final : public eng::FrameRenderer {
   static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
   static void OnFocus(GLFWwindow* w, int focused);
   static void OnIconify(GLFWwindow* w, int iconified);
+  static void OnRefresh(GLFWwindow* w);
   eng::Vec2 ToPixels(double x, double y) const;  // window point (top-left) -> pixels (bottom-left)
   void UpdateScreen(eng::Engine& engine) const;  // the framebuffer size into the engine's input
 
@@ -89,6 +92,8 @@ class GlfwWindow final : public eng::FrameRenderer {
   bool presented_ = false;  // the first frame was shown
   bool drawEveryFrame_ = true;
   bool paced_ = false;
+  bool vsync_ = false;
+  std::chrono::steady_clock::time_point lastPresent_{};
   std::chrono::steady_clock::time_point lastFrame_{};
 };
 

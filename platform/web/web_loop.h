@@ -46,6 +46,8 @@ class WebLoop final : public eng::FrameRenderer {
 
   // The mean cost of the last frames' work (engine frame and drawing), in milliseconds.
   double meanFrameMs() const { return meanFrameMs_; }
+  // Frames drawn into the canvas so far; the others showed the picture already there.
+  double framesDrawn() const { return double(renderer_->stats().frames); }
 
  private:
   bool Step(double nowMs);

@@ -100,6 +100,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void shavings_hand_over() {
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE double shavings_frame_ms() { return g_loop ? g_loop->meanFrameMs() : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE double shavings_frames_drawn() { return g_loop ? g_loop->framesDrawn() : 0; }
 
 int main() {
   try {

@@ -1,9 +1,13 @@
 // The browser build's figures per profile, outside the test (the test's own figures share the
-// machine with its checks): download size, navigation to the first frame, and the mean frame
-// interval and frame cost over two seconds of the first level, untouched.
+// machine with its checks): download size, navigation to the first frame, and over two seconds
+// each of the first level, untouched (the guide's hand moving), and of the first level again past
+// the guide, waiting for the player with nothing moving (later levels mostly show a gift box
+// spinning in their piles): the mean frame interval and frame cost, the frames drawn into
+// the canvas per second, and the CPU time the browser's processes spent per second.
 // Usage: node figures.mjs BUILD_DIR [QUERY] [SHOT_PREFIX]   e.g. node figures.mjs ../../build-web "?density=3"
 import { createServer } from "node:http";
 import { readFile, readdir, writeFile } from "node:fs/promises";
+import { readFileSync, readdirSync } from "node:fs";
 import { gzipSync } from "node:zlib";
 import path from "node:path";
 import { chromium } from "playwright-core";
@@ -32,13 +36,30 @@ const profiles = [
   ["phone 360x800 DPR 2", { viewport: { width: 360, height: 800 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }],
   ["desktop 1280x720", { viewport: { width: 1280, height: 720 } }],
 ];
-for (const [name, options] of profiles) {
-  const context = await browser.newContext(options);
-  const page = await context.newPage();
-  await page.goto(url);
-  await page.waitForFunction(() => window.shavings && window.shavings.ready, null, { timeout: 60000 });
-  const ready = await page.evaluate(() => window.shavings.firstFrameMs);
-  await page.waitForTimeout(1500);
+// CPU seconds (user and system) of every process below this one: the browser and its helpers.
+function browserCpuSeconds() {
+  const parents = new Map();
+  const times = new Map();
+  for (const pid of readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = readFileSync(`/proc/${pid}/stat`, "utf8");
+      const f = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      parents.set(pid, f[1]);
+      times.set(pid, Number(f[11]) + Number(f[12]));
+    } catch (e) { /* gone meanwhile */ }
+  }
+  const mine = String(process.pid);
+  let ticks = 0;
+  for (const [pid, t] of times) {
+    for (let p = parents.get(pid); p && p !== "0" && p !== "1"; p = parents.get(p))
+      if (p === mine) { ticks += t; break; }
+  }
+  return ticks / 100;  // USER_HZ
+}
+// Two seconds of frames as the page sees them.
+async function measure(page) {
+  const drawn0 = await page.evaluate(() => window.shavings.framesDrawn ? window.shavings.framesDrawn() : NaN);
+  const cpu0 = browserCpuSeconds();
   const interval = await page.evaluate(() => new Promise((resolve) => {
     let n = 0;
     const start = performance.now();
@@ -49,9 +70,28 @@ for (const [name, options] of profiles) {
     }
     requestAnimationFrame(frame);
   }));
+  const cpu = (browserCpuSeconds() - cpu0) / 2 * 1000;
+  const drawn = ((await page.evaluate(() => window.shavings.framesDrawn ? window.shavings.framesDrawn() : NaN)) - drawn0) / 2;
   const cost = await page.evaluate(() => window.shavings.frameMs());
-  console.log(`${name}: ready ${ready.toFixed(0)} ms, frame interval ${interval.toFixed(1)} ms, frame cost ${cost.toFixed(1)} ms`);
+  return `frame interval ${interval.toFixed(1)} ms, frame cost ${cost.toFixed(2)} ms, drawn ${drawn.toFixed(0)}/s, ` +
+         `browser CPU ${cpu.toFixed(0)} ms/s`;
+}
+
+for (const [name, options] of profiles) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => window.shavings && window.shavings.ready, null, { timeout: 60000 });
+  const ready = await page.evaluate(() => window.shavings.firstFrameMs);
+  await page.waitForTimeout(1500);
+  console.log(`${name}: ready ${ready.toFixed(0)} ms; level 1 with the guide: ${await measure(page)}`);
   if (shots) await writeFile(`${shots}-${name.split(" ")[0]}${options.deviceScaleFactor || 1}.png`, await page.screenshot());
+  // A player past the guide, on the first level again.
+  await page.evaluate(() => localStorage.setItem("shavings/save/Tutorial", "i0"));
+  await page.reload();
+  await page.waitForFunction(() => window.shavings && window.shavings.ready, null, { timeout: 60000 });
+  await page.waitForTimeout(4000);  // the start hint comes and goes
+  console.log(`${name}: level 1 past the guide, waiting: ${await measure(page)}`);
   await context.close();
 }
 await browser.close();

@@ -308,6 +308,39 @@ await step("phone: the first launch plays level 1 with touches", async () => {
   await page.waitForTimeout(2000);
   figures["frame cost at level 30, phone (ms)"] = (await page.evaluate(() => window.shavings.frameMs())).toFixed(2);
   figures["frame interval at level 30, phone (ms)"] = (await frameInterval(page)).toFixed(1);
+
+  // The first level again, past the guide (the storage was cleared above), waiting for the
+  // player (later levels mostly show a
+  // gift box spinning in their piles): nothing moves, the game's frames go on and the canvas is
+  // not drawn again; a tap is drawn at the next animation frame.
+  await page.evaluate(() => {
+    localStorage.setItem("shavings/save/LevelNo", "i1");
+    localStorage.setItem("shavings/save/Tutorial", "i0");
+  });
+  await load(page, true);
+  {
+    const drawn = () => page.evaluate(() => window.shavings.framesDrawn());
+    const nextFrames = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+    let still = null;
+    for (let tries = 0; tries < 10 && !still; tries++) {  // the start hint fades out first
+      const [f0, d0] = [(await state(page)).frame, await drawn()];
+      await page.waitForTimeout(1000);
+      const [f1, d1] = [(await state(page)).frame, await drawn()];
+      if (d1 - d0 <= 1) still = { frames: f1 - f0, drawn: d1 - d0 };
+    }
+    check(still && still.frames >= 20, `still, the page stops drawing: ${JSON.stringify(still)} game frames and frames drawn in a second`);
+    figures["frames drawn per second, still, phone"] = still ? still.drawn : "never still";
+    figures["frame interval, still, phone (ms)"] = (await frameInterval(page)).toFixed(1);
+    const gear = await where(page, { ui: "Settings" });
+    const before = await drawn();
+    await page.touchscreen.tap(gear.x, gear.y);
+    await nextFrames();
+    const after = await drawn();
+    check(after > before, `a tap is drawn at once (${before} -> ${after} frames drawn)`);
+    await page.waitForTimeout(800);
+    await lookAtPicture(page, "phone, settings opened from a still page");
+    await page.touchscreen.tap(gear.x, gear.y);
+  }
   check(page.errors.length === 0, "no console error on the phone" + (page.errors.length ? ": " + page.errors.join(" | ") : ""));
 });
 
