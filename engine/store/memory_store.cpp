@@ -10,6 +10,8 @@ const char* NoticeName(StoreNotice notice) {
     case StoreNotice::CannotSave: return "cannot_save";
     case StoreNotice::CannotSaveDiskFull: return "cannot_save_disk_full";
     case StoreNotice::CannotSaveReadOnly: return "cannot_save_read_only";
+    case StoreNotice::CannotSaveStorageFull: return "cannot_save_storage_full";
+    case StoreNotice::CannotSaveStorageBlocked: return "cannot_save_storage_blocked";
     case StoreNotice::CannotRead: return "cannot_read";
     case StoreNotice::SavingAgain: return "saving_again";
   }

@@ -33,6 +33,8 @@ enum class StoreNotice {
   CannotSave,           // progress cannot be saved right now, for a reason not known more closely
   CannotSaveDiskFull,   // ... because the disk is full (or the file may grow no further)
   CannotSaveReadOnly,   // ... because the folder or the file is read-only
+  CannotSaveStorageFull,     // ... because the browser's storage for the site is full
+  CannotSaveStorageBlocked,  // ... because the browser keeps the site from storing anything
   CannotRead,           // the saved game cannot be read right now (a disk error); it is left as it is
   SavingAgain,          // saving works again after one of the above
 };

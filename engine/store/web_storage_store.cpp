@@ -149,6 +149,11 @@ WebStorageStore::~WebStorageStore() { WriteBeforeClosing(); }
 
 std::string WebStorageStore::Where() const { return "The browser's storage"; }
 
+StoreNotice WebStorageStore::RefusalNotice() const {
+  // A clearing from outside is this store's own refusal, whatever the storage would take.
+  return cleared_ ? StoreNotice::CannotSave : storage_->WhyRefused();
+}
+
 bool WebStorageStore::Write(const Values& pending, std::string& refusal) {
   if (marked_ && !storage_->Get(mark_)) cleared_ = true;
   if (cleared_) {

@@ -50,6 +50,8 @@ class StringStorage {
   // refuses (full, switched off); answers how many were made. A removal is never refused.
   virtual std::size_t Apply(const std::vector<Change>& changes) = 0;
   virtual std::vector<std::string> Keys() const = 0;  // every item's key
+  // Why the storage refuses writes right now, as the player is told it (full, blocked).
+  virtual StoreNotice WhyRefused() const { return StoreNotice::CannotSave; }
 
   bool Set(std::string_view key, std::string_view value);  // one item; false when refused
 };
@@ -69,6 +71,7 @@ class WebStorageStore final : public BufferedStore {
  private:
   bool Write(const Values& changes, std::string& refusal) override;
   std::string Where() const override;
+  StoreNotice RefusalNotice() const override;
 
   std::unique_ptr<StringStorage> storage_;
   std::string prefix_;

@@ -48,6 +48,8 @@ constexpr std::array<TextSpec, kCount> kSpecs = {{
     {TextId::SaveCannotSave, "save.cannotSave", ""},
     {TextId::SaveCannotSaveDiskFull, "save.cannotSaveDiskFull", ""},
     {TextId::SaveCannotSaveReadOnly, "save.cannotSaveReadOnly", ""},
+    {TextId::SaveCannotSaveStorageFull, "save.cannotSaveStorageFull", ""},
+    {TextId::SaveCannotSaveStorageBlocked, "save.cannotSaveStorageBlocked", ""},
     {TextId::SaveCannotRead, "save.cannotRead", ""},
     {TextId::SaveSavingAgain, "save.savingAgain", ""},
     {TextId::UpgradeMax, "upgrade.max", ""},

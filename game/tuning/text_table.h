@@ -50,6 +50,8 @@ enum class TextId {
   SaveCannotSave,
   SaveCannotSaveDiskFull,
   SaveCannotSaveReadOnly,
+  SaveCannotSaveStorageFull,
+  SaveCannotSaveStorageBlocked,
   SaveCannotRead,
   SaveSavingAgain,
   UpgradeMax,

@@ -19,6 +19,8 @@ const std::string& SaveNotice::Text(eng::StoreNotice notice) {
     case eng::StoreNotice::CannotSave: return Texts().Get(TextId::SaveCannotSave);
     case eng::StoreNotice::CannotSaveDiskFull: return Texts().Get(TextId::SaveCannotSaveDiskFull);
     case eng::StoreNotice::CannotSaveReadOnly: return Texts().Get(TextId::SaveCannotSaveReadOnly);
+    case eng::StoreNotice::CannotSaveStorageFull: return Texts().Get(TextId::SaveCannotSaveStorageFull);
+    case eng::StoreNotice::CannotSaveStorageBlocked: return Texts().Get(TextId::SaveCannotSaveStorageBlocked);
     case eng::StoreNotice::CannotRead: return Texts().Get(TextId::SaveCannotRead);
     case eng::StoreNotice::SavingAgain: return Texts().Get(TextId::SaveSavingAgain);
   }

@@ -31,13 +31,14 @@ std::unique_ptr<Store> OpenSaveStore(const std::filesystem::path& dataDir) {
   if (access == Access::None) {
     LogError("The browser's storage is switched off for this site; progress will not be saved this session");
     auto store = std::make_unique<MemoryStore>();
-    store->Notify(StoreNotice::CannotSave);
+    store->Notify(StoreNotice::CannotSaveStorageBlocked);
     return store;
   }
   auto store = std::make_unique<WebStorageStore>(std::make_unique<platform::LocalStorage>(), Prefix(dataDir) + "save/");
   if (access == Access::ReadOnly)
     store->ReportCannotSave("The browser's storage for this site is full; the saved game plays, and progress is saved "
-                            "once there is room");
+                            "once there is room",
+                            StoreNotice::CannotSaveStorageFull);
   return store;
 }
 

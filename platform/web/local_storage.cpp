@@ -107,6 +107,10 @@ std::size_t LocalStorage::Apply(const std::vector<Change>& changes) {
   return std::size_t(shavings_storage_apply(text.c_str()));
 }
 
+eng::StoreNotice LocalStorage::WhyRefused() const {
+  return Probe() == Access::None ? eng::StoreNotice::CannotSaveStorageBlocked : eng::StoreNotice::CannotSaveStorageFull;
+}
+
 std::vector<std::string> LocalStorage::Keys() const {
   std::vector<std::string> keys;
   const std::optional<std::string> text = TakeString(shavings_storage_keys());

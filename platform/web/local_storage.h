@@ -15,6 +15,7 @@ class LocalStorage final : public eng::StringStorage {
   std::optional<std::string> Get(std::string_view key) const override;
   std::size_t Apply(const std::vector<Change>& changes) override;  // one call into the page
   std::vector<std::string> Keys() const override;
+  eng::StoreNotice WhyRefused() const override;  // blocked when it cannot even be read, else full
 };
 
 }  // namespace platform

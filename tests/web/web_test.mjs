@@ -160,6 +160,16 @@ async function lookAtPicture(page, what) {
         (faults.length ? `; white: ${faults.join(", ")}` : ""));
 }
 
+// The save notice's text on screen, once it shows.
+async function noticeText(page) {
+  for (let tries = 0; tries < 20; tries++) {
+    const label = (await ask(page, { cmd: "layout" })).labels.find((l) => l.name === "Message");
+    if (label) return label.text;
+    await page.waitForTimeout(100);
+  }
+  return null;
+}
+
 // The mean time between animation frames over a second, as the page sees it.
 async function frameInterval(page) {
   return page.evaluate(() => new Promise((resolve) => {
@@ -395,7 +405,7 @@ await step("desktop: a full storage is reported, and the page being hidden saves
   const buy = await where(dpage, { ui: "Buy" });
   await dpage.mouse.click(buy.x, buy.y);
   s = await until(dpage, "the bought scraper", (st) => JSON.stringify(st.board) !== board);
-  s = await until(dpage, "the cannot-save notice", (st) => st.save_notices.includes("cannot_save"), 5);
+  s = await until(dpage, "the full-storage notice", (st) => st.save_notices.includes("cannot_save_storage_full"), 5);
   check(JSON.stringify(await saved()) === before,
         `the purchase plays on in memory (${s.coins} coins, ${JSON.stringify(s.board)}) and no part of it is in the storage`);
   check(dpage.errors.length > 0 && dpage.errors.every((e) => /refused/.test(e)),
@@ -419,8 +429,9 @@ await step("desktop: a full storage is reported, and the page being hidden saves
   check(dpage.errors.length === 0, "no console error after the storage has room" + (dpage.errors.length ? ": " + dpage.errors.join(" | ") : ""));
 });
 
-// --- a full storage when the page loads: the saved game is played, unsaved, with the notice ---
-await step("desktop: a storage found full still shows the saved game, and saves once there is room", async () => {
+// --- a full storage when the page loads: the saved game is played, unsaved, with the notice, on
+// every load while it stays full; once there is room the game saves again, nothing lost ---
+await step("desktop: a storage found full still shows the saved game, on every load, and saves once there is room", async () => {
   await dpage.evaluate(() => {
     localStorage.setItem("shavings/save/LevelNo", "i7");
     localStorage.setItem("shavings/save/Coin", "i900");
@@ -428,34 +439,70 @@ await step("desktop: a storage found full still shows the saved game, and saves 
       try { localStorage.setItem("filler/" + i++, "x".repeat(size)); } catch (e) { size >>= 1; }
     }
   });
-  dpage.errors = [];
-  await load(dpage, true);
-  let s = await state(dpage);
-  check(s.level === 7 && s.coins === 900 && s.save_notices.includes("cannot_save"),
-        `the saved level 7 and 900 coins play, with the notice (${s.level}, ${s.coins}, ${JSON.stringify(s.save_notices)})`);
-  check(dpage.errors.length === 1 && /full/.test(dpage.errors[0]), "the full storage is said once: " + dpage.errors.join(" | "));
+  const full = "Your progress is safe but cannot be saved right now: the browser's storage for this site is full";
+  for (const visit of ["first", "second"]) {
+    dpage.errors = [];
+    await load(dpage, true);
+    let s = await state(dpage);
+    const text = await noticeText(dpage);
+    check(s.level === 7 && s.coins === 900 && s.save_notices.includes("cannot_save_storage_full") && text === full,
+          `${visit} load of a full storage: the saved level 7 and 900 coins play, with "${text}" (${s.level}, ${s.coins}, ` +
+          `${JSON.stringify(s.save_notices)})`);
+    check(dpage.errors.length === 1 && /full/.test(dpage.errors[0]), "the full storage is said once: " + dpage.errors.join(" | "));
+    // A purchase played unsaved: the next load, still full, shows the save as it was.
+    const board = JSON.stringify(s.board);
+    const buy = await where(dpage, { ui: "Buy" });
+    await dpage.mouse.click(buy.x, buy.y);
+    s = await until(dpage, "the unsaved purchase", (st) => JSON.stringify(st.board) !== board);
+  }
   await dpage.evaluate(() => { for (const key of Object.keys(localStorage)) if (key.startsWith("filler/")) localStorage.removeItem(key); });
+  let s = await state(dpage);
   const board = JSON.stringify(s.board);
   const buy = await where(dpage, { ui: "Buy" });
   await dpage.mouse.click(buy.x, buy.y);
   s = await until(dpage, "the bought scraper", (st) => JSON.stringify(st.board) !== board);
   const item = await dpage.evaluate(() => localStorage.getItem("shavings/save/Coin"));
-  check(item === "i" + s.coins, `with room again the purchase is saved (${item}, ${s.coins} coins)`);
+  const level = await dpage.evaluate(() => localStorage.getItem("shavings/save/LevelNo"));
+  check(item === "i" + s.coins && level === "i7", `with room again the purchase is saved over level 7 (${level}, ${item}, ${s.coins} coins)`);
   dpage.errors = [];
 });
 
-// --- the site's storage blocked (as a browser's privacy setting does): played unsaved, said so ---
-await step("a blocked storage: the game plays without saving and says so", async () => {
+// --- the site's storage blocked (as a browser's privacy setting does): played unsaved and said
+// so on every load while it stays blocked; the save left before is there once it is allowed ---
+await step("a blocked storage: the game plays without saving and says so on every load, and the save is kept", async () => {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 } });
+  // Blocked while this tab's session says so: the same tab then loads with it allowed.
   await context.addInitScript(() => {
+    if (sessionStorage.getItem("test/block") !== "1") return;
     Object.defineProperty(window, "localStorage", { get() { throw new DOMException("blocked", "SecurityError"); } });
   });
   const p = await openPage(context);
   await load(p, false);
+  await p.evaluate(() => {
+    localStorage.setItem("shavings/save/LevelNo", "i7");
+    localStorage.setItem("shavings/save/Coin", "i900");
+    sessionStorage.setItem("test/block", "1");
+  });
+  const blocked = "Your progress is safe but cannot be saved right now: the browser blocks storage for this site";
+  for (const visit of ["first", "second"]) {
+    p.errors = [];
+    await load(p, true);
+    let s = await state(p);
+    const text = await noticeText(p);
+    check(s.level === 1 && s.phase === "building" && s.save_notices.includes("cannot_save_storage_blocked") && text === blocked,
+          `${visit} load of a blocked storage: level 1 plays with "${text}" (${s.level}, ${JSON.stringify(s.save_notices)})`);
+    check(p.errors.length > 0 && p.errors.every((e) => /switched off/.test(e)), "the blocked storage is the only console error: " + p.errors.join(" | "));
+    const board = JSON.stringify(s.board);
+    const buy = await where(p, { ui: "Buy" });
+    await p.mouse.click(buy.x, buy.y);
+    s = await until(p, "the unsaved purchase", (st) => JSON.stringify(st.board) !== board);
+  }
+  await p.evaluate(() => sessionStorage.removeItem("test/block"));
+  p.errors = [];
+  await load(p, true);
   const s = await state(p);
-  check(s.level === 1 && s.phase === "building" && s.save_notices.includes("cannot_save"),
-        `level 1 plays with the cannot-save notice (${s.level}, ${JSON.stringify(s.save_notices)})`);
-  check(p.errors.length > 0 && p.errors.every((e) => /switched off/.test(e)), "the blocked storage is the only console error: " + p.errors.join(" | "));
+  check(s.level === 7 && s.coins === 900 && s.save_notices.length === 0 && p.errors.length === 0,
+        `allowed again, the save left before is there, untouched (${s.level}, ${s.coins}, ${JSON.stringify(s.save_notices)})`);
   await context.close();
 });
 

@@ -46,6 +46,8 @@ class MapStorage final : public StringStorage {
     }
     return made;
   }
+  // Only its quota refuses, as a full browser storage does.
+  StoreNotice WhyRefused() const override { return StoreNotice::CannotSaveStorageFull; }
   std::vector<std::string> Keys() const override {
     std::vector<std::string> keys;
     for (const auto& [k, v] : items_.map) keys.push_back(k);

@@ -149,7 +149,7 @@ TEST(WebStorageStore, ARefusedCommitIsTakenBackWholeKeptInMemoryAndRetried) {
   EXPECT_EQ(items.map, before) << "no part of the frame stays in the storage";
   EXPECT_EQ(store.GetInt("Coin"), 10);
   EXPECT_EQ(store.GetString("Board"), "[2,0,0]");
-  EXPECT_EQ(store.notices(), std::vector<StoreNotice>{StoreNotice::CannotSave});
+  EXPECT_EQ(store.notices(), std::vector<StoreNotice>{StoreNotice::CannotSaveStorageFull}) << "the storage's reason";
   EXPECT_TRUE(log.Contains(LogLevel::Error, "\"LevelNo\""));
 
   // Frames without sets do not knock again; a frame with a set does, and is refused quietly.
@@ -210,7 +210,7 @@ TEST(WebStorageStore, AStorageClearedWhileOpenTakesNoMoreWritesSoTheNextLoadIsAF
   EXPECT_FALSE(store.CommitTransaction());
   EXPECT_TRUE(items.map.empty()) << "no later change lands over the cleared storage";
   EXPECT_EQ(store.GetInt("LevelNo"), 7) << "this session plays on";
-  EXPECT_EQ(store.notices(), std::vector<StoreNotice>{StoreNotice::CannotSave});
+  EXPECT_EQ(store.notices(), std::vector<StoreNotice>{StoreNotice::CannotSave}) << "the clearing, not the storage, refuses";
   EXPECT_TRUE(log.Contains(LogLevel::Error, "cleared"));
   store.Checkpoint();  // a pause, then more play: still nothing
   store.SetInt("Coin", 930);
