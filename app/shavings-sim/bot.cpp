@@ -454,7 +454,16 @@ void Bot::Arrange() {
   const std::vector<long long> health = CellHealth(s);
   for (std::size_t i = 0; i < board.size() && i < health.size(); ++i)
     if (board[i] > 0) units.push_back({int(i), health[i]});
-  std::stable_sort(units.begin(), units.end(), [](const Unit& a, const Unit& b) { return a.health > b.health; });
+  // Strongest first; among equals, those already in a goal column first, so they keep their
+  // places and a board of equal top models is not shuffled round to reach the same piles.
+  auto inGoal = [&](const Unit& u) {
+    for (int k = 0; k < goal; ++k)
+      if (order[std::size_t(k)] == ColumnOf(u.cell, rows)) return true;
+    return false;
+  };
+  std::stable_sort(units.begin(), units.end(), [&](const Unit& a, const Unit& b) {
+    return a.health != b.health ? a.health > b.health : inGoal(a) && !inGoal(b);
+  });
 
   // A scraper worn down on a block loses what health it had left, so a column is covered with a
   // quarter more health than its damage.
@@ -466,7 +475,13 @@ void Bot::Arrange() {
   for (const Unit& u : units) {
     int best = -1;
     long long bestGap = 0;
-    for (int k = 0; k < goal; ++k) {
+    // A scraper already in a goal column that still lacks health stays: moving it would only
+    // trade places with another, a drag or two for nothing.
+    const int here = ColumnOf(u.cell, rows);
+    for (int k = 0; k < goal; ++k)
+      if (order[std::size_t(k)] == here && slots[std::size_t(here)] > 0 && cover[std::size_t(here)] > given[std::size_t(here)])
+        best = here, bestGap = cover[std::size_t(here)] - given[std::size_t(here)];
+    for (int k = 0; k < goal && best != here; ++k) {
       const int c = order[std::size_t(k)];
       const long long gap = cover[std::size_t(c)] - given[std::size_t(c)];
       if (slots[std::size_t(c)] > 0 && (best < 0 || gap > bestGap)) best = c, bestGap = gap;
