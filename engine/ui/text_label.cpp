@@ -16,6 +16,7 @@ TextLabel::TextLabel(const TextLabel& other)
       alignment(other.alignment),
       font(other.font),
       raycastTarget(other.raycastTarget),
+      shrinkToFit(other.shrinkToFit),
       text_(other.text_) {}  // a copy is laid out afresh: its own first layout
 
 void TextLabel::SetText(std::string text) {

@@ -25,6 +25,9 @@ class TextLabel : public Component {
   TextAlign alignment = TextAlign::Center;
   std::string font;            // font asset name; empty = the renderer's default
   bool raycastTarget = false;  // screen labels only; off so labels never swallow presses
+  // Screen labels only: text wider than the label's rectangle is drawn smaller, to just fit it
+  // (a caption that must never run over its control's edges, whatever its words).
+  bool shrinkToFit = false;
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);  // the same text again is not a change

@@ -12,6 +12,7 @@
 #include "engine/ui/text_label.h"
 #include "game/art/mesh_builder.h"
 #include "game/encounters/boss.h"
+#include "game/ui/health_bar_flash.h"
 #include "game/encounters/chest.h"
 
 namespace {
@@ -239,15 +240,25 @@ Boss& BuildBoss(eng::Scene& scene, eng::GameObject& bossTrns, eng::GameObject& h
   rect.anchorMin = rect.anchorMax = {0.5f, 1};
   rect.anchoredPosition = {0, -340};
   rect.sizeDelta = {420, 56};  // clear of the settings' toggles at the left edge
-  auto& back = Rect(scene, bar, "Back").gameObject().AddComponent<eng::Image>(eng::Color{0.12f, 0.08f, 0.14f, 0.85f});
+  // Its pictures under one node that punches on a hit; the bar itself is what the boss shows,
+  // hides and shrinks away.
+  auto& body = Rect(scene, bar, "Body").gameObject();
+  auto& back = Rect(scene, body, "Back").gameObject().AddComponent<eng::Image>(eng::Color{0.12f, 0.08f, 0.14f, 0.85f});
   back.raycastTarget = false;
-  auto& fillRect = Rect(scene, bar, "Fill");
-  fillRect.sizeDelta = {-10, -10};
-  auto& fill = fillRect.gameObject().AddComponent<eng::Image>(eng::Color{0.90f, 0.18f, 0.22f, 1});
+  auto inner = [&](const char* name, eng::Color color) -> eng::Image& {
+    auto& r = Rect(scene, body, name);
+    r.sizeDelta = {-10, -10};
+    auto& image = r.gameObject().AddComponent<eng::Image>(color);
+    image.raycastTarget = false;
+    return image;
+  };
+  auto& trail = inner("Trail", {1.0f, 0.82f, 0.55f, 1});  // the health a hit just took
+  trail.fillMethod = eng::FillMethod::Horizontal;
+  auto& fill = inner("Fill", {0.90f, 0.18f, 0.22f, 1});
   fill.fillMethod = eng::FillMethod::Horizontal;
   fill.fillOrigin = 0;
-  fill.raycastTarget = false;
-  auto& label = Rect(scene, bar, "Percent").gameObject().AddComponent<eng::TextLabel>("%100");
+  auto& flash = inner("Flash", {1, 1, 1, 0});
+  auto& label = Rect(scene, body, "Percent").gameObject().AddComponent<eng::TextLabel>("%100");
   label.fontSize = 34;
   bar.SetActive(false);
 
@@ -259,6 +270,11 @@ Boss& BuildBoss(eng::Scene& scene, eng::GameObject& bossTrns, eng::GameObject& h
   boss.canvas = eng::Ref<eng::GameObject>(bar);
   boss.typeParent = eng::Ref<eng::GameObject>(types);
   boss.health = 0;  // nothing authored: with nothing saved the boss starts at full health
+  auto& hits = bar.AddComponent<HealthBarFlash>();
+  hits.boss = eng::Ref<Boss>(boss);
+  hits.flash = eng::Ref<eng::Image>(flash);
+  hits.trail = eng::Ref<eng::Image>(trail);
+  hits.body = eng::Ref<eng::GameObject>(body);
 
   bossTrns.SetActive(wasActive);
   return boss;

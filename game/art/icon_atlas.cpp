@@ -219,6 +219,22 @@ std::vector<std::pair<std::string, Painting>> Icons() {
                   {P::Intersect(stripes, bit), Rgb(0.55f, 0.6f, 0.68f), false},
                   {P::Box({0, 0.55f}, {0.3f, 0.25f}, 0.08f), Rgb(0.95f, 0.55f, 0.2f)}});
        }},
+      {"Icon_Rays",
+       [=](P& p) {
+         // A burst of light behind a new scraper: wedges of two golds from a bright centre, soft
+         // edged (no outline), so it glows rather than stands as a shape.
+         D even = P::Circle({0, 0}, 0.05f), odd = P::Circle({0, 0}, 0.05f);
+         for (int i = 0; i < 12; ++i) {
+           const float a = float(i) * 0.5235988f, h = 0.12f;
+           const D wedge = P::Polygon({{0, 0}, V{std::cos(a - h), std::sin(a - h)} * 0.98f,
+                                       V{std::cos(a + h), std::sin(a + h)} * 0.98f});
+           (i % 2 ? odd : even) = P::Union(i % 2 ? odd : even, wedge);
+         }
+         Draw(p, {{even, Rgb(1.0f, 0.78f, 0.22f), false},
+                  {odd, Rgb(1.0f, 0.9f, 0.5f), false},
+                  {P::Circle({0, 0}, 0.42f), Rgb(1.0f, 0.97f, 0.8f), false}});
+       }},
+      {"Icon_Close", [=](P& p) { Draw(p, {{P::Circle({0, 0}, 0.8f), red}, {Cross({0, 0}, 0.3f, 0.1f), white}}); }},
       {"Button_Round",
        [=](P& p) {
          Draw(p, {{P::Circle({0, 0}, 0.86f), Rgb(0.22f, 0.3f, 0.45f)},

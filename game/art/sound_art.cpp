@@ -190,6 +190,18 @@ eng::AudioClip Fail() {
   return Finish(tr, "fail");
 }
 
+eng::AudioClip Unlock() {
+  // A new tier: a quick rising sparkle into a bright held chord, shorter than the win's.
+  Track tr(1.2f);
+  Noise n;
+  const float notes[] = {79, 83, 86, 91};  // G5 B5 D6 G6
+  for (int i = 0; i < 4; ++i) Tone(tr, 0.07f * float(i), 0.22f, Midi(notes[i]), Midi(notes[i]), 0.6f, 0.003f, 0.09f, 0.8f);
+  for (float note : {79.0f, 83.0f, 86.0f, 91.0f})
+    Tone(tr, 0.3f, 0.85f, Midi(note), Midi(note), 0.3f, 0.01f, 0.32f, 0.7f, 0.006f);
+  Hiss(tr, n, 0.28f, 0.5f, 9000, 0.18f, [](float t) { return Envelope(t, 0.005f, 0.12f); });
+  return Finish(tr, "unlock");
+}
+
 eng::AudioClip Music() {
   // Eight bars at 120 beats a minute: C - G - Am - F twice, a bass on the beats, a plucked
   // arpeggio on the eighths and a soft hi-hat. Tails wrap round, so the loop is seamless.
@@ -223,7 +235,7 @@ struct Recipe {
   eng::AudioClip (*make)();
 };
 constexpr Recipe kRecipes[] = {{"click", Click}, {"buy", Buy},       {"merge", Merge}, {"coin", Coin},  {"drop", Drop},
-                               {"scrape", Scrape}, {"win", Win}, {"fail", Fail},   {"music", Music}};
+                               {"scrape", Scrape}, {"win", Win}, {"fail", Fail},   {"unlock", Unlock}, {"music", Music}};
 
 }  // namespace
 

@@ -513,6 +513,9 @@ void GridController::AnimationMerge(const MergeList& scrapersMerge, eng::GameObj
     Scraper* s = scrapersMerge[i].get();
     if (!s) continue;
     const float m = i == 0 ? 1.0f : -1.0f;
+    // The pair's numbers would stand side by side over the new scraper ("1 1" for a 2): the
+    // numbers go, the new one brings its own.
+    if (eng::TextLabel* label = s->tmpLevel.get()) label->gameObject().SetActive(false);
     eng::GameObject& o = s->gameObject();
     o.SetParent(&mergeParent, true);
     eng::KillTweens(o);

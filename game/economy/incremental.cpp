@@ -289,9 +289,12 @@ namespace {
 eng::TextLabel& ButtonLabel(eng::Scene& scene, eng::GameObject& button, const char* name, float y, float width,
                             float fontSize) {
   auto& o = scene.CreateObject(name, &button);
-  o.AddComponent<eng::RectNode>(eng::Vec2{0, y}, eng::Vec2{width, fontSize + 6});
+  // Clear of the button's rounded edges, and smaller rather than over them when the words are long.
+  constexpr float kMargin = 12;
+  o.AddComponent<eng::RectNode>(eng::Vec2{0, y}, eng::Vec2{width - 2 * kMargin, fontSize + 6});
   auto& label = o.AddComponent<eng::TextLabel>();
   label.fontSize = fontSize;
+  label.shrinkToFit = true;
   return label;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/log/log.h"
 #include "game/economy/market_manager.h"
 #include "game/tuning/tuning_reader.h"
+#include "game/ui/game_texts.h"
 
 namespace {
 
@@ -45,6 +46,18 @@ void MarketItem::SetValue(AnyValue value) {
 
 std::string MarketItem::ValueText() const {
   return valueType == ValueType::Int ? std::to_string(valueInt) : DefaultFloatText(valueFloat);
+}
+
+std::string MarketItem::EffectText() const {
+  if (!effect) return {};
+  TextId what = TextId::MarketEffectHealth;
+  switch (*effect) {
+    case UpgradeEffect::ScraperHealth: what = TextId::MarketEffectHealth; break;
+    case UpgradeEffect::Payout: what = TextId::MarketEffectCoins; break;
+    case UpgradeEffect::BossDamage: what = TextId::MarketEffectBossHit; break;
+  }
+  const std::string value = ValueText();
+  return GameText(TextId::MarketEffect, {{"amount", (value.starts_with('-') ? "" : "+") + value}, {"effect", GameText(what)}});
 }
 
 void MarketItem::Buy() const {

@@ -54,6 +54,9 @@ struct MarketItem {
 
   // The row's "Value" text: valueInt in decimal, or valueFloat in the default float format.
   std::string ValueText() const;
+  // What owning it does, in words: "+10% HEALTH" for 10 on the scrapers' health; empty for an
+  // item that grants nothing.
+  std::string EffectText() const;
 
   // Buys this item through the scene's MarketManager.
   void Buy() const;

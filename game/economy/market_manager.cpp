@@ -18,6 +18,7 @@
 #include "game/tutorial/tutorial_manager.h"
 #include "game/ui/extension_metods.h"
 #include "game/ui/game_texts.h"
+#include "game/ui/menu_manager.h"
 
 namespace {
 
@@ -91,9 +92,14 @@ void MarketManager::ListCreate() {
     eng::GameObject& row = scene.Instantiate(rowTemplate, holder);
     row.SetName(RowName(item.name));
     SetText(row, "Name", Texts().Named(MarketItemTextKey(item.name), item.name));
-    SetText(row, "Price", Owned(item) ? OwnedText() : std::to_string(item.price));
     SetText(row, "Value", item.ValueText());
     SetText(row, "Level", std::to_string(item.level));
+    // What a card may show besides: the item's icon and its effect in words.
+    if (eng::GameObject* icon = row.Find("Icon"))
+      if (auto* image = icon->GetComponent<eng::Image>()) image->sprite = item.itemSprite;
+    if (eng::GameObject* effect = row.Find("Effect"))
+      if (auto* label = effect->GetComponent<eng::TextLabel>()) label->SetText(item.EffectText());
+    ShowPrice(row, item);
     row.Find(kPurchaseButton)->GetComponent<eng::Button>()->AddListener([self, k] {
       MarketManager& m = self.Get();
       if (k >= m.marketItems.size()) {
@@ -102,9 +108,11 @@ void MarketManager::ListCreate() {
       }
       m.PurchaseItem(m.marketItems[k]);
     });
-    // The list stacks its rows downwards from the template, one row height apart.
+    // The list stacks its rows downwards from the template, a row height and a gap apart.
     if (auto* rect = row.GetComponent<eng::RectNode>(); rect && templateRect)
-      rect->anchoredPosition.y = templateRect->anchoredPosition.y - float(k + 1) * templateRect->sizeDelta.y;
+      rect->anchoredPosition.y =
+          templateRect->anchoredPosition.y - float(k + 1) * (templateRect->sizeDelta.y + kRowGap);
+    row.SetActive(true);  // the template may be laid out hidden
     rows_.emplace_back(row);
   }
 }
@@ -122,11 +130,26 @@ void MarketManager::PurchaseItem(const MarketItem& marketItem) {
   eng::Engine::Current().tamperStore().SetInt(kOwnedKey + RowName(marketItem.name), 1);
   for (std::size_t k = 0; k < marketItems.size() && k < rows_.size(); ++k)
     if (&marketItems[k] == &marketItem || marketItems[k].name == marketItem.name)
-      if (eng::GameObject* row = rows_[k].get()) SetText(*row, "Price", OwnedText());
+      if (eng::GameObject* row = rows_[k].get()) ShowPrice(*row, marketItems[k]);
   // The scrapers on the board take the new strength at once.
   if (GridController* board = GridController::Ins().get())
     for (const eng::Ref<Scraper>& s : board->scrapers)
       if (Scraper* scraper = s.get()) scraper->LevelChanged();
+}
+
+void MarketManager::ShowPrice(eng::GameObject& row, const MarketItem& item) const {
+  const bool owned = Owned(item);
+  SetText(row, "Price", owned ? OwnedText() : std::to_string(item.price));
+  // An owned card says so plainly: no coin, no word to buy, a greyed button that takes no press.
+  if (eng::GameObject* coin = row.Find("CoinIcon")) coin->SetActive(!owned);
+  if (eng::GameObject* button = row.Find(kPurchaseButton)) {
+    if (eng::GameObject* caption = button->Find("Caption")) caption->SetActive(!owned);
+    if (auto* image = button->GetComponent<eng::Image>()) image->color = owned ? kOwnedColor : kBuyColor;
+    if (eng::GameObject* price = row.Find("Price"))
+      if (auto* rect = price->GetComponent<eng::RectNode>(); rect && owned)
+        if (auto* b = button->GetComponent<eng::RectNode>()) rect->anchoredPosition = b->anchoredPosition;
+    button->RequireComponent<eng::Button>().interactable = !owned;
+  }
 }
 
 bool MarketManager::Owned(const MarketItem& marketItem) const {
@@ -222,64 +245,106 @@ eng::RectNode& Rect(eng::Scene& scene, eng::GameObject& parent, const std::strin
   return rect;
 }
 
-eng::TextLabel& Label(eng::Scene& scene, eng::GameObject& parent, const std::string& name, eng::Vec2 position,
-                      eng::Vec2 size, float fontSize, std::string text) {
-  auto& label = Rect(scene, parent, name, {0, 0.5f}, position, size).gameObject().AddComponent<eng::TextLabel>(
+eng::TextLabel& Label(eng::Scene& scene, eng::GameObject& parent, const std::string& name, eng::Vec2 anchor,
+                      eng::Vec2 position, eng::Vec2 size, float fontSize, std::string text = {}) {
+  auto& label = Rect(scene, parent, name, anchor, position, size).gameObject().AddComponent<eng::TextLabel>(
       std::move(text));
   label.fontSize = fontSize;
+  label.shrinkToFit = true;  // a long name or price never runs off its card
   return label;
 }
 
-// The template row, which also heads the list: its texts are the column captions.
+eng::Image& Picture(eng::Scene& scene, eng::GameObject& parent, const std::string& name, eng::Vec2 anchor,
+                    eng::Vec2 position, eng::Vec2 size, eng::Color color, eng::TextureHandle sprite = {}) {
+  auto& image = Rect(scene, parent, name, anchor, position, size).gameObject().AddComponent<eng::Image>(color);
+  image.sprite = std::move(sprite);
+  image.raycastTarget = false;
+  return image;
+}
+
+// One card of the list, the template of every row: the item's icon, its name and what it does
+// in words, and the purchase button with the price (or OWNED). The catalogue's raw value and
+// level stay on the card for whoever reads the rows, but are not shown: the words say it.
+// The template itself is never shown (the list's first card is the first item).
 void BuildRowTemplate(eng::Scene& scene, eng::GameObject& holder, float width, float height) {
-  auto& row = Rect(scene, holder, "ItemRow", {0.5f, 1}, {0, 0}, {width, height});
+  auto& row = Rect(scene, holder, "ItemRow", {0.5f, 1}, {0, height + MarketManager::kRowGap}, {width, height});
   row.pivot = {0.5f, 1};
   auto& o = row.gameObject();
-  auto& back = o.AddComponent<eng::Image>(eng::Color{1, 1, 1, 0.08f});
-  back.raycastTarget = false;
-  Label(scene, o, "Name", {120, 0}, {220, height}, 28, Texts().Get(TextId::MarketName)).alignment = eng::TextAlign::Left;
-  Label(scene, o, "Price", {280, 0}, {100, height}, 28, Texts().Get(TextId::MarketPrice));
-  Label(scene, o, "Value", {380, 0}, {100, height}, 28, Texts().Get(TextId::MarketValue));
-  Label(scene, o, "Level", {470, 0}, {80, height}, 28, Texts().Get(TextId::MarketLevel));
-  auto& buy = Rect(scene, o, kPurchaseButton, {0, 0.5f}, {width - 65, 0}, {110, height - 12});
-  buy.gameObject().AddComponent<eng::Image>(eng::Color{0.30f, 0.70f, 0.35f, 1});
+  o.AddComponent<eng::Image>(eng::Color{0.20f, 0.24f, 0.34f, 1}).sprite = "Button_Face";
+  o.GetComponent<eng::Image>()->raycastTarget = false;
+  Picture(scene, o, "IconBack", {0, 0.5f}, {58, 0}, {height - 20, height - 20}, {0.10f, 0.12f, 0.18f, 1}, "Button_Face");
+  Picture(scene, o, "Icon", {0, 0.5f}, {58, 0}, {height - 36, height - 36}, {1, 1, 1, 1});
+  const float textX = 118, textW = width - textX - 206;
+  Label(scene, o, "Name", {0, 0.5f}, {textX + textW / 2, 18}, {textW, 40}, 32).alignment = eng::TextAlign::Left;
+  auto& effect = Label(scene, o, "Effect", {0, 0.5f}, {textX + textW / 2, -22}, {textW, 36}, 28);
+  effect.alignment = eng::TextAlign::Left;
+  effect.color = {0.55f, 0.95f, 0.6f, 1};
+  for (const char* kept : {"Value", "Level"}) Label(scene, o, kept, {0, 0.5f}, {0, 0}, {10, 10}, 10).gameObject().SetActive(false);
+
+  // The purchase button, with its word, and the price (or OWNED) drawn on it.
+  const eng::Vec2 at{-100, 0}, size{180, height - 24};
+  auto& buy = Rect(scene, o, kPurchaseButton, {1, 0.5f}, at, size);
+  buy.gameObject().AddComponent<eng::Image>(MarketManager::kBuyColor).sprite = "Button_Face";
   buy.gameObject().AddComponent<eng::Button>();
-  Label(scene, buy.gameObject(), "Caption", {55, 0}, {110, height - 12}, 26, Texts().Get(TextId::MarketBuy));
+  Label(scene, buy.gameObject(), "Caption", {0.5f, 0.5f}, {0, 18}, {size.x - 10, 28}, 22, Texts().Get(TextId::MarketBuy));
+  Picture(scene, o, "CoinIcon", {1, 0.5f}, at + eng::Vec2{-54, -14}, {30, 30}, {1, 1, 1, 1}, "Icon_Coin");
+  Label(scene, o, "Price", {1, 0.5f}, at + eng::Vec2{12, -14}, {120, 34}, 30);
+  o.SetActive(false);
 }
 
 }  // namespace
 
 MarketManager& BuildMarket(eng::Scene& scene, eng::GameObject& canvas, const MarketAssets& market) {
-  constexpr float kWidth = 620, kRowHeight = 60, kTitle = 60;
+  constexpr float kWidth = 640, kRow = 110, kTitle = 80, kTop = -400;
+  constexpr float kPitch = kRow + MarketManager::kRowGap;
   auto& root = scene.CreateObject("MarketManager", &canvas);
   root.AddComponent<eng::RectNode>().Stretch();
 
-  // child 0: the panel > scroll view > viewport > content (the holder) > the row template.
-  const float height = kTitle + kRowHeight * float(market.marketItems.size() + 1) + 20;
-  auto& panel = Rect(scene, root, "MarketPanel", {0.5f, 1}, {0, -470}, {kWidth + 40, height});
-  panel.pivot = {0.5f, 1};
-  panel.gameObject().AddComponent<eng::Image>(eng::Color{0.08f, 0.09f, 0.12f, 0.85f});
-  auto& scroll = scene.CreateObject("Scroll View", &panel.gameObject()).AddComponent<eng::RectNode>();
-  scroll.Stretch();
-  scroll.sizeDelta = {-20, -(kTitle + 20)};
-  scroll.anchoredPosition = {0, -kTitle / 2};
-  auto& viewport = scene.CreateObject("Viewport", &scroll.gameObject()).AddComponent<eng::RectNode>();
-  viewport.Stretch();
-  auto& content = scene.CreateObject("Content", &viewport.gameObject()).AddComponent<eng::RectNode>();
-  content.Stretch();
-  BuildRowTemplate(scene, content.gameObject(), kWidth, kRowHeight);
-  auto& title = Rect(scene, panel.gameObject(), "Title", {0.5f, 1}, {0, -kTitle / 2}, {kWidth, kTitle});
-  title.gameObject().AddComponent<eng::TextLabel>(Texts().Get(TextId::MarketTitle)).fontSize = 36;
-  panel.gameObject().SetActive(false);
+  // child 0: the panel (a dim over the whole screen; a press on it closes the market) > its safe
+  // area > the card > the list (the holder) > the row template.
+  auto& panel = scene.CreateObject("MarketPanel", &root);
+  auto& dim = panel.AddComponent<eng::RectNode>();
+  dim.Stretch();
+  dim.sizeDelta = {2000, 2000};  // past the safe area, over notches and home bars too
+  panel.AddComponent<eng::Image>(eng::Color{0.02f, 0.02f, 0.05f, 0.6f});
+  eng::Ref<eng::GameObject> panelRef(panel);
+  auto close = [panelRef] {
+    if (auto* p = panelRef.get()) p->SetActive(false);
+  };
+  panel.AddComponent<eng::Button>().AddListener(close);
 
-  // child 1: the control that opens and closes the panel, below the coin counter.
+  const auto rows = static_cast<float>(std::max<std::size_t>(market.marketItems.size(), 1));
+  // The card keeps to the safe area, as every control does.
+  auto& safe = scene.CreateObject("SafeArea", &panel).AddComponent<eng::RectNode>();
+  safe.Stretch();
+  safe.safeArea = true;
+  auto& card = Rect(scene, safe.gameObject(), "Scroll View", {0.5f, 1}, {0, kTop}, {kWidth + 40, kTitle + kPitch * rows + 24});
+  card.pivot = {0.5f, 1};
+  card.gameObject().AddComponent<eng::Image>(eng::Color{0.09f, 0.10f, 0.15f, 0.97f}).sprite = "Button_Face";
+  card.gameObject().AddComponent<eng::Button>().interactable = false;  // a press on the card is no press outside it
+  auto& content = Rect(scene, card.gameObject(), "Content", {0.5f, 1}, {0, -kTitle}, {kWidth, kPitch * rows});
+  content.pivot = {0.5f, 1};
+  BuildRowTemplate(scene, content.gameObject(), kWidth, kRow);
+  auto& title = Label(scene, card.gameObject(), "Title", {0.5f, 1}, {0, -kTitle / 2 - 4}, {kWidth - 200, kTitle - 16}, 44,
+                      Texts().Get(TextId::MarketTitle));
+  title.color = {1.0f, 0.85f, 0.3f, 1};
+  auto& shut = Rect(scene, card.gameObject(), "MarketClose", {1, 1}, {-44, -42}, {64, 64});
+  shut.gameObject().AddComponent<eng::Image>().sprite = "Icon_Close";
+  shut.gameObject().AddComponent<eng::Button>().AddListener(close);
+  panel.SetActive(false);
+
+  // child 1: the control that opens and closes the panel, below the coin counter; drawn above
+  // the panel's dim, so it closes what it opened.
   auto& toggle = Rect(scene, root, "Market", {1, 1}, {-100, -170}, {150, 70});
-  toggle.gameObject().AddComponent<eng::Image>(eng::Color{0.95f, 0.75f, 0.25f, 1});
-  eng::Ref<eng::GameObject> panelRef(panel.gameObject());
+  toggle.gameObject().AddComponent<eng::Image>(eng::Color{0.95f, 0.75f, 0.25f, 1}).sprite = "Button_Face";
   toggle.gameObject().AddComponent<eng::Button>().AddListener([panelRef] {
-    if (auto* p = panelRef.get()) p->SetActive(!p->activeSelf());
+    eng::GameObject* p = panelRef.get();
+    if (!p) return;
+    p->SetActive(!p->activeSelf());
+    if (p->activeSelf())
+      if (MenuManager* menus = MenuManager::Ins().get()) menus->CloseMenusExcept(*p);  // one menu at a time
   });
-  auto& caption = Rect(scene, toggle.gameObject(), "Caption", {0.5f, 0.5f}, {0, 0}, {150, 70});
+  auto& caption = Rect(scene, toggle.gameObject(), "Caption", {0.5f, 0.5f}, {0, 2}, {150, 70});
   caption.gameObject().AddComponent<eng::TextLabel>(Texts().Get(TextId::MarketTitle)).fontSize = 28;
 
   auto& manager = root.AddComponent<MarketManager>();

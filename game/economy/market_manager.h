@@ -8,8 +8,10 @@
 //
 // The manager's node has a fixed layout: the list holder is child 0 of child 0 of child 0 of
 // child 0 of it, and the row template is the holder's child 0, with the children "Name",
-// "Price", "Value" and "Level" (text labels) and "PurchaseButton" (a button). The template stays
-// in the list as its first row; the copies follow it downwards.
+// "Price", "Value" and "Level" (text labels) and "PurchaseButton" (a button), and optionally
+// "Icon" (an image: the item's icon), "Effect" (a label: the effect in words) and "CoinIcon"
+// (hidden with the button's "Caption" once the item is owned). The template stays in the list as
+// its first row (it may be laid out hidden); the copies follow it downwards, each shown.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,6 +41,9 @@ class MarketManager : public eng::MonoSingleton<MarketManager>, public EffectGra
   void ListCreate();
   static constexpr const char* kOwnedKey = "Market_";  // + the row name
   static const std::string& OwnedText();  // a bought item's price reads this
+  static constexpr float kRowGap = 14;  // between two rows of the list
+  static constexpr eng::Color kBuyColor{0.30f, 0.70f, 0.35f, 1};
+  static constexpr eng::Color kOwnedColor{0.42f, 0.44f, 0.50f, 1};
 
   // Pays the item's price when the coins cover it; too few coins log "Yeterli para yok!". An
   // owned item with an effect is not sold again.
@@ -62,6 +67,8 @@ class MarketManager : public eng::MonoSingleton<MarketManager>, public EffectGra
   static std::string RowName(const std::string& itemName);
 
  private:
+  // A row's price, or OWNED with a greyed button that takes no press.
+  void ShowPrice(eng::GameObject& row, const MarketItem& item) const;
   std::vector<eng::Ref<eng::GameObject>> rows_;
 };
 
@@ -81,6 +88,8 @@ struct MarketAssets {
 };
 
 // Builds the market under `canvas`: a "Market" button below the coin counter that opens and
-// closes the panel, and the panel with its list laid out as MarketManager expects. The rows
-// appear when the manager starts. Answers the manager; its node's RectNode places the whole.
+// closes the panel, and the panel: a dim over the screen (a press on it closes the market) with
+// the card on it, its title, its close control "MarketClose" and its list laid out as
+// MarketManager expects, one card per item. The rows appear when the manager starts. Answers the
+// manager; its node's RectNode places the whole.
 MarketManager& BuildMarket(eng::Scene& scene, eng::GameObject& canvas, const MarketAssets& market);

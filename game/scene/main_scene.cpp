@@ -6,6 +6,7 @@
 #include "engine/render/material.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/group_fader.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_node.h"
 #include "engine/ui/text_label.h"
@@ -66,9 +67,22 @@ eng::RectNode& MakeRect(eng::Scene& scene, eng::GameObject& parent, const char* 
   return rect;
 }
 
-// The settings button in the top-left corner and its two toggles below it. Each toggle is a
-// background image (the node that grows) with its icon as the child image.
-void BuildSettingsPanel(eng::Scene& scene, eng::GameObject& canvas) {
+eng::TextLabel& MakeLabel(eng::Scene& scene, eng::GameObject& parent, const char* name, eng::Vec2 anchor,
+                          eng::Vec2 position, eng::Vec2 size, float fontSize, std::string text) {
+  auto& label = MakeRect(scene, parent, name, anchor, position, size).gameObject().AddComponent<eng::TextLabel>(std::move(text));
+  label.fontSize = fontSize;
+  label.shrinkToFit = true;  // other languages' words may be longer
+  return label;
+}
+
+constexpr float kPastTheEdges = 2000;  // canvas units a menu's dim reaches past its safe area
+
+// The settings button in the top-left corner opens the settings: a dim over the screen (a press
+// on it closes them) with a card holding the two toggles, each with its word beside it, the
+// game's version and a close control. Each toggle is a background image (the node that grows)
+// with its icon as the child image. Drawn above the rest of the heads-up display (the builder
+// moves it last), the button above its own dim, so it closes what it opened.
+SettingsScript& BuildSettingsPanel(eng::Scene& scene, eng::GameObject& canvas) {
   auto& panel = scene.CreateObject("SettingsPanel", &canvas);
   panel.AddComponent<eng::RectNode>().Stretch();  // the whole screen, so the corner anchors are the screen's
   auto& settings = panel.AddComponent<SettingsScript>();
@@ -76,36 +90,59 @@ void BuildSettingsPanel(eng::Scene& scene, eng::GameObject& canvas) {
   settings.unmuteSprite = "Icon_SoundOn";
   settings.vibrationOnSprite = "Icon_VibrationOn";
   settings.vibrationOffSprite = "Icon_VibrationOff";
-
-  auto& toggleButton = MakeRect(scene, panel, "Settings", {0, 1}, {75, -75}, {110, 110});
-  toggleButton.gameObject().AddComponent<eng::Image>().sprite = "Icon_Settings";
   eng::Ref<SettingsScript> script(settings);
-  toggleButton.gameObject().AddComponent<eng::Button>().AddListener([script] { script->ToggleSettingsButtons(); });
+  auto toggleMenu = [script] { script->ToggleSettingsButtons(); };
+
+  auto& menu = scene.CreateObject("SettingsMenu", &panel);
+  auto& dim = menu.AddComponent<eng::RectNode>();
+  dim.Stretch();
+  dim.sizeDelta = eng::Vec2(kPastTheEdges);  // past the safe area, over notches and home bars too
+  menu.AddComponent<eng::Image>(eng::Color{0.02f, 0.02f, 0.05f, 0.6f});
+  menu.AddComponent<eng::Button>().AddListener(toggleMenu);
+  menu.AddComponent<eng::GroupFader>();  // fades out as it closes
+  constexpr float kCardW = 520, kCardH = 430;
+  // The card keeps to the safe area, as every control does.
+  auto& safe = scene.CreateObject("SafeArea", &menu).AddComponent<eng::RectNode>();
+  safe.Stretch();
+  safe.safeArea = true;
+  auto& card = MakeRect(scene, safe.gameObject(), "SettingsCard", {0.5f, 1}, {0, -160 - kCardH / 2}, {kCardW, kCardH}).gameObject();
+  card.AddComponent<eng::Image>(eng::Color{0.09f, 0.10f, 0.15f, 0.97f}).sprite = "Button_Face";
+  card.AddComponent<eng::Button>().interactable = false;  // a press on the card is no press outside it
+  MakeLabel(scene, card, "Title", {0.5f, 1}, {0, -46}, {kCardW - 180, 64}, 44, GameText(TextId::SettingsTitle)).color = {1.0f, 0.85f, 0.3f, 1};
+  auto& shut = MakeRect(scene, card, "SettingsClose", {1, 1}, {-44, -42}, {64, 64}).gameObject();
+  shut.AddComponent<eng::Image>().sprite = "Icon_Close";
+  shut.AddComponent<eng::Button>().AddListener(toggleMenu);
 
   auto makeToggle = [&](const char* name, float y, const char* icon, const std::string& word,
                         void (SettingsScript::*action)()) {
-    auto& back = MakeRect(scene, panel, name, {0, 1}, {75, y}, {100, 100});
+    auto& back = MakeRect(scene, card, name, {0.5f, 1}, {-150, y}, {110, 110});
     back.gameObject().AddComponent<eng::Image>().sprite = "Button_Round";
     back.gameObject().AddComponent<eng::Button>().AddListener([script, action] { (script.Get().*action)(); });
-    auto& iconRect = MakeRect(scene, back.gameObject(), (std::string(name) + "Icon").c_str(), {0.5f, 0.5f}, {0, 10},
-                              {56, 56});
-    // What the toggle is for, in words, inside its disc under the icon.
-    auto& wordRect = MakeRect(scene, back.gameObject(), (std::string(name) + "Word").c_str(), {0.5f, 0.5f}, {0, -28},
-                              {90, 22});
-    wordRect.gameObject().AddComponent<eng::TextLabel>(word).fontSize = 16;
+    auto& iconRect = MakeRect(scene, back.gameObject(), (std::string(name) + "Icon").c_str(), {0.5f, 0.5f}, {0, 0},
+                              {66, 66});
     auto& image = iconRect.gameObject().AddComponent<eng::Image>();
     image.sprite = icon;
     image.raycastTarget = false;  // the press belongs to the button behind it
+    // What the toggle is for, in words, beside it.
+    MakeLabel(scene, card, (std::string(name) + "Word").c_str(), {0.5f, 1}, {70, y}, {290, 60}, 38, word).alignment =
+        eng::TextAlign::Left;
     return eng::Ref<eng::Image>(image);
   };
-  settings.soundButtonImage =
-      makeToggle("Sound", -190, "Icon_SoundOn", GameText(TextId::SettingsSound), &SettingsScript::ToggleSound);
-  settings.vibrationButtonImage = makeToggle("Vibration", -300, "Icon_VibrationOn", GameText(TextId::SettingsVibration),
-                                                &SettingsScript::ToggleVibration);
-  // The game's version under the last toggle, so it comes and goes with the settings.
-  auto& version = MakeRect(scene, panel.child(panel.childCount() - 1), "Version", {0.5f, 0.5f}, {0, -72}, {160, 36});
-  const std::string versionText = GameText(TextId::SettingsVersion, {{"version", SHAVINGS_VERSION}});
-  version.gameObject().AddComponent<eng::TextLabel>(versionText).fontSize = 24;
+  settings.soundButtonImage = makeToggle("Sound", -150, "Icon_SoundOn", GameText(TextId::SettingsSound), &SettingsScript::ToggleSound);
+  settings.vibrationButtonImage =
+      makeToggle("Vibration", -280, "Icon_VibrationOn", GameText(TextId::SettingsVibration), &SettingsScript::ToggleVibration);
+  // The game's version at the card's foot, so it comes and goes with the settings.
+  auto& version = MakeLabel(scene, card, "Version", {0.5f, 0}, {0, 58}, {kCardW - 40, 36}, 24,
+                            GameText(TextId::SettingsVersion, {{"version", SHAVINGS_VERSION}}));
+  version.color = {0.75f, 0.78f, 0.85f, 1};
+  menu.SetActive(false);
+  settings.menu = eng::Ref<eng::GameObject>(menu);
+
+  // After the menu, so it draws (and is pressed) above the menu's dim.
+  auto& toggleButton = MakeRect(scene, panel, "Settings", {0, 1}, {75, -75}, {110, 110});
+  toggleButton.gameObject().AddComponent<eng::Image>().sprite = "Icon_Settings";
+  toggleButton.gameObject().AddComponent<eng::Button>().AddListener(toggleMenu);
+  return settings;
 }
 
 }  // namespace
@@ -158,16 +195,24 @@ void BuildMainScene(eng::Scene& scene, const GameData& data) {
   safeRect.Stretch();
   safeRect.safeArea = true;
   auto& menus = scene.CreateObject("MenuManager", &managers).AddComponent<MenuManager>();
-  BuildSettingsPanel(scene, safe);
+  SettingsScript& settings = BuildSettingsPanel(scene, safe);
   // The upgrades sit just above the board's row of controls, so together they take the bottom
   // quarter of the screen and the chests stay in view above them.
   if (auto* upgrades = BuildUpgradePanel(scene, safe, data.incremental, data.tuning.priceLists).gameObject().GetComponent<eng::RectNode>())
     upgrades->anchoredPosition.y = kUpgradeRowY;
-  BuildMarket(scene, safe, data.market);
+  MarketManager& market = BuildMarket(scene, safe, data.market);
   BuildBoard(scene, data);
   BuildColumns(scene, data);  // after the managers (LevelSystem first) and the board
   BuildMenus(scene, safe, menus, reload);  // after the board: it joins the board's main menu and Drop control
   BuildTutorial(scene);  // after the board and the menus: the guide hides Drop on a first launch
+  // The menus (market, settings) draw over the heads-up display, each with a dim that covers it:
+  // the level's labels and the boss's bar go under the board's controls, the settings above all.
+  // A banner gives way to an open menu.
+  if (eng::GameObject* bar = safe.Find("BossBar")) bar->SetAsFirstSibling();  // hidden until a boss shows
+  if (eng::GameObject* hud = menus.InGameMenuGO.get()) hud->SetAsFirstSibling();
+  settings.gameObject().SetAsLastSibling();
+  menus.menuPanels.emplace_back(*settings.menu);
+  menus.menuPanels.emplace_back(market.gameObject().child(0));
   // Last, so it wakes after the board and the level (which raise the camera and lay the columns
   // out), and frames them between the top panels and the upgrades.
   auto* frame = &camera.AddComponent<CamFollow>();

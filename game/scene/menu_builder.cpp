@@ -17,6 +17,7 @@
 #include "game/ui/scene_fade_in.h"
 #include "game/ui/win_breakdown.h"
 #include "game/ui/win_coin_count.h"
+#include "game/ui/tier_unlock.h"
 #include "game/ui/top_level_slider.h"
 #include "game/ui/video_fail_screen.h"
 #include "game/ui/game_texts.h"
@@ -232,6 +233,30 @@ void BuildBanners(eng::Scene& scene, eng::GameObject& overlay, MenuManager& menu
   }
 }
 
+// The first time a tier of scraper is made: its picture on turning rays, the words and its
+// level, over the board's middle; it takes no presses and goes by itself.
+void BuildTierUnlock(eng::Scene& scene, eng::GameObject& overlay) {
+  auto& holder = MakeFull(scene, overlay, "TierUnlock");
+  auto& unlock = holder.AddComponent<TierUnlock>();
+  auto& safe = MakeSafe(scene, holder);
+  auto& panel = MakeFull(scene, safe, "UnlockPanel");
+  auto& fader = panel.AddComponent<eng::GroupFader>(0.0f);
+  fader.blocksRaycasts = false;
+  auto& card = MakeRect(scene, panel, "UnlockCard", {0.5f, 0.5f}, {0, 80}, {460, 460}).gameObject();
+  auto& rays = MakeImage(scene, card, "Rays", {0.5f, 0.5f}, {0, 40}, {440, 440}, {1, 1, 1, 0.65f}, "Icon_Rays");
+  auto& picture = MakeImage(scene, card, "Picture", {0.5f, 0.5f}, {0, 40}, {200, 200}, kWhite);
+  auto& words = MakeLabel(scene, card, "Words", {0.5f, 0.5f}, {0, -120}, {440, 80}, 64, TierUnlock::Words());
+  words.color = kGold;
+  words.shrinkToFit = true;
+  MakeLabel(scene, card, "Level", {0.5f, 0.5f}, {0, -182}, {440, 50}, 40);
+  panel.SetActive(false);
+  unlock.panel = RefTo(fader);
+  unlock.card = RefTo(card);
+  unlock.rays = RefTo(rays.gameObject());
+  unlock.picture = RefTo(picture);
+  unlock.level = RefTo(card.Find("Level")->RequireComponent<eng::TextLabel>());
+}
+
 eng::GameObject& BuildRewardLine(eng::Scene& scene, eng::GameObject& panel, const char* name, float y,
                                  eng::TextureHandle icon, eng::Ref<eng::TextLabel>& count, eng::Image** iconOut = nullptr) {
   auto& line = MakeRect(scene, panel, name, {0.5f, 0.5f}, {0, y}, {360, 90}).gameObject();
@@ -372,6 +397,7 @@ void BuildMenus(eng::Scene& scene, eng::GameObject& heads, MenuManager& menus, b
   overlayCanvas.scaleMode = eng::Canvas::ScaleMode::Fit;
   overlay.AddComponent<eng::RectNode>().Stretch();
   BuildBanners(scene, overlay, menus);
+  BuildTierUnlock(scene, overlay);
   BuildWinScreen(scene, overlay, menus);
   BuildFailScreen(scene, overlay, menus);
   BuildVideoFailScreen(scene, overlay, menus);

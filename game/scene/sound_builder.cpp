@@ -53,5 +53,6 @@ void BindSounds(eng::Scene& scene) {
   SoundOn(scene, "EndGameMenu", "Win");
   SoundOn(scene, "FailMenu", "Fail");
   SoundOn(scene, "FailMessage", "Fail");
+  SoundOn(scene, "UnlockPanel", "Unlock");
   scene.CreateObject("DropSounds").AddComponent<DropSounds>();
 }

@@ -1,5 +1,6 @@
 #include "game/ui/menu_manager.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -198,22 +199,52 @@ void MenuManager::LevelOnboardUI(int index) {
   eng::GameObject& title = *eng::At(onboardTitles, index);
   eng::Ref<MenuManager> self(this);
   eng::Ref<eng::GroupFader> bannerRef(banner);
-  eng::Ref<eng::GameObject> titleRef(title);
 
+  // In, a moment on screen, out; each step its own tween, so a menu opened meanwhile can end the
+  // banner (EndBanners) without the goal panel's timer, which is the manager's own.
   banner.gameObject().SetActive(true);
   eng::TweenFade(banner, 1, kBannerFade);
-  eng::TweenScale(title, 1, kBannerTitle).SetDelay(kBannerFade).OnComplete([self, bannerRef, titleRef] {
-    // The title has arrived; it stays a moment.
-    eng::TweenValue(0, 1, kBannerHold).OnComplete([self, bannerRef, titleRef] {
-      // Out again, and the goal panel opens: the board is the player's from here.
-      if (auto* t = titleRef.get()) eng::TweenScale(*t, 0, kBannerOut);
-      if (auto* b = bannerRef.get())
-        eng::TweenFade(*b, 0, kBannerOut).OnComplete([bannerRef] {
-          if (auto* faded = bannerRef.get()) faded->gameObject().SetActive(false);
-        });
-      if (auto* m = self.get()) m->OpenLevelGoal(LevelProperties::Ins()->type);
-    });
+  eng::TweenScale(title, 1, kBannerTitle).SetDelay(kBannerFade);
+  eng::TweenScale(title, 0, kBannerOut).SetDelay(kBannerGoal);
+  eng::TweenFade(banner, 0, kBannerOut).SetDelay(kBannerGoal).OnComplete([bannerRef] {
+    if (auto* faded = bannerRef.get()) faded->gameObject().SetActive(false);
   });
+  // As it goes out the goal panel opens: the board is the player's from here.
+  eng::TweenValue(0, 1, kBannerGoal).SetTarget(*this).OnComplete([self] {
+    if (auto* m = self.get()) m->OpenLevelGoal(LevelProperties::Ins()->type);
+  });
+}
+
+bool MenuManager::AMenuIsOpen() const {
+  return std::any_of(menuPanels.begin(), menuPanels.end(), [](const eng::Ref<eng::GameObject>& p) {
+    const eng::GameObject* panel = p.get();
+    return panel && panel->activeInHierarchy();
+  });
+}
+
+void MenuManager::CloseMenusExcept(const eng::GameObject& keep) {
+  for (const eng::Ref<eng::GameObject>& p : menuPanels)
+    if (eng::GameObject* panel = p.get(); panel && panel != &keep) panel->SetActive(false);
+}
+
+void MenuManager::EndBanners() {
+  for (std::size_t i = 0; i < OnboardCanvases.size(); ++i) {
+    eng::GroupFader* banner = OnboardCanvases[i].get();
+    if (!banner || !banner->gameObject().activeSelf()) continue;
+    eng::KillTweens(*banner);
+    banner->SetAlpha(0);
+    banner->gameObject().SetActive(false);
+    if (i < onboardTitles.size())
+      if (eng::GameObject* title = onboardTitles[i].get()) {
+        eng::KillTweens(*title);
+        title->SetLocalScale(eng::Vec3(0));
+      }
+  }
+}
+
+void MenuManager::LateUpdate() {
+  // A banner is never drawn over an open menu: it would hide what the player opened.
+  if (AMenuIsOpen()) EndBanners();
 }
 
 // ---- win and fail ----

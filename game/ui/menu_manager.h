@@ -59,6 +59,7 @@ class MenuManager : public eng::MonoSingleton<MenuManager> {
   eng::Ref<eng::Image> rewardScraperIcon;
   eng::Ref<eng::GameObject> TopUI_Fail;                    // top panel of the fail screen (carries a screen node)
   eng::Ref<eng::GameObject> retryBTN;                      // the fail screen's retry control (carries a button)
+  std::vector<eng::Ref<eng::GameObject>> menuPanels;       // menus (market, settings): open while active
 
   // --- start-up ---
   // The publisher's SDK is ready: the game runs at full speed from now on.
@@ -95,6 +96,12 @@ class MenuManager : public eng::MonoSingleton<MenuManager> {
   static constexpr float kBannerFade = 0.2f, kBannerTitle = 0.3f, kBannerHold = 0.4f, kBannerOut = 0.3f;
   static constexpr float kBannerGoal = kBannerFade + kBannerTitle + kBannerHold;  // 0.9 s
   static constexpr float kBannerEnd = kBannerGoal + kBannerOut;                 // 1.2 s
+  // A menu of menuPanels is open. While one is, no banner shows: opening a menu ends the banner
+  // at once (the goal panel still opens at its time).
+  bool AMenuIsOpen() const;
+  void EndBanners();
+  // One menu at a time: the menus of menuPanels other than `keep` close (are hidden).
+  void CloseMenusExcept(const eng::GameObject& keep);
 
   // --- win and fail ---
   // Shows the reward lines of the counts above 0 and pays coinCount. The scraper line shows the
@@ -118,4 +125,5 @@ class MenuManager : public eng::MonoSingleton<MenuManager> {
 
   void Awake() override;  // starts the analytics
   void Start() override;  // the win title, and the coin labels' subscription
+  void LateUpdate() override;  // a banner gives way to an open menu
 };

@@ -7,7 +7,9 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/group_fader.h"
 #include "game/ui/audio_manager.h"
+#include "game/ui/menu_manager.h"
 #include "game/ui/vibration.h"
 
 namespace {
@@ -72,6 +74,33 @@ void SettingsScript::ToggleSettingsButtons() {
   const eng::Vec3 rotation = wereOut ? eng::Vec3(0, 0, 0) : eng::Vec3(0, 0, 360);
   AnimateButtons(ButtonOf(soundButtonImage, "sound"), scale, rotation);
   AnimateButtons(ButtonOf(vibrationButtonImage, "vibration"), scale, rotation);
+  eng::GameObject* card = menu.get();
+  if (!card) return;
+  eng::GroupFader* fader = card->GetComponent<eng::GroupFader>();
+  if (fader) eng::KillTweens(*fader);
+  if (!wereOut) {
+    card->SetActive(true);
+    if (fader) {
+      fader->SetAlpha(1);
+      fader->blocksRaycasts = true;
+    }
+    if (MenuManager* menus = MenuManager::Ins().get()) menus->CloseMenusExcept(*card);
+    return;
+  }
+  // Closing: it fades with the toggles, and lets presses through at once (a tap on Buy right
+  // after closing is a tap on Buy).
+  eng::Ref<SettingsScript> self(this);
+  auto hide = [self] {
+    SettingsScript* s = self.get();
+    if (s && !s->_areSettingsVisible)
+      if (eng::GameObject* c = s->menu.get()) c->SetActive(false);
+  };
+  if (fader) {
+    fader->blocksRaycasts = false;
+    eng::TweenFade(*fader, 0, kButtonSeconds).SetEase(eng::Easing::Linear).OnComplete(hide);
+  } else {
+    eng::TweenValue(0, 1, kButtonSeconds).SetTarget(*card).OnComplete(hide);
+  }
 }
 
 void SettingsScript::AnimateButtons(eng::GameObject& parent, float targetScale, eng::Vec3 targetRotation) {

@@ -7,6 +7,9 @@
 // carries the button's background image; the parent is what grows and shrinks. The toggles read
 // the current state from the icon shown, not from the store. The players re-read the store at
 // every request, so a toggle takes effect for the next sound or haptic effect.
+//
+// With a menu (the card the toggles sit on, with its words and close control), opening shows it
+// and closes any other open menu; it hides again once the toggles have shrunk away.
 #include "engine/base/math.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
@@ -22,6 +25,7 @@ class SettingsScript : public eng::Component {
   eng::Ref<eng::Image> soundButtonImage;      // the sound icon; its parent holds the background
   eng::Ref<eng::Image> vibrationButtonImage;  // the vibration icon; its parent holds the background
   bool _areSettingsVisible = false;       // the two toggle buttons are out
+  eng::Ref<eng::GameObject> menu;         // optional: the card the toggles sit on, shown while they are out
 
   static constexpr eng::Color kOffColor{1, 0, 0, 1};
   static constexpr eng::Color kOnColor{0, 1, 0, 1};

@@ -1041,7 +1041,11 @@ void GlRenderer::PushText(const eng::TextLabel& label, eng::Vec2 anchor, const e
   if (pixels < 0.5f || color.a <= 0) return;
   const int a = int(label.alignment);
   const int column = a % 3, row = a / 3;  // 0 left/top, 1 centre, 2 right/bottom
-  const FontAtlas::Layout layout = font_->LayOut(label.text(), pixels, column);
+  FontAtlas::Layout layout = font_->LayOut(label.text(), pixels, column);
+  if (box && label.shrinkToFit && layout.width > box->width() && layout.width > 0) {
+    pixels *= box->width() / layout.width;
+    layout = font_->LayOut(label.text(), pixels, column);
+  }
   float left = anchor.x - layout.width * 0.5f, top = anchor.y + layout.height * 0.5f;
   if (box) {
     left = column == 0 ? box->min.x : column == 1 ? box->center().x - layout.width * 0.5f : box->max.x - layout.width;

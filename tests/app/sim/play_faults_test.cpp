@@ -138,24 +138,31 @@ TEST(PlayFaults, ANewDropCancelsTheMenuReturnTheLastFailureScheduled) {
 TEST(PlayFaults, AControlScaledToNothingTakesNoPressEvenAtItsPivot) {
   Session s("shavings-faults-hidden");
   sim::Runner& r = s.runner;
+  // Closed settings show no toggle at all.
   ASSERT_TRUE(Ok(r, R"({"cmd":"frames","n":1})"));
-  eng::GameObject& sound = Control(r, "Sound");
-  const eng::RectNode& rect = *sound.GetComponent<eng::RectNode>();
-  const eng::Rect at = rect.screenRect();
-  ASSERT_EQ(at.width(), 0.0f) << "the settings panel is closed";
+  EXPECT_FALSE(Ok(r, R"({"cmd":"ui","name":"Sound"})"));
+
+  // The win screen's Next waits at scale 0 before it grows in.
+  for (const char* line : {R"({"cmd":"set","key":"Tutorial","int":0})", R"({"cmd":"set","key":"ScrapersData","string":"9|9|9|9|9|"})",
+                           R"({"cmd":"restart"})", R"({"cmd":"frames","n":2})", R"({"cmd":"ui","name":"Drop"})",
+                           R"({"cmd":"until","phase":"won","max_s":60})", R"({"cmd":"seconds","s":1.3})"})
+    ASSERT_TRUE(Ok(r, line)) << line;
+  eng::GameObject& next = Control(r, "Next");
+  const eng::Rect at = next.GetComponent<eng::RectNode>()->screenRect();
+  ASSERT_EQ(at.width(), 0.0f) << "Next has not grown in yet";
   const std::string x = std::to_string(at.min.x), y = std::to_string(at.min.y);
+  const int level = r.engine().store().GetInt("LevelNo", 0);
   ASSERT_TRUE(Ok(r, R"({"cmd":"pointer","action":"down","x":)" + x + R"(,"y":)" + y + "}"));
   ASSERT_TRUE(Ok(r, R"({"cmd":"pointer","action":"up","x":)" + x + R"(,"y":)" + y + "}"));
-  EXPECT_EQ(r.engine().store().GetInt("Mute", 0), 0);
-  const json refused = Ask(r, R"({"cmd":"ui","name":"Sound"})");
+  EXPECT_TRUE(next.RequireComponent<eng::Button>().interactable) << "the press at its pivot did nothing";
+  const json refused = Ask(r, R"({"cmd":"ui","name":"Next"})");
   EXPECT_FALSE(refused["ok"].get<bool>());
-  EXPECT_EQ(refused["error"], "control \"Sound\" has no size on screen");
-  EXPECT_EQ(r.engine().store().GetInt("Mute", 0), 0);
-  // Opened, it takes presses.
-  ASSERT_TRUE(Ok(r, R"({"cmd":"ui","name":"Settings"})"));
-  ASSERT_TRUE(Ok(r, R"({"cmd":"seconds","s":1})"));
-  ASSERT_TRUE(Ok(r, R"({"cmd":"ui","name":"Sound"})"));
-  EXPECT_EQ(r.engine().store().GetInt("Mute", 0), 1);
+  EXPECT_EQ(refused["error"], "control \"Next\" has no size on screen");
+  // Grown in, it takes presses.
+  ASSERT_TRUE(Ok(r, R"({"cmd":"seconds","s":1.5})"));
+  ASSERT_TRUE(Ok(r, R"({"cmd":"ui","name":"Next"})"));
+  EXPECT_FALSE(next.RequireComponent<eng::Button>().interactable) << "the next control answers one press";
+  EXPECT_EQ(r.engine().store().GetInt("LevelNo", 0), level);
 }
 
 TEST(PlayFaults, TheFirstLaunchAlwaysHasAWayForward) {

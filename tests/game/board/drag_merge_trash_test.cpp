@@ -133,6 +133,11 @@ TEST_F(MergeAnimation, TheResultAppearsFromSeventySevenHundredthsAndThePairVanis
   EXPECT_GT(ScaleOf(first), 0.0f);
   until(0.80f);
   EXPECT_GT(ScaleOf(result), 0.0f);
+  // While both show, only the new scraper's number does: the pair's would read "1 1" over it.
+  EXPECT_EQ(result->tmpLevel->text(), "2");
+  EXPECT_TRUE(result->tmpLevel->isActiveAndEnabled());
+  EXPECT_FALSE(first->tmpLevel->isActiveAndEnabled());
+  EXPECT_FALSE(second->tmpLevel->isActiveAndEnabled());
   until(0.88f);
   EXPECT_GT(ScaleOf(first), 0.0f);
   EXPECT_GT(ScaleOf(second), 0.0f);

@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/log/log.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
 #include "game/core/level_system.h"
 #include "game/economy/market_data.h"
@@ -141,6 +142,57 @@ TEST_F(Market, APurchaseChangesNothingButTheCoins) {
   EXPECT_EQ(Text(*market->RowOf(0), "Level"), "2");
   EXPECT_EQ(engine.store().Keys(), keysBefore) << "only \"Coin\" (and its verification) is written";
   EXPECT_EQ(market->PurchaseButtonOf(1), nullptr);
+}
+
+TEST_F(Market, EachCardShowsItsIconItsEffectInWordsAndItsPriceAndAnOwnedCardSaysSo) {
+  MarketItem health = Item("Blade", 150, ValueType::Int, 0, 10);
+  health.effect = UpgradeEffect::ScraperHealth;
+  health.itemSprite = "Icon_Blade";
+  MarketItem coins = Item("Saw", 90, ValueType::Float, 2.5f);
+  coins.effect = UpgradeEffect::Payout;
+  MarketItem weaker = Item("Rust", 10, ValueType::Int, 0, -5);
+  weaker.effect = UpgradeEffect::BossDamage;
+  Open(1000, {health, coins, weaker, Item("Trinket", 5)});
+  EXPECT_FALSE(Holder().child(0).activeSelf()) << "the template is no card: no header row, no BUY of its own";
+  struct Case {
+    int row;
+    const char* effect;
+  };
+  for (Case c : {Case{0, "+10% HEALTH"}, Case{1, "+2.5% COINS"}, Case{2, "-5% BOSS HIT"}, Case{3, ""}})
+    EXPECT_EQ(Text(*market->RowOf(c.row), "Effect"), c.effect) << c.row;
+  eng::GameObject& card = *market->RowOf(0);
+  EXPECT_EQ(card.Find("Icon")->RequireComponent<eng::Image>().sprite, eng::TextureHandle("Icon_Blade"));
+  EXPECT_EQ(Text(card, "Price"), "150");
+  EXPECT_TRUE(card.Find("CoinIcon")->activeSelf());
+
+  ShowPanel();
+  Press(*market->PurchaseButtonOf(0));
+  EXPECT_EQ(levels->Coin(), 850);
+  EXPECT_EQ(Text(card, "Price"), MarketManager::OwnedText());
+  EXPECT_FALSE(card.Find("CoinIcon")->activeSelf()) << "no price, no coin";
+  EXPECT_FALSE(card.Find("PurchaseButton/Caption")->activeSelf()) << "no BUY on what is owned";
+  EXPECT_FALSE(market->PurchaseButtonOf(0)->IsClickable());
+  EXPECT_EQ(Text(*market->RowOf(1), "Price"), "90") << "the other cards keep their prices";
+}
+
+TEST_F(Market, TheCloseControlAndAPressOutsideTheCardCloseItAndAPressOnTheCardDoesNot) {
+  Open(0, {Item("sword", 100)});
+  eng::GameObject& panel = market->gameObject().child(0);
+  const eng::Rect card = panel.Find("SafeArea/Scroll View")->RequireComponent<eng::RectNode>().screenRect();
+  auto tap = [&](eng::Vec2 at) {
+    engine.input().FeedPointerDown(at);
+    engine.Frame();
+    engine.input().FeedPointerUp(at);
+    engine.Frame();
+  };
+  ShowPanel();
+  tap({card.min.x + 20, card.center().y});  // on the card, beside the list
+  EXPECT_TRUE(panel.activeSelf());
+  Press(panel.Find("SafeArea/Scroll View/MarketClose")->RequireComponent<eng::Button>());
+  EXPECT_FALSE(panel.activeSelf());
+  ShowPanel();
+  tap({card.center().x, card.min.y / 2});  // below the card
+  EXPECT_FALSE(panel.activeSelf());
 }
 
 TEST_F(Market, ARowTemplateWithoutItsNamedChildrenBuildsNoRowAndSaysWhich) {

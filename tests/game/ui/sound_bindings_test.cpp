@@ -37,7 +37,8 @@ TEST_F(SoundBindings, ControlsAndMomentsOfTheBoardPlayTheirSounds) {
   Drag(CellPoint(0), CellPoint(1));
   ASSERT_EQ(Cells()[1], 2);
   Seconds(1);  // the merged scraper grows in with its burst, 0.77 s after the release
-  EXPECT_EQ(Heard(), Names{"merge"});
+  // The first scraper of level 2 ever made: its tier is celebrated too.
+  EXPECT_EQ(Heard(), (Names{"merge", "unlock"}));
   Click("Settings");
   EXPECT_EQ(Heard(), Names{"click"});
   Seconds(0.3f);  // the toggles grow in

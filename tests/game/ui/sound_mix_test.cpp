@@ -36,7 +36,7 @@ TEST(SoundMix, EffectsStandTenDecibelsOverTheMusicAndTheScrapeCarries) {
   ASSERT_TRUE(levels.count("Music"));
   const Level music = levels["Music"];
   ASSERT_GT(music.peak, 0);
-  for (const char* effect : {"Buy", "Merge", "Coin", "Drop", "Scrape", "Win", "Fail"}) {
+  for (const char* effect : {"Buy", "Merge", "Coin", "Drop", "Scrape", "Win", "Fail", "Unlock"}) {
     ASSERT_TRUE(levels.count(effect)) << effect;
     EXPECT_GE(Db(levels[effect].peak / music.peak), 10.0) << effect << " is lost in the music";
     EXPECT_LE(levels[effect].peak, 1.0) << effect << " clips";
