@@ -1,8 +1,12 @@
 #include "engine/redraw/frame_signature.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -13,6 +17,8 @@
 #include "engine/render/outline.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sky.h"
 #include "engine/render/sprite_library.h"
@@ -25,33 +31,56 @@
 namespace eng {
 namespace {
 
-// FNV-1a over the bytes of what is added: plain, and fast enough for a few thousand values.
+// A word at a time (strings through std::hash): a few thousand values a frame, cheaply.
 class Hash {
  public:
   template <class T>
   void Add(const T& value) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    Bytes(&value, sizeof value);
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) <= sizeof(std::uint64_t));
+    std::uint64_t word = 0;
+    std::memcpy(&word, &value, sizeof value);
+    Mix(word);
   }
-  void Add(const std::string& s) {
-    Add(s.size());
-    Bytes(s.data(), s.size());
-  }
-  void Add(Vec2 v) { Add(v.x), Add(v.y); }
-  void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
-  void Add(Vec4 v) { Add(v.x), Add(v.y), Add(v.z), Add(v.w); }
+  void Add(const std::string& s) { Mix(std::hash<std::string_view>{}(s)), Mix(s.size()); }
+  void Add(Vec2 v) { Floats(&v.x, 2); }
+  void Add(Vec3 v) { Floats(&v.x, 3); }
+  void Add(Vec4 v) { Floats(&v.x, 4); }
   void Add(Color c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
-  void Add(const Mat4& m) { Bytes(&m[0][0], sizeof(float) * 16); }
+  void Add(const Mat4& m) { Floats(&m[0][0], 16); }
   void Add(const Rect& r) { Add(r.min), Add(r.max); }
   std::uint64_t value() const { return h_; }
 
  private:
-  void Bytes(const void* data, std::size_t n) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) h_ = (h_ ^ p[i]) * 0x100000001b3ull;
+  void Floats(const float* f, int n) {
+    for (int i = 0; i < n; ++i) Add(f[i]);
+  }
+  void Mix(std::uint64_t word) {
+    h_ = (h_ ^ word) * 0x9e3779b97f4a7c15ull;
+    h_ ^= h_ >> 29;
   }
   std::uint64_t h_ = 0xcbf29ce484222325ull;
 };
+
+// What a component is to the picture. Worked out once per dynamic type: a frame looks at every
+// component of the scene, and a dynamic_cast for each would cost more than all the hashing.
+enum class Kind { Other, Mesh, Skinned, Particles, Label, Outline, Canvas, RectNode, Image };
+
+Kind KindOf(const Component& c) {
+  thread_local std::unordered_map<const std::type_info*, Kind> kinds;
+  const std::type_info* type = &typeid(c);
+  if (auto it = kinds.find(type); it != kinds.end()) return it->second;
+  Kind kind = Kind::Other;  // other renderers (lines) are not drawn
+  if (dynamic_cast<const MeshRenderer*>(&c)) kind = Kind::Mesh;
+  else if (dynamic_cast<const SkinnedMeshRenderer*>(&c)) kind = Kind::Skinned;
+  else if (dynamic_cast<const ParticleSystem*>(&c)) kind = Kind::Particles;
+  else if (dynamic_cast<const TextLabel*>(&c)) kind = Kind::Label;
+  else if (dynamic_cast<const Outline*>(&c)) kind = Kind::Outline;
+  else if (dynamic_cast<const Canvas*>(&c)) kind = Kind::Canvas;
+  else if (dynamic_cast<const RectNode*>(&c)) kind = Kind::RectNode;
+  else if (dynamic_cast<const Image*>(&c)) kind = Kind::Image;
+  kinds.emplace(type, kind);
+  return kind;
+}
 
 void AddTexture(Hash& h, Engine& engine, const TextureHandle& handle) {
   h.Add(handle.assetName);
@@ -111,20 +140,32 @@ void AddUiTree(Hash& h, Engine& engine, const GameObject& object) {
   h.Add(object.activeInHierarchy());
   if (!object.activeInHierarchy()) return;
   h.Add(object.localScale());
-  if (const RectNode* node = object.GetComponent<RectNode>()) {
-    h.Add(node->screenRect());
-    for (const Image* image : object.GetComponents<Image>()) {
-      h.Add(image->enabled());
-      if (!image->enabled()) continue;
-      h.Add(image->displayColor()), h.Add(image->fillAmount()), h.Add(image->fillMethod), h.Add(image->fillOrigin);
-      h.Add(image->fillClockwise), h.Add(image->preserveAspect);
-      AddTexture(h, engine, image->sprite);
+  // Only what sits on a rect node is drawn: the node first, then its pictures and labels.
+  bool placed = false;
+  for (const auto& c : object.components()) {
+    const Kind kind = KindOf(*c);
+    if (kind == Kind::RectNode && !placed) {
+      h.Add(static_cast<const RectNode&>(*c).screenRect());
+      placed = true;
     }
-    for (const TextLabel* label : object.GetComponents<TextLabel>()) {
-      h.Add(label->enabled());
-      if (!label->enabled()) continue;
-      AddLabel(h, *label);
-      h.Add(GroupFader::EffectiveAlpha(object));
+  }
+  if (placed) {
+    for (const auto& c : object.components()) {
+      const Kind kind = KindOf(*c);
+      if (kind == Kind::Image) {
+        const auto& image = static_cast<const Image&>(*c);
+        h.Add(image.enabled());
+        if (!image.enabled()) continue;
+        h.Add(image.displayColor()), h.Add(image.fillAmount()), h.Add(image.fillMethod), h.Add(image.fillOrigin);
+        h.Add(image.fillClockwise), h.Add(image.preserveAspect);
+        AddTexture(h, engine, image.sprite);
+      } else if (kind == Kind::Label) {
+        const auto& label = static_cast<const TextLabel&>(*c);
+        h.Add(label.enabled());
+        if (!label.enabled()) continue;
+        AddLabel(h, label);
+        h.Add(GroupFader::EffectiveAlpha(object));
+      }
     }
   }
   h.Add(object.children().size());
@@ -159,57 +200,66 @@ std::uint64_t FrameSignature(Engine& engine) {
   h.Add(sky.clearColor), h.Add(sky.ambientLight);
   AddMaterial(h, engine, sky.skybox().get());
 
+  // One walk over the scene in its order, every active object's drawn components.
   bool scrolls = false;
-  for (const Renderer* r : scene.FindAll<Renderer>()) {
-    h.Add(r);
-    h.Add(r->visible());
-    if (!r->visible()) continue;
-    const GameObject& object = r->gameObject();
-    const Mat4 model = object.localToWorld();
-    // What moves out of sight (a gift spinning in a pile far below the board) changes nothing.
-    const auto* mr = dynamic_cast<const MeshRenderer*>(r);
-    const bool away = camera && mr && mr->mesh && OutOfSight(*mr->mesh, viewProjection * model);
-    h.Add(away);
-    if (away) continue;
-    h.Add(model), h.Add(r->sortingOrder);
-    scrolls = AddMaterial(h, engine, r->sharedMaterial().get()) || scrolls;
-    if (mr) {
-      AddMesh(h, mr->mesh.get());
-    } else if (const auto* sr = dynamic_cast<const SkinnedMeshRenderer*>(r)) {
-      AddMesh(h, sr->sharedMesh().get());
-      h.Add(sr->deformStamp());
-      for (float w : sr->weights()) h.Add(w);
+  scene.ForEachComponent([&](const Component& c) {
+    const Kind kind = KindOf(c);
+    if (kind == Kind::Other || kind == Kind::RectNode || kind == Kind::Image) return;  // images: with their canvas
+    const GameObject& object = c.gameObject();
+    if (!object.activeInHierarchy()) return;
+    h.Add(&c);
+    h.Add(c.enabled());
+    if (!c.enabled()) return;
+    switch (kind) {
+      case Kind::Mesh:
+      case Kind::Skinned: {
+        const auto& r = static_cast<const Renderer&>(c);
+        const Mat4 model = object.localToWorld();
+        // What moves out of sight (a gift spinning in a pile far below the board) changes nothing.
+        const auto* mr = kind == Kind::Mesh ? static_cast<const MeshRenderer*>(&r) : nullptr;
+        const bool away = camera && mr && mr->mesh && OutOfSight(*mr->mesh, viewProjection * model);
+        h.Add(away);
+        if (away) return;
+        // The parent too: an outline shows round what lies below its object.
+        h.Add(model), h.Add(r.sortingOrder), h.Add(object.parent());
+        scrolls = AddMaterial(h, engine, r.sharedMaterial().get()) || scrolls;
+        if (mr) {
+          AddMesh(h, mr->mesh.get());
+        } else {
+          const auto& sr = static_cast<const SkinnedMeshRenderer&>(r);
+          AddMesh(h, sr.sharedMesh().get());
+          h.Add(sr.deformStamp());
+          for (float w : sr.weights()) h.Add(w);
+        }
+        break;
+      }
+      case Kind::Outline: {
+        const auto& outline = static_cast<const Outline&>(c);
+        h.Add(outline.color), h.Add(outline.width);
+        break;
+      }
+      case Kind::Particles: {
+        const auto& ps = static_cast<const ParticleSystem&>(c);
+        h.Add(ps.particles().size());
+        for (const Particle& p : ps.particles()) h.Add(p.position), h.Add(p.color), h.Add(p.size), h.Add(p.age), h.Add(p.lifetime);
+        break;
+      }
+      case Kind::Label: {  // by its placement as a world label; a screen label again with its canvas
+        AddLabel(h, static_cast<const TextLabel&>(c));
+        h.Add(object.localToWorld());
+        break;
+      }
+      case Kind::Canvas: {
+        const auto& canvas = static_cast<const Canvas&>(c);
+        h.Add(canvas.sortingOrder), h.Add(canvas.scaleFactor());
+        AddUiTree(h, engine, object);
+        break;
+      }
+      default:
+        break;
     }
-    const Outline* outline = object.GetComponentInParent<Outline>();
-    h.Add(outline && outline->shown());
-    if (outline && outline->shown()) h.Add(outline->color), h.Add(outline->width);
-  }
+  });
   if (scrolls) h.Add(engine.clock().time());
-
-  for (const ParticleSystem* ps : scene.FindAll<ParticleSystem>()) {
-    h.Add(ps);
-    h.Add(ps->isActiveAndEnabled());
-    if (!ps->isActiveAndEnabled()) continue;
-    h.Add(ps->particles().size());
-    for (const Particle& p : ps->particles()) h.Add(p.position), h.Add(p.color), h.Add(p.size), h.Add(p.age), h.Add(p.lifetime);
-  }
-
-  // World labels by their placement; screen labels again with the canvases below.
-  for (const TextLabel* label : scene.FindAll<TextLabel>()) {
-    h.Add(label);
-    h.Add(label->isActiveAndEnabled());
-    if (!label->isActiveAndEnabled()) continue;
-    AddLabel(h, *label);
-    h.Add(label->gameObject().localToWorld());
-  }
-
-  for (const Canvas* canvas : scene.FindAll<Canvas>()) {
-    h.Add(canvas);
-    h.Add(canvas->enabled());
-    if (!canvas->enabled()) continue;
-    h.Add(canvas->sortingOrder), h.Add(canvas->scaleFactor());
-    AddUiTree(h, engine, canvas->gameObject());
-  }
   return h.value();
 }
 
