@@ -44,7 +44,9 @@ def start_xvfb(width, height):
 
 
 def script(level, frames):
-    lines = [{"cmd": "set", "key": "LevelNo", "int": level},
+    # Every frame drawn: a frame whose picture is on screen already would cost nothing.
+    lines = [{"cmd": "draw", "frames": "forced"},
+             {"cmd": "set", "key": "LevelNo", "int": level},
              {"cmd": "set", "key": "ScrapersData", "string": BOARD},
              {"cmd": "restart"},
              {"cmd": "frames", "n": WARM_UP},

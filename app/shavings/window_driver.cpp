@@ -17,9 +17,10 @@ bool WindowDriver::Command(const std::string& cmd, const json& command, eng::Eng
   }
   if (cmd == "draw") {
     auto frames = command.find("frames");
-    if (frames == command.end() || !frames->is_string() || (*frames != "all" && *frames != "kept"))
-      throw std::runtime_error("field \"frames\" must be \"all\" or \"kept\"");
-    window_.SetDrawEveryFrame(*frames == "all");
+    if (frames == command.end() || !frames->is_string() || (*frames != "all" && *frames != "kept" && *frames != "forced"))
+      throw std::runtime_error("field \"frames\" must be \"all\", \"kept\" or \"forced\"");
+    window_.SetDrawEveryFrame(*frames != "kept");
+    window_.SetForceDraw(*frames == "forced");
     answer = json{{"ok", true}};
     return true;
   }

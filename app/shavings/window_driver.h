@@ -5,7 +5,8 @@
 // each of them in the picture:
 //   {"ok":true,"file":"...","width":W,"height":H,"images":[...],"labels":[...]}
 // {"cmd":"draw","frames":"kept"} draws only the frames a screenshot keeps from then on (a tour
-// spends its time on the game, not on pictures nobody sees); "all" draws every frame again.
+// spends its time on the game, not on pictures nobody sees); "all" draws every frame again
+// (every frame whose picture changed); "forced" draws every frame whatever (a benchmark).
 // "render_stats" answers what the renderer sent to the GL since the window opened, and the
 // frames it did not draw since their picture was on screen already:
 //   {"ok":true,"frames":N,"drawCalls":N,"bytesUploaded":N,"skipped":N}

@@ -220,7 +220,7 @@ void GlfwWindow::Render(eng::Engine& engine) {
     return;
   }
   const int fw = framebufferWidth(), fh = framebufferHeight();
-  if (!capture_.empty()) renderer_->Invalidate();  // a picture to read back is drawn afresh
+  if (!capture_.empty() || forceDraw_) renderer_->Invalidate();  // a picture to read back is drawn afresh
   if (!renderer_->Render(engine, fw, fh)) {
     // Nothing to present: the frame still takes the display's time, or an untouched game
     // would spin through frames as fast as the CPU goes.

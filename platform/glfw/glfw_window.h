@@ -56,6 +56,9 @@ class GlfwWindow final : public eng::FrameRenderer {
   // events (a scripted run that keeps a few pictures need not draw the frames between them).
   void SetDrawEveryFrame(bool on) { drawEveryFrame_ = on; }
   bool drawsEveryFrame() const { return drawEveryFrame_; }
+  // true: every frame is drawn even when its picture is on screen already (a benchmark of the
+  // drawing itself).
+  void SetForceDraw(bool on) { forceDraw_ = on; }
   // true: each Render waits out what is left of 1/60 s since the last, so fixed-step frames
   // (a script) pass in real time, as a player hears them.
   void SetPaced(bool on) { paced_ = on; }
@@ -91,6 +94,7 @@ class GlfwWindow final : public eng::FrameRenderer {
   bool pressed_ = false;
   bool presented_ = false;  // the first frame was shown
   bool drawEveryFrame_ = true;
+  bool forceDraw_ = false;
   bool paced_ = false;
   bool vsync_ = false;
   std::chrono::steady_clock::time_point lastPresent_{};
