@@ -420,6 +420,17 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(flatProgram_);
 }
 
+void GlRenderer::ForgetContext() {
+  meshes_.clear();
+  textures_.clear();
+  skins_.clear();
+  whiteTexture_ = missingTexture_ = particleTexture_ = 0;
+  streamVao_ = streamVbo_ = streamIbo_ = uiVao_ = uiVbo_ = 0;
+  lit_.id = flatProgram_ = 0;
+  msaaFbo_ = resolveFbo_ = msaaColor_ = msaaDepth_ = resolveColor_ = 0;
+  targetW_ = targetH_ = 0;
+}
+
 void GlRenderer::ReleaseTarget() {
   const GLuint fbos[] = {msaaFbo_, resolveFbo_}, rbs[] = {msaaColor_, msaaDepth_, resolveColor_};
   glDeleteFramebuffers(2, fbos);

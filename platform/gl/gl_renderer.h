@@ -79,6 +79,9 @@ class GlRenderer {
   bool Render(eng::Engine& engine, int width, int height);
   // The window's picture is lost or is to be read back: the next Render draws.
   void Invalidate() { redraw_.Invalidate(); }
+  // The GL context was lost: every GL name held is void, and may name something else once the
+  // context is back. They are forgotten, not deleted; the renderer is then only fit to destroy.
+  void ForgetContext();
   // Binds the last frame's finished picture as the framebuffer to read pixels from.
   void BindResultForReading() const;
   // The models' resolution as a share of the window's (0.1 to 1, default 1): below 1 they are

@@ -82,7 +82,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void shavings_page_hidden(void* loop) { static_c
 extern "C" EMSCRIPTEN_KEEPALIVE void shavings_page_shown(void* loop) { static_cast<WebLoop*>(loop)->PageShown(); }
 
 WebLoop::WebLoop(eng::Engine& engine, const RendererOptions& renderer, std::string canvas)
-    : engine_(engine), canvas_(std::move(canvas)) {
+    : engine_(engine), canvas_(std::move(canvas)), options_(renderer) {
   EmscriptenWebGLContextAttributes attrs;
   emscripten_webgl_init_context_attributes(&attrs);
   attrs.majorVersion = 2;  // WebGL2 is GL ES 3.0, the renderer's only dialect
@@ -114,6 +114,8 @@ void WebLoop::Start() {
   emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebLoop::OnMouse);
   emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebLoop::OnMouse);
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebLoop::OnKey);
+  emscripten_set_webglcontextlost_callback(c, this, EM_TRUE, &WebLoop::OnContextLost);
+  emscripten_set_webglcontextrestored_callback(c, this, EM_TRUE, &WebLoop::OnContextRestored);
   shavings_listen_for_hiding(this);
   emscripten_request_animation_frame_loop(&WebLoop::OnAnimationFrame, this);
 }
@@ -136,7 +138,7 @@ int WebLoop::OnAnimationFrame(double nowMs, void* self) { return static_cast<Web
 
 bool WebLoop::Step(double nowMs) {
   // A hidden page plays nothing (browsers mostly stop its frames anyway, not all of them).
-  if (handedOver_) return false;  // the frames end
+  if (handedOver_ || failed_) return false;  // the frames end
   if (hidden_) return true;
   const double started = emscripten_get_now();
   emscripten_get_canvas_element_size(canvas_.c_str(), &width_, &height_);
@@ -171,7 +173,33 @@ bool WebLoop::Step(double nowMs) {
   return goesOn;
 }
 
+int WebLoop::OnContextLost(int, const void*, void* userData) {
+  auto* self = static_cast<WebLoop*>(userData);
+  self->contextLost_ = true;
+  eng::LogWarning("the browser took the GL context away; the game plays on undrawn until it is back");
+  return EM_TRUE;  // asks for it back
+}
+
+int WebLoop::OnContextRestored(int, const void*, void* userData) {
+  auto* self = static_cast<WebLoop*>(userData);
+  emscripten_webgl_make_context_current(self->context_);
+  self->framesBefore_ += self->renderer_->stats().frames;
+  self->renderer_->ForgetContext();
+  try {
+    self->renderer_ = std::make_unique<GlRenderer>(self->options_);
+  } catch (const std::exception& e) {
+    eng::LogError(std::string("the game stopped: ") + e.what());
+    shavings_frame_failed(e.what());
+    self->failed_ = true;
+    return EM_TRUE;
+  }
+  self->contextLost_ = false;
+  eng::LogInfo("renderer: the GL context is back");
+  return EM_TRUE;
+}
+
 void WebLoop::Render(eng::Engine& engine) {
+  if (contextLost_) return;
   emscripten_webgl_make_context_current(context_);
   renderer_->Render(engine, width_, height_);
 }

@@ -35,6 +35,8 @@ class WebLoop final : public eng::FrameRenderer {
   // hidden, pagehide) pauses the game: no frame runs, and its store writes what still waits;
   // being shown again goes on from there (the page suspends and resumes the sound itself).
   // Each frame takes the screen's safe-area insets the page measured (Module.safeInsets).
+  // The browser taking the GL context away (a GPU reset, a phone short of memory) leaves the
+  // game playing undrawn; given back, the renderer is made afresh and the next frame drawn.
   void Start();
   void PageHidden();
   void PageShown();
@@ -47,7 +49,7 @@ class WebLoop final : public eng::FrameRenderer {
   // The mean cost of the last frames' work (engine frame and drawing), in milliseconds.
   double meanFrameMs() const { return meanFrameMs_; }
   // Frames drawn into the canvas so far; the others showed the picture already there.
-  double framesDrawn() const { return double(renderer_->stats().frames); }
+  double framesDrawn() const { return double(framesBefore_ + renderer_->stats().frames); }
 
  private:
   bool Step(double nowMs);
@@ -60,19 +62,25 @@ class WebLoop final : public eng::FrameRenderer {
   static int OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
   static int OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
   static int OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+  static int OnContextLost(int type, const void* reserved, void* self);
+  static int OnContextRestored(int type, const void* reserved, void* self);
 
   eng::Engine& engine_;
   std::string canvas_;
   int context_ = 0;  // the WebGL context handle
+  RendererOptions options_;
   std::unique_ptr<GlRenderer> renderer_;
   double lastMs_ = -1;
   double meanFrameMs_ = 0;
+  std::uint64_t framesBefore_ = 0;  // drawn by the renderers of contexts lost since
   int frames_ = 0;
   int width_ = 1, height_ = 1;  // the canvas's pixels at the last frame
   long finger_ = -1;            // the identifier of the finger that is the pointer, -1 when none
   bool mouseHeld_ = false;
   bool hidden_ = false;      // the page is out of sight: no frames
   bool handedOver_ = false;  // another tab plays: no frames, no checkpoint, for good
+  bool contextLost_ = false; // the browser took the GL context away: the game plays, undrawn
+  bool failed_ = false;      // the renderer could not be made again: the page says so, no frames
 };
 
 }  // namespace platform

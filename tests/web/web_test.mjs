@@ -386,6 +386,50 @@ await step("desktop: letterboxed at 9:16 and a mouse click buys", async () => {
   check(dpage.errors.length === 0, "no console error on the desktop" + (dpage.errors.length ? ": " + dpage.errors.join(" | ") : ""));
 });
 
+// --- the GL context taken away and given back (a GPU reset, a phone short of memory) ---
+await step("desktop: a lost GL context comes back and the game is drawn again", async () => {
+  const drawn = () => dpage.evaluate(() => window.shavings.framesDrawn());
+  const before = await drawn(), pictureBefore = await dpage.screenshot();
+  const lost = await dpage.evaluate(async () => {
+    const gl = canvas.getContext("webgl2"), ext = gl.getExtension("WEBGL_lose_context");
+    const wait = (ms) => new Promise((r) => setTimeout(r, ms));
+    ext.loseContext();
+    await wait(300);
+    const lostThen = gl.isContextLost();
+    ext.restoreContext();
+    await wait(800);
+    return lostThen;
+  });
+  const after = await drawn(), s = await state(dpage);
+  // The same game as before: the picture back as it was, but for what moved meanwhile.
+  const changed = await dpage.evaluate(async ([a, b]) => {
+    const pixels = async (data) => {
+      const img = new Image();
+      img.src = "data:image/png;base64," + data;
+      await img.decode();
+      const c = document.createElement("canvas");
+      c.width = img.width;
+      c.height = img.height;
+      const g = c.getContext("2d");
+      g.drawImage(img, 0, 0);
+      return g.getImageData(0, 0, c.width, c.height).data;
+    };
+    const [pa, pb] = [await pixels(a), await pixels(b)];
+    let differ = 0;
+    for (let i = 0; i < pa.length; i += 4)
+      differ += Math.max(Math.abs(pa[i] - pb[i]), Math.abs(pa[i + 1] - pb[i + 1]), Math.abs(pa[i + 2] - pb[i + 2])) > 48;
+    return differ / (pa.length / 4);
+  }, [pictureBefore.toString("base64"), (await dpage.screenshot()).toString("base64")]);
+  check(lost && after > before && s.phase === "building" && changed < 0.1,
+        `lost, the game plays on; back, it is drawn again as it was (${before} -> ${after} frames drawn, ${s.phase}, ` +
+        `${(changed * 100).toFixed(1)} % of the pixels changed)`);
+  await lookAtPicture(dpage, "desktop, after the GL context came back");
+  // The browser says the context was lost, as asked; nothing else may be said.
+  const unexpected = dpage.errors.filter((e) => !/CONTEXT_LOST_WEBGL/.test(e));
+  check(unexpected.length === 0, "no other console error around the lost context" + (unexpected.length ? ": " + unexpected.join(" | ") : ""));
+  dpage.errors = [];
+});
+
 // --- the site's storage full: the game plays on, says so, and saves once there is room ---
 await step("desktop: a full storage is reported, and the page being hidden saves what waited", async () => {
   // The coins' item is gone from the storage (the game still holds it), so the next purchase
