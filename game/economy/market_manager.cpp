@@ -12,6 +12,7 @@
 #include "engine/ui/text_label.h"
 #include "game/board/grid_controller.h"
 #include "game/core/game_manager.h"
+#include "game/core/level_system.h"
 #include "game/tuning/tuning_file.h"
 #include "game/tuning/tuning_reader.h"
 #include "game/tuning/tuning_set.h"
@@ -117,13 +118,36 @@ void MarketManager::ListCreate() {
   }
 }
 
-void MarketManager::PurchaseItem(const MarketItem& marketItem) {
+bool MarketManager::SellsNow(const MarketItem& marketItem) const {
   // Nothing is sold during a drop, while the first-run guide keeps the first coins for scrapers,
   // or when it would leave the player nothing to drop and nothing to buy.
-  if (GameManager::BoardLocked() || TutorialManager::HoldsPurchases()) return;
+  if (GameManager::BoardLocked() || TutorialManager::HoldsPurchases()) return false;
   if (const GridController* board = GridController::Ins().get(); board && !board->PlayableAfterSpending(marketItem.price))
-    return;
-  if (Owned(marketItem)) return;
+    return false;
+  return !Owned(marketItem);
+}
+
+bool MarketManager::Affordable(const MarketItem& marketItem) const {
+  const LevelSystem* levels = LevelSystem::Ins().get();
+  return SellsNow(marketItem) && levels && levels->Coin() >= marketItem.price;
+}
+
+void MarketManager::LateUpdate() {
+  // An open list shows what can be bought now: a card the coins do not cover (or that the game
+  // does not sell at this moment) has a dimmed button and a red price.
+  for (std::size_t k = 0; k < marketItems.size() && k < rows_.size(); ++k) {
+    eng::GameObject* row = rows_[k].get();
+    if (!row || !row->activeInHierarchy() || Owned(marketItems[k])) continue;
+    const bool can = Affordable(marketItems[k]);
+    if (eng::GameObject* button = row->Find(kPurchaseButton))
+      if (auto* image = button->GetComponent<eng::Image>()) image->color = can ? kBuyColor : kCannotBuyColor;
+    if (eng::GameObject* price = row->Find("Price"))
+      if (auto* label = price->GetComponent<eng::TextLabel>()) label->color = can ? kWhiteText : kShortText;
+  }
+}
+
+void MarketManager::PurchaseItem(const MarketItem& marketItem) {
+  if (!SellsNow(marketItem)) return;
   if (!ExtensionMetods::Coin(marketItem.price, false)) return;
   ExtensionMetods::Coin(marketItem.price, true);
   if (!marketItem.effect) return;

@@ -44,11 +44,19 @@ class MarketManager : public eng::MonoSingleton<MarketManager>, public EffectGra
   static constexpr float kRowGap = 14;  // between two rows of the list
   static constexpr eng::Color kBuyColor{0.30f, 0.70f, 0.35f, 1};
   static constexpr eng::Color kOwnedColor{0.42f, 0.44f, 0.50f, 1};
+  static constexpr eng::Color kCannotBuyColor{0.22f, 0.40f, 0.26f, 1};  // the buy colour, dimmed
+  static constexpr eng::Color kWhiteText{1, 1, 1, 1};
+  static constexpr eng::Color kShortText{1.0f, 0.45f, 0.42f, 1};  // a price the coins do not cover
 
   // Pays the item's price when the coins cover it; too few coins log "Yeterli para yok!". An
   // owned item with an effect is not sold again.
   void PurchaseItem(const MarketItem& marketItem);
   bool Owned(const MarketItem& marketItem) const;
+  // Whether the game sells the item at this moment (not owned, no drop, no guide holding the
+  // coins, a way forward left after paying), and whether the coins cover it too.
+  bool SellsNow(const MarketItem& marketItem) const;
+  bool Affordable(const MarketItem& marketItem) const;
+  void LateUpdate() override;  // the open list's buttons show what can be bought now
   // The factor the owned items put on `effect`.
   float Factor(UpgradeEffect effect) const override;
 

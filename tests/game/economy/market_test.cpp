@@ -175,6 +175,21 @@ TEST_F(Market, EachCardShowsItsIconItsEffectInWordsAndItsPriceAndAnOwnedCardSays
   EXPECT_EQ(Text(*market->RowOf(1), "Price"), "90") << "the other cards keep their prices";
 }
 
+TEST_F(Market, AnOpenListShowsWhichCardsTheCoinsCover) {
+  Open(100, {Item("sword", 150), Item("shield", 90)});
+  ShowPanel();
+  engine.Frame();
+  auto look = [&](int row) { return market->PurchaseButtonOf(row)->gameObject().RequireComponent<eng::Image>().color; };
+  auto price = [&](int row) { return market->RowOf(row)->Find("Price")->RequireComponent<eng::TextLabel>().color; };
+  EXPECT_EQ(look(0), MarketManager::kCannotBuyColor);
+  EXPECT_EQ(price(0), MarketManager::kShortText);
+  EXPECT_EQ(look(1), MarketManager::kBuyColor);
+  EXPECT_EQ(price(1), MarketManager::kWhiteText);
+  Press(*market->PurchaseButtonOf(1));  // 10 coins left: the shield is out of reach now too
+  EXPECT_EQ(levels->Coin(), 10);
+  EXPECT_EQ(look(1), MarketManager::kCannotBuyColor);
+}
+
 TEST_F(Market, TheCloseControlAndAPressOutsideTheCardCloseItAndAPressOnTheCardDoesNot) {
   Open(0, {Item("sword", 100)});
   eng::GameObject& panel = market->gameObject().child(0);
