@@ -242,13 +242,17 @@ void BuildTierUnlock(eng::Scene& scene, eng::GameObject& overlay) {
   auto& panel = MakeFull(scene, safe, "UnlockPanel");
   auto& fader = panel.AddComponent<eng::GroupFader>(0.0f);
   fader.blocksRaycasts = false;
-  auto& card = MakeRect(scene, panel, "UnlockCard", {0.5f, 0.5f}, {0, 80}, {460, 460}).gameObject();
-  auto& rays = MakeImage(scene, card, "Rays", {0.5f, 0.5f}, {0, 40}, {440, 440}, {1, 1, 1, 0.65f}, "Icon_Rays");
-  auto& picture = MakeImage(scene, card, "Picture", {0.5f, 0.5f}, {0, 40}, {200, 200}, kWhite);
-  auto& words = MakeLabel(scene, card, "Words", {0.5f, 0.5f}, {0, -120}, {440, 80}, 64, TierUnlock::Words());
+  // Between the boss's bar and the upgrades at every screen shape, over the board's middle.
+  auto& card = MakeRect(scene, panel, "UnlockCard", {0.5f, 0.5f}, {0, 20}, {460, 460}).gameObject();
+  auto& back = card.AddComponent<eng::Image>(eng::Color{0.06f, 0.05f, 0.10f, 0.72f});  // the words read over any block
+  back.sprite = "Button_Face";
+  back.raycastTarget = false;
+  auto& rays = MakeImage(scene, card, "Rays", {0.5f, 0.5f}, {0, 50}, {360, 360}, {1, 1, 1, 0.65f}, "Icon_Rays");
+  auto& picture = MakeImage(scene, card, "Picture", {0.5f, 0.5f}, {0, 50}, {180, 180}, kWhite);
+  auto& words = MakeLabel(scene, card, "Words", {0.5f, 0.5f}, {0, -140}, {420, 70}, 60, TierUnlock::Words());
   words.color = kGold;
   words.shrinkToFit = true;
-  MakeLabel(scene, card, "Level", {0.5f, 0.5f}, {0, -182}, {440, 50}, 40);
+  MakeLabel(scene, card, "Level", {0.5f, 0.5f}, {0, -192}, {420, 46}, 38);
   panel.SetActive(false);
   unlock.panel = RefTo(fader);
   unlock.card = RefTo(card);

@@ -14,6 +14,7 @@
 #include "game/core/game_manager.h"
 #include "game/encounters/chest.h"
 #include "game/ui/settings_script.h"
+#include "game/ui/tier_unlock.h"
 #include "tests/game/board/board_fixture.h"
 
 namespace {
@@ -183,6 +184,12 @@ TEST_F(MenuLayout, EveryMomentOfPlayFitsEveryScreen) {
     Seconds(0.2f);
     ExpectLaidOut("market open");
     Click("Market");
+
+    // A tier the board holds for the first time, celebrated over a boss level's board.
+    LaunchOn(30, "5|5|4|4|3|", {{"TierUnlocked1", 1}, {"Tutorial", 0}});
+    Seconds(MenuManager::kBannerEnd + TierUnlock::kIn + 0.2f);
+    ASSERT_TRUE(IsVisible("UnlockCard"));
+    ExpectLaidOut("a new tier");
 
     // A hard level: its goal panel shows a chest count.
     LaunchOn(28, "5|5|4|4|3|");
