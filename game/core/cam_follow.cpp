@@ -100,17 +100,54 @@ void CamFollow::FrameBoard() {
   // A slide along the camera's up axis moves each point's screen height linearly (its depth
   // stays), at a rate of its own: one trial step gives both rates.
   eng::GameObject& cam = gameObject();
-  const eng::Vec3 start = cam.position(), up = cam.rotation() * eng::Vec3(0, 1, 0);
-  const float top0 = lens->WorldToScreenPoint(top).y, bottom0 = lens->WorldToScreenPoint(bottom).y;
-  cam.SetPosition(start + up);
-  const float topRate = top0 - lens->WorldToScreenPoint(top).y, bottomRate = bottom0 - lens->WorldToScreenPoint(bottom).y;
-  cam.SetPosition(start);
-  if (!(topRate > 0) || !(bottomRate > 0)) return;
-  float slide = (bottom0 - bandBottom) / bottomRate;                           // the chests onto the controls
-  if (top0 - slide * topRate > bandTop) slide = (top0 - bandTop) / topRate;  // or the board under the panels
+  const eng::Vec3 origin = cam.position(), up = cam.rotation() * eng::Vec3(0, 1, 0);
+  const eng::Vec3 back = cam.rotation() * eng::Vec3(0, 0, -1);
+  // From `pull` units further back: the slide that sets the chests on the controls, and where
+  // the board's far edge then shows. (A slide along the camera's up axis moves each point's
+  // screen height linearly, its depth staying, at a rate of its own: one trial step gives both.)
+  struct Placing {
+    bool ok = false;
+    float slide = 0, topAfter = 0, top0 = 0, topRate = 0;
+  };
+  auto place = [&](float pull) {
+    Placing p;
+    const eng::Vec3 start = origin + back * pull;
+    cam.SetPosition(start);
+    p.top0 = lens->WorldToScreenPoint(top).y;
+    const float bottom0 = lens->WorldToScreenPoint(bottom).y;
+    cam.SetPosition(start + up);
+    p.topRate = p.top0 - lens->WorldToScreenPoint(top).y;
+    const float bottomRate = bottom0 - lens->WorldToScreenPoint(bottom).y;
+    cam.SetPosition(origin);
+    p.ok = p.topRate > 0 && bottomRate > 0;
+    p.slide = p.ok ? (bottom0 - bandBottom) / bottomRate : 0;
+    p.topAfter = p.top0 - p.slide * p.topRate;
+    return p;
+  };
+  // A board too tall for the band between the panels (deep columns, a boss's bar under the
+  // panels) is seen from a little further back, so its far edge and the chests both stay in
+  // view; never more than kMostPullBack of the distance, so the scrapers stay big enough to drag.
+  float pull = 0;
+  Placing at = place(0);
+  if (!at.ok) return;
+  if (at.topAfter > bandTop) {
+    const float depth = glm::dot(bottom - origin, -back);
+    float lo = 0, hi = std::max(depth, 0.0f) * kMostPullBack;
+    if (const Placing far = place(hi); far.ok && far.topAfter <= bandTop)
+      for (int i = 0; i < 20; ++i) {
+        const float mid = 0.5f * (lo + hi);
+        const Placing p = place(mid);
+        (p.ok && p.topAfter <= bandTop ? hi : lo) = mid;
+      }
+    pull = hi;
+    at = place(pull);
+    if (!at.ok) return;
+  }
+  float slide = at.slide;                                                    // the chests onto the controls
+  if (at.topAfter > bandTop) slide = (at.top0 - bandTop) / at.topRate;       // or the board under the panels
   slide = std::min(slide, 0.0f);
-  frameSlide = up * slide;
-  cam.SetPosition(start + frameSlide);
+  frameSlide = back * pull + up * slide;
+  cam.SetPosition(origin + frameSlide);
 }
 
 void CamFollow::Awake() {

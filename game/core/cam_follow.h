@@ -66,5 +66,6 @@ class CamFollow : public eng::MonoSingleton<CamFollow> {
   void LensToRest(float duration, float delay);  // the drop's zoom undone
  public:
   static constexpr float kFrameMargin = 0.015f;  // of the screen's height, kept clear at each end
+  static constexpr float kMostPullBack = 0.35f;  // of the camera's distance to the chests
   static constexpr float kTrail = 0.2f;  // the per-frame move towards the target
 };

@@ -32,9 +32,10 @@ TEST(StillPicture, TheWaitingBoardStandsStillAndAPressOnBuyIsDrawnUntilItsAnimat
   eng::testing::TempDir dir{"shavings-still"};
   auto engine = StartGame({.saveDir = dir / "save", .data = LoadGameData(DefaultGameDataDir()), .pictures = true});
   // A player past the first-run guide (whose hand points for as long as it waits), on a level
-  // with nothing moving on its own in sight (many show a gift box spinning in their piles).
+  // with nothing moving on its own in sight: the first (the view takes in whole columns down to
+  // the chests, and most later levels have a gift box spinning somewhere in them).
   engine->tamperStore().SetBool(TutorialManager::kSaveKey, false);
-  engine->store().SetInt(LevelSystem::kLevelNoKey, 30);
+  engine->store().SetInt(LevelSystem::kLevelNoKey, 1);
   engine->store().SetInt(LevelSystem::kCoinKey, 500);
   engine->LoadSceneNow("MainScene");
   eng::RedrawRule rule;

@@ -259,4 +259,23 @@ TEST_F(MenuLayout, AFirstLaunchShowsEveryChestAboveTheControlsAndTheHandOnBuyIns
   }
 }
 
+// A deeper level past the guide (seven rows with the chests, a second row of cells): the view
+// steps back as far as it must, so the chests still stand above the controls at every shape.
+TEST_F(MenuLayout, ADeeperLevelStillShowsEveryChestAboveTheControls) {
+  for (const ScreenShape& shape : kShapes) {
+    SetScreen(shape);
+    LaunchOn(4, "3|3|2|0|5|", {{"Tutorial", 0}});
+    SCOPED_TRACE(shape.name);
+    const std::vector<Chest*> chests = engine->scene().FindAll<Chest>();
+    ASSERT_EQ(chests.size(), 5u);
+    const eng::Rect upgrades = RectOf("UpgradePanel"), cells = BoardOnScreen();
+    for (const Chest* chest : chests) {
+      const eng::Vec2 foot = ScreenOf(chest->gameObject().position() - eng::Vec3{0, 1, 0});
+      EXPECT_GT(foot.y, upgrades.max.y) << "a chest under the upgrades";
+    }
+    EXPECT_GE(cells.min.x, 0.0f) << Describe({"the board", cells});
+    EXPECT_LE(cells.max.x, float(shape.width)) << Describe({"the board", cells});
+  }
+}
+
 }  // namespace
