@@ -124,24 +124,27 @@ void CamFollow::FrameBoard() {
     p.topAfter = p.top0 - p.slide * p.topRate;
     return p;
   };
-  // A board too tall for the band between the panels (deep columns, a boss's bar under the
-  // panels) is seen from a little further back, so its far edge and the chests both stay in
-  // view; never more than kMostPullBack of the distance, so the scrapers stay big enough to drag.
+  // A board a little too tall for the band between the panels is seen from a little further
+  // back, so its far edge and the chests both stay in view. Only when at most kMostPullBack of
+  // the distance does it: a board that needs more (the deepest columns, a boss's bar) keeps
+  // its size and its far edge under the panels, as its chests would not show whole anyway and
+  // its scrapers would shrink for nothing.
   float pull = 0;
   Placing at = place(0);
   if (!at.ok) return;
   if (at.topAfter > bandTop) {
     const float depth = glm::dot(bottom - origin, -back);
     float lo = 0, hi = std::max(depth, 0.0f) * kMostPullBack;
-    if (const Placing far = place(hi); far.ok && far.topAfter <= bandTop)
+    if (const Placing far = place(hi); far.ok && far.topAfter <= bandTop) {
       for (int i = 0; i < 20; ++i) {
         const float mid = 0.5f * (lo + hi);
         const Placing p = place(mid);
         (p.ok && p.topAfter <= bandTop ? hi : lo) = mid;
       }
-    pull = hi;
-    at = place(pull);
-    if (!at.ok) return;
+      pull = hi;
+      at = place(pull);
+      if (!at.ok) return;
+    }
   }
   float slide = at.slide;                                                    // the chests onto the controls
   if (at.topAfter > bandTop) slide = (at.top0 - bandTop) / at.topRate;       // or the board under the panels
