@@ -14,7 +14,7 @@ using nlohmann::json;
 
 constexpr std::size_t kCount = static_cast<std::size_t>(TextId::Count);
 
-constexpr std::array<TextSpec, kCount> kSpecs = {{
+constexpr std::array<TextRule, kCount> kRules = {{
     {TextId::StartHint, "hud.startHint", ""},
     {TextId::LevelNumber, "hud.level", "level"},
     {TextId::HardLevelBanner, "banner.hardLevel", ""},
@@ -87,30 +87,31 @@ constexpr std::array<TextSpec, kCount> kSpecs = {{
 }};
 
 constexpr bool InTextIdOrder() {
-  for (std::size_t i = 0; i < kSpecs.size(); ++i)
-    if (static_cast<std::size_t>(kSpecs[i].id) != i) return false;
+  for (std::size_t i = 0; i < kRules.size(); ++i)
+    if (static_cast<std::size_t>(kRules[i].id) != i) return false;
   return true;
 }
-static_assert(InTextIdOrder(), "kSpecs lists every TextId once, in order");
+static_assert(InTextIdOrder(), "kRules lists every TextId once, in order");
 
-bool Allowed(const TextSpec& spec, std::string_view name) {
-  std::string_view list = spec.placeholders;
-  while (!list.empty()) {
+// The {names} a text of `rule` may use (its space-separated list).
+std::vector<std::string_view> Placeholders(const TextRule& rule) {
+  std::vector<std::string_view> names;
+  for (std::string_view list = rule.placeholders; !list.empty();) {
     const std::size_t end = std::min(list.find(' '), list.size());
-    if (list.substr(0, end) == name) return true;
+    names.push_back(list.substr(0, end));
     list.remove_prefix(std::min(end + 1, list.size()));
   }
-  return false;
+  return names;
 }
 
-std::string AllowedText(const TextSpec& spec) {
+bool Allowed(const TextRule& rule, std::string_view name) {
+  const std::vector<std::string_view> names = Placeholders(rule);
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+std::string AllowedText(const TextRule& rule) {
   std::string out;
-  std::string_view list = spec.placeholders;
-  while (!list.empty()) {
-    const std::size_t end = std::min(list.find(' '), list.size());
-    out += (out.empty() ? "{" : ", {") + std::string(list.substr(0, end)) + "}";
-    list.remove_prefix(std::min(end + 1, list.size()));
-  }
+  for (std::string_view name : Placeholders(rule)) out += (out.empty() ? "{" : ", {") + std::string(name) + "}";
   return out.empty() ? "none" : out;
 }
 
@@ -124,22 +125,22 @@ bool IsLanguageCode(const std::string& s) {
   return true;
 }
 
-// Checks one text's placeholders against its spec.
-void CheckText(const TextSpec& spec, const std::string& text, const std::string& file) {
+// Checks one text's placeholders against those its id allows.
+void CheckText(const TextRule& rule, const std::string& text, const std::string& file) {
   auto fail = [&](const std::string& what) {
-    throw eng::DataError(file + ": field 'texts." + spec.key + "': " + what);
+    throw eng::DataError(file + ": field 'texts." + rule.key + "': " + what);
   };
   if (text.empty()) fail("is empty; the player would see nothing");
   for (std::size_t i = 0; (i = text.find('{', i)) != std::string::npos;) {
     const std::size_t close = text.find('}', i);
     if (close == std::string::npos) fail("a '{' at " + std::to_string(i) + " is never closed");
     const std::string name = text.substr(i + 1, close - i - 1);
-    if (!Allowed(spec, name)) fail("unknown placeholder {" + name + "} (this text may use " + AllowedText(spec) + ")");
+    if (!Allowed(rule, name)) fail("unknown placeholder {" + name + "} (this text may use " + AllowedText(rule) + ")");
     i = close + 1;
   }
 }
 
-const TextSpec kDataText{TextId::Count, "", ""};  // a text the data names: no placeholders
+const TextRule kDataText{TextId::Count, "", ""};  // a text the data names: no placeholders
 
 // Reads one file's texts into `texts` (indexed by TextId) and `named` (the data's keys, in their
 // order); `present` marks which of either it held (the data's after the code's).
@@ -155,20 +156,20 @@ void ReadFile(const std::filesystem::path& file, std::vector<std::string>& texts
   for (auto entry = table.begin(); entry != table.end(); ++entry) {
     const std::string& key = entry.key();
     const json& value = entry.value();
-    const auto spec = std::find_if(kSpecs.begin(), kSpecs.end(), [&](const TextSpec& s) { return key == s.key; });
+    const auto known = std::find_if(kRules.begin(), kRules.end(), [&](const TextRule& s) { return key == s.key; });
     auto data = std::find_if(named.begin(), named.end(), [&](const auto& n) { return n.first == key; });
-    if (spec == kSpecs.end() && data == named.end() && anyDataKey) {
+    if (known == kRules.end() && data == named.end() && anyDataKey) {
       named.emplace_back(key, std::string());
       present.push_back(false);
       data = named.end() - 1;
     }
-    if (spec == kSpecs.end() && data == named.end())
+    if (known == kRules.end() && data == named.end())
       throw eng::DataError(name + ": field 'texts." + key + "': no text of the game or its data has this id");
     if (!value.is_string()) throw eng::DataError(name + ": field 'texts." + key + "': expected a string");
-    TextSpec dataSpec = kDataText;
-    dataSpec.key = key.c_str();
-    CheckText(spec != kSpecs.end() ? *spec : dataSpec, value.get<std::string>(), name);
-    const auto i = spec != kSpecs.end() ? static_cast<std::size_t>(spec->id)
+    TextRule dataRule = kDataText;
+    dataRule.key = key.c_str();
+    CheckText(known != kRules.end() ? *known : dataRule, value.get<std::string>(), name);
+    const auto i = known != kRules.end() ? static_cast<std::size_t>(known->id)
                                         : kCount + static_cast<std::size_t>(data - named.begin());
     (i < kCount ? texts[i] : named[i - kCount].second) = value.get<std::string>();
     present[i] = true;
@@ -177,7 +178,7 @@ void ReadFile(const std::filesystem::path& file, std::vector<std::string>& texts
 
 }  // namespace
 
-std::span<const TextSpec> TextSpecs() { return kSpecs; }
+std::span<const TextRule> TextRules() { return kRules; }
 
 std::filesystem::path TextFile(const std::filesystem::path& dir, const std::string& language) {
   return dir / (language + ".json");
@@ -202,9 +203,9 @@ TextTable TextTable::Load(const std::filesystem::path& dir, const std::string& l
   std::vector<bool> present(kCount + t.named_.size(), false);
   const std::filesystem::path english = TextFile(dir, kDefaultLanguage);
   ReadFile(english, t.texts_, present, t.named_, anyDataKey);
-  for (const TextSpec& spec : TextSpecs())
-    if (!present[static_cast<std::size_t>(spec.id)])
-      throw eng::DataError(english.string() + ": field 'texts." + spec.key + "': missing (the game shows this text)");
+  for (const TextRule& rule : TextRules())
+    if (!present[static_cast<std::size_t>(rule.id)])
+      throw eng::DataError(english.string() + ": field 'texts." + rule.key + "': missing (the game shows this text)");
   for (std::size_t k = 0; k < t.named_.size(); ++k)
     if (!present[kCount + k])
       throw eng::DataError(english.string() + ": field 'texts." + t.named_[k].first + "': missing (" + t.namedBy_[k] +

@@ -95,14 +95,14 @@ struct DataText {
   std::string usedBy;  // "data/tuning/Incremental.json: upgrades[0].caption"
 };
 
-struct TextSpec {
+struct TextRule {
   TextId id;
   const char* key;           // the id in the table's files
   const char* placeholders;  // the {names} the text may use, space-separated
 };
 
 // Every text of the game, in TextId order.
-std::span<const TextSpec> TextSpecs();
+std::span<const TextRule> TextRules();
 
 class TextTable {
  public:

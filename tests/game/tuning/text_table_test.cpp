@@ -27,7 +27,7 @@ std::vector<DataText> ShippedDataTexts() {
   const json shipped = ShippedEnglish();
   for (auto entry = shipped["texts"].begin(); entry != shipped["texts"].end(); ++entry) {
     const std::string& key = entry.key();
-    if (std::none_of(TextSpecs().begin(), TextSpecs().end(), [&](const TextSpec& s) { return key == s.key; }))
+    if (std::none_of(TextRules().begin(), TextRules().end(), [&](const TextRule& s) { return key == s.key; }))
       out.push_back({key, "the data"});
   }
   return out;
@@ -35,7 +35,7 @@ std::vector<DataText> ShippedDataTexts() {
 
 TEST(TextTable, TheShippedEnglishHoldsEveryTextWithItsValuesFilledIn) {
   const TextTable t = TextTable::Load(ShippedTextsDir());
-  for (const TextSpec& spec : TextSpecs()) EXPECT_FALSE(t.Get(spec.id).empty()) << spec.key;
+  for (const TextRule& rule : TextRules()) EXPECT_FALSE(t.Get(rule.id).empty()) << rule.key;
   EXPECT_EQ(t.Format(TextId::LevelCompleted, {{"level", "12"}}), "LEVEL 12\nCOMPLETED!");
   EXPECT_EQ(t.Format(TextId::BossHit, {{"hit", "44"}, {"left", "56"}}), "BOSS HIT FOR 44%, 56% LEFT");
   // A value not given leaves its placeholder in sight rather than dropping words.

@@ -20,8 +20,8 @@ std::shared_ptr<const GameData> WithMarkedTexts(const eng::testing::TempDir& dir
   json table = json::parse(eng::testing::ReadBytes(MenusGame::RealData()->dir / "texts" / "en.json"));
   for (auto& [key, value] : table["texts"].items()) {
     std::string text = "[" + key + "]";
-    for (const TextSpec& spec : TextSpecs())
-      for (std::string_view rest = key == spec.key ? spec.placeholders : ""; !rest.empty();) {
+    for (const TextRule& rule : TextRules())
+      for (std::string_view rest = key == rule.key ? rule.placeholders : ""; !rest.empty();) {
         const std::size_t end = std::min(rest.find(' '), rest.size());
         text += " {" + std::string(rest.substr(0, end)) + "}";
         rest.remove_prefix(std::min(end + 1, rest.size()));
