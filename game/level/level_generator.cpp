@@ -49,8 +49,7 @@ void LevelGenerator::Awake() {
   properties.coinFactor = static_cast<float>(factors.coins);
   // Failed drops are saved, so a level left and played again stays as eased as it was.
   const int failedDrops = eng::Engine::Current().tamperStore().GetInt(GameManager::kFailedDropsKey, 0);
-  properties.easedDifficulty = static_cast<float>(
-      economy::EasedDifficulty(factors.difficulty, levelScriptable.failedDropEasing, std::max(failedDrops, 0)));
+  SetEasedDifficulty(failedDrops);
   // A table that did not load is not played, nor any other in its place: the player is told.
   if (!levelScriptable.loadError.empty()) {
     LevelLoadFailure::Show(gameObject().scene(), played, levelScriptable.loadError);
@@ -113,10 +112,15 @@ void LevelGenerator::SpawnLevel() {
   }
 }
 
-void LevelGenerator::EaseFor(int failedDrops) {
+void LevelGenerator::SetEasedDifficulty(int failedDrops) {
   LevelProperties& properties = *LevelProperties::Ins();
   properties.easedDifficulty = static_cast<float>(
       economy::EasedDifficulty(properties.difficulty, levelScriptable.failedDropEasing, std::max(failedDrops, 0)));
+}
+
+void LevelGenerator::EaseFor(int failedDrops) {
+  SetEasedDifficulty(failedDrops);
+  const LevelProperties& properties = *LevelProperties::Ins();
   const DataOfBlocks& kinds = GameManager::Ins()->dataOfBlocks;
   for (const eng::Ref<StunScrapeController>& ref : stunScrapeControllers)
     if (const StunScrapeController* column = ref.get())

@@ -37,4 +37,8 @@ class LevelGenerator : public eng::MonoSingleton<LevelGenerator> {
   void EaseFor(int failedDrops);
 
   static constexpr float kHeightPerLength = 2;  // world units of column per block length unit
+
+ private:
+  // LevelProperties' easedDifficulty: its difficulty eased for `failedDrops` failed drops.
+  void SetEasedDifficulty(int failedDrops);
 };
