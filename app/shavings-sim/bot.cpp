@@ -277,6 +277,15 @@ std::vector<std::vector<long long>> ColumnBlocks(const json& s) {
   return out;
 }
 
+// The health of column c's scrapers in the order they scrape (its lowest cell first).
+std::vector<long long> PileOf(const std::vector<int>& board, const std::vector<long long>& health, int c, int rows) {
+  std::vector<long long> pile;
+  for (int r = 0; r < rows; ++r)
+    if (const std::size_t i = std::size_t(c * rows + r); i < board.size() && board[i] > 0 && i < health.size())
+      pile.push_back(health[i]);
+  return pile;
+}
+
 // The column's rule, as a player learns it: the lowest scraper scrapes first and passes a block
 // while it keeps health above 0 after the block's damage; one worn down loses what it had left.
 // `pile` in the order it scrapes.
@@ -437,11 +446,7 @@ void Bot::Arrange() {
     bool through = int(blocks.size()) >= goal;
     for (int k = 0; k < goal && through; ++k) {
       const int c = order[std::size_t(k)];
-      std::vector<long long> pile;
-      for (int r = 0; r < rows; ++r)
-        if (const std::size_t i = std::size_t(c * rows + r); i < board.size() && board[i] > 0 && i < health.size())
-          pile.push_back(health[i]);
-      through = c < int(blocks.size()) && PilePassesInOrder(pile, blocks[std::size_t(c)]);
+      through = c < int(blocks.size()) && PilePassesInOrder(PileOf(board, health, c, rows), blocks[std::size_t(c)]);
     }
     if (through) return;
   }
@@ -553,18 +558,18 @@ void Bot::OrderColumnsWeakestFirst() {
   // The lowest scraper of a column scrapes first, and blocks grow towards the chest: the weakest
   // goes first on the small blocks, the strongest keeps all its health for the big ones. Two
   // scrapers swap through a free cell (a drag onto an equal one would merge them: those stay).
-  std::vector<int> board = Board(State());
+  // A careful player reorders a column only when that is what gets it through: not one that
+  // passes as it stands, nor one that no order would get through. Reordering one column leaves
+  // the others' cells as they were, so one look serves them all.
+  const json before = State();
+  std::vector<int> board = Board(before);
   const int rows = Rows(board);
   const int columns = int(board.size()) / rows;
-  // A careful player reorders a column only when that is what gets it through: not one that
-  // passes as it stands, nor one that no order would get through.
-  const std::vector<std::vector<long long>> blocks = ColumnBlocks(State());
+  const std::vector<std::vector<long long>> blocks = ColumnBlocks(before);
+  const std::vector<long long> healthBefore = CellHealth(before);
   auto orderMatters = [&](int c) {
     if (c >= int(blocks.size())) return false;
-    const std::vector<long long> health = CellHealth(State());
-    std::vector<long long> pile;
-    for (int r = 0; r < rows; ++r)
-      if (const std::size_t i = std::size_t(c * rows + r); board[i] > 0 && i < health.size()) pile.push_back(health[i]);
+    const std::vector<long long> pile = PileOf(board, healthBefore, c, rows);
     return !PilePassesInOrder(pile, blocks[std::size_t(c)]) && PilePasses(pile, blocks[std::size_t(c)]);
   };
   for (int c = 0; c < columns; ++c)
